@@ -3,7 +3,7 @@
 // of the two builds of a benchmark can be told apart.
 #include <benchmark/benchmark.h>
 
-#include "Heap.h"
+#include "heap/Heap.h"
 
 int main(int argc, char** argv) {
   heap::UseLargePages();

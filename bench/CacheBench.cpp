@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "APRSCache.h"
-#include "APRSParser.h"
+#include "aprs/APRSCache.h"
+#include "aprs/APRSParser.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "DrawPass.h"
+#include "stations/DrawPass.h"
 
 namespace {
 

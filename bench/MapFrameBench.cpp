@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "Basemap.h"
-#include "BasemapPainter.h"
-#include "Heap.h"
-#include "MapWindow.h"
-#include "StandInHost.h"
-#include "StandInMap.h"
+#include "heap/Heap.h"
+#include "standin/StandInHost.h"
+#include "standin/map/Basemap.h"
+#include "standin/map/BasemapPainter.h"
+#include "standin/map/MapWindow.h"
+#include "standin/map/StandInMap.h"
 
 namespace {
 

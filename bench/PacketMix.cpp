@@ -1,4 +1,4 @@
-#include "PacketMix.h"
+#include "bench/PacketMix.h"
 
 #include <algorithm>
 #include <cmath>

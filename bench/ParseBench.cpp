@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "APRSParser.h"
-#include "PacketMix.h"
+#include "aprs/APRSParser.h"
+#include "bench/PacketMix.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "APRSCache.h"
-#include "APRSParser.h"
-#include "Intake.h"
-#include "MeasuredReach.h"
+#include "aprs/APRSCache.h"
+#include "aprs/APRSParser.h"
+#include "stations/Intake.h"
+#include "stations/MeasuredReach.h"
 
 namespace {
 

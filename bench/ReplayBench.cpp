@@ -10,11 +10,11 @@
 #include <ctime>
 #include <memory>
 
-#include "APRSCache.h"
-#include "Oxbel32_TLB.h"
-#include "PacketMix.h"
-#include "StandInHost.h"
-#include "TarvikMain.h"
+#include "app/TarvikMain.h"
+#include "aprs/APRSCache.h"
+#include "bench/PacketMix.h"
+#include "host/Oxbel32_TLB.h"
+#include "standin/StandInHost.h"
 
 namespace {
 

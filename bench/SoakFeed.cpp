@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "PacketMix.h"
+#include "bench/PacketMix.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "APRSCache.h"
-#include "Heap.h"
-#include "StationList.h"
-#include "StationListModel.h"
-#include "TarvikMain.h"
+#include "app/TarvikMain.h"
+#include "app/models/StationListModel.h"
+#include "aprs/APRSCache.h"
+#include "heap/Heap.h"
+#include "stations/StationList.h"
 
 namespace {
 

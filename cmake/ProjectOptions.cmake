@@ -1,6 +1,9 @@
 # One interface target carries the language level, the warnings and the sanitizers.
 add_library(tarvik_options INTERFACE)
 target_compile_features(tarvik_options INTERFACE cxx_std_20)
+# Includes name their folder from one root: "aprs/APRSParser.h"; the generated
+# version header is "generated/TarvikVersion.h" in the build tree.
+target_include_directories(tarvik_options INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR})
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   target_compile_options(tarvik_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "AprsIs.h"
+#include "standin/feeds/AprsIs.h"
 
 namespace {
 

@@ -23,11 +23,11 @@
 #include <utility>
 #include <vector>
 
-#include "APRSParser.h"
-#include "CircleExport.h"
-#include "Coverage.h"
-#include "DrawPass.h"
-#include "FuzzInput.h"
+#include "aprs/APRSParser.h"
+#include "fuzz/FuzzInput.h"
+#include "stations/CircleExport.h"
+#include "stations/Coverage.h"
+#include "stations/DrawPass.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "Intake.h"
-#include "Kiss.h"
-#include "MonitorText.h"
+#include "standin/MonitorText.h"
+#include "standin/feeds/Kiss.h"
+#include "stations/Intake.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "APRSParser.h"
-#include "JsonOut.h"
+#include "aprs/APRSParser.h"
+#include "tools/tarvik-decode/JsonOut.h"
 
 namespace {
 

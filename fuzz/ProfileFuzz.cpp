@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "FuzzInput.h"
-#include "PrivateProfile.h"
-#include "Text.h"
+#include "fuzz/FuzzInput.h"
+#include "settings/PrivateProfile.h"
+#include "text/Text.h"
 
 namespace {
 

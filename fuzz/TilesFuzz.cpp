@@ -22,12 +22,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "FuzzInput.h"
-#include "TileAddress.h"
-#include "TileDiskCache.h"
-#include "TileExpiry.h"
-#include "TileFetcher.h"
-#include "TileMemoryCache.h"
+#include "fuzz/FuzzInput.h"
+#include "standin/tiles/TileAddress.h"
+#include "standin/tiles/TileDiskCache.h"
+#include "standin/tiles/TileExpiry.h"
+#include "standin/tiles/TileFetcher.h"
+#include "standin/tiles/TileMemoryCache.h"
 
 namespace {
 

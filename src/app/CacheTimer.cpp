@@ -1,4 +1,4 @@
-#include "CacheTimer.h"
+#include "app/CacheTimer.h"
 
 namespace tarvik {
 

@@ -4,7 +4,7 @@
 
 #include <QTimer>
 
-#include "APRSCache.h"
+#include "aprs/APRSCache.h"
 
 namespace tarvik {
 

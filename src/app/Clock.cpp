@@ -1,7 +1,7 @@
-#include "Clock.h"
+#include "app/Clock.h"
 
-#include "APRSCache.h"
-#include "Text.h"
+#include "aprs/APRSCache.h"
+#include "text/Text.h"
 
 namespace tarvik {
 

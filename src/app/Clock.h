@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "APRSCache.h"
+#include "aprs/APRSCache.h"
 
 namespace tarvik {
 

@@ -1,4 +1,4 @@
-#include "Notes.h"
+#include "app/Notes.h"
 
 namespace tarvik {
 

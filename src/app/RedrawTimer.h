@@ -13,8 +13,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "DrawPass.h"
-#include "Units.h"
+#include "stations/DrawPass.h"
+#include "text/Units.h"
 
 namespace tarvik {
 

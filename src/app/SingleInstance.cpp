@@ -1,4 +1,4 @@
-#include "SingleInstance.h"
+#include "app/SingleInstance.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <cstdio>
 
-#include "Application.h"
+#include "app/Application.h"
 
 namespace tarvik {
 

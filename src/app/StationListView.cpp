@@ -1,4 +1,4 @@
-#include "StationListView.h"
+#include "app/StationListView.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,8 +12,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "StationList.h"
-#include "StationListModel.h"
+#include "app/models/StationListModel.h"
+#include "stations/StationList.h"
 
 namespace tarvik {
 

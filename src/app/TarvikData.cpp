@@ -1,4 +1,4 @@
-#include "TarvikData.h"
+#include "app/TarvikData.h"
 
 namespace tarvik {
 

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "SettingsFile.h"
-#include "SettingsFolder.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsFolder.h"
 
 namespace tarvik {
 

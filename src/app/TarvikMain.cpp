@@ -1,4 +1,4 @@
-#include "TarvikMain.h"
+#include "app/TarvikMain.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -21,17 +21,17 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "APRSParser.h"
-#include "Application.h"
-#include "CacheTimer.h"
-#include "ExitFilter.h"
-#include "Intake.h"
-#include "Notes.h"
-#include "PayPalLabel.h"
-#include "QtFormAdapters.h"
-#include "TarvikData.h"
-#include "TarvikVersion.h"
-#include "Text.h"
+#include "app/Application.h"
+#include "app/CacheTimer.h"
+#include "app/ExitFilter.h"
+#include "app/Notes.h"
+#include "app/TarvikData.h"
+#include "aprs/APRSParser.h"
+#include "generated/TarvikVersion.h"
+#include "settings/QtFormAdapters.h"
+#include "stations/Intake.h"
+#include "text/Text.h"
+#include "widgets/PayPalLabel.h"
 
 namespace tarvik {
 

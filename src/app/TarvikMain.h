@@ -17,20 +17,20 @@
 #include <string>
 #include <vector>
 
-#include "APRSCache.h"
-#include "APRSData.h"
-#include "CircleExport.h"
-#include "Clock.h"
-#include "Coverage.h"
-#include "DrawPass.h"
-#include "LogBatch.h"
-#include "MeasuredReach.h"
-#include "Oxbel32_TLB.h"
-#include "RangeCircle.h"
-#include "RedrawTimer.h"
-#include "StationListView.h"
-#include "Timing.h"
-#include "TrayIcon.h"
+#include "app/Clock.h"
+#include "app/RedrawTimer.h"
+#include "app/StationListView.h"
+#include "app/Timing.h"
+#include "app/TrayIcon.h"
+#include "aprs/APRSCache.h"
+#include "aprs/APRSData.h"
+#include "host/Oxbel32_TLB.h"
+#include "stations/CircleExport.h"
+#include "stations/Coverage.h"
+#include "stations/DrawPass.h"
+#include "stations/LogBatch.h"
+#include "stations/MeasuredReach.h"
+#include "stations/RangeCircle.h"
 
 class QAction;
 class QCheckBox;

@@ -12,11 +12,11 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "CircleCollector.h"
-#include "DrawPass.h"
-#include "RangeCircle.h"
-#include "RedrawTimer.h"
-#include "TarvikMain.h"
+#include "app/RedrawTimer.h"
+#include "app/TarvikMain.h"
+#include "stations/CircleCollector.h"
+#include "stations/DrawPass.h"
+#include "stations/RangeCircle.h"
 
 namespace tarvik {
 

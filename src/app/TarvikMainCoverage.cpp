@@ -16,11 +16,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "APRSParser.h"
-#include "CircleCollector.h"
-#include "CoverageModel.h"
-#include "TarvikMain.h"
-#include "Units.h"
+#include "app/TarvikMain.h"
+#include "app/models/CoverageModel.h"
+#include "aprs/APRSParser.h"
+#include "stations/CircleCollector.h"
+#include "text/Units.h"
 
 namespace tarvik {
 

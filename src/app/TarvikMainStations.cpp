@@ -17,11 +17,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "Intake.h"
-#include "StationList.h"
-#include "StationListModel.h"
-#include "StationListView.h"
-#include "TarvikMain.h"
+#include "app/StationListView.h"
+#include "app/TarvikMain.h"
+#include "app/models/StationListModel.h"
+#include "stations/Intake.h"
+#include "stations/StationList.h"
 
 namespace tarvik {
 

@@ -1,4 +1,4 @@
-#include "Timing.h"
+#include "app/Timing.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "Application.h"
+#include "app/Application.h"
 
 namespace tarvik {
 

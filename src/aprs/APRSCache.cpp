@@ -1,14 +1,14 @@
 // The station cache: an ordered list of packets with a callsign index beside it.
-#include "APRSCache.h"
+#include "aprs/APRSCache.h"
 
 #include <algorithm>
 #include <bit>
 #include <climits>
 #include <utility>
 
-#include "APRSParser.h"
-#include "ProbeRun.h"
-#include "Units.h"
+#include "aprs/APRSParser.h"
+#include "text/ProbeRun.h"
+#include "text/Units.h"
 
 namespace aprs {
 

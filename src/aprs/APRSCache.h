@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "APRSData.h"
+#include "aprs/APRSData.h"
 
 namespace aprs {
 

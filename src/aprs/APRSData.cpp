@@ -1,4 +1,4 @@
-#include "APRSData.h"
+#include "aprs/APRSData.h"
 
 namespace aprs {
 

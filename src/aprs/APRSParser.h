@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "APRSData.h"
+#include "aprs/APRSData.h"
 
 namespace aprs {
 

@@ -1,9 +1,9 @@
-#include "Calendar.h"
+#include "aprs/Calendar.h"
 
 #include <cmath>
 
-#include "Text.h"
-#include "Units.h"
+#include "text/Text.h"
+#include "text/Units.h"
 
 namespace aprs::calendar {
 

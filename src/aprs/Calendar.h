@@ -5,8 +5,8 @@
 #include <chrono>
 #include <optional>
 
-#include "APRSData.h"
-#include "Units.h"
+#include "aprs/APRSData.h"
+#include "text/Units.h"
 
 namespace aprs::calendar {
 

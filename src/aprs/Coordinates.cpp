@@ -7,9 +7,9 @@
 #include <cmath>
 #include <optional>
 
-#include "APRSParser.h"
-#include "Text.h"
-#include "Units.h"
+#include "aprs/APRSParser.h"
+#include "text/Text.h"
+#include "text/Units.h"
 
 namespace aprs {
 

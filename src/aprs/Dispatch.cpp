@@ -2,7 +2,7 @@
 // steps for every packet alike.
 #include <array>
 
-#include "APRSParser.h"
+#include "aprs/APRSParser.h"
 
 namespace aprs {
 

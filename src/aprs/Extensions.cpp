@@ -5,8 +5,8 @@
 //   DFS2360   a DF report: signal 2, then height, gain and lobe as in PHG
 #include <cmath>
 
-#include "APRSParser.h"
-#include "Text.h"
+#include "aprs/APRSParser.h"
+#include "text/Text.h"
 
 namespace aprs {
 

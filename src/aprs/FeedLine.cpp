@@ -1,6 +1,6 @@
-#include "FeedLine.h"
+#include "aprs/FeedLine.h"
 
-#include "Text.h"
+#include "text/Text.h"
 
 namespace aprs {
 

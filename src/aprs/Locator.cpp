@@ -5,8 +5,8 @@
 //   EM29QE -> the centre of the subsquare, 39.1875 N, 94.625 W
 #include <cmath>
 
-#include "APRSParser.h"
-#include "Text.h"
+#include "aprs/APRSParser.h"
+#include "text/Text.h"
 
 namespace aprs {
 

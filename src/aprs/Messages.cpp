@@ -4,8 +4,8 @@
 //   :WU2Z     :Testing{003
 //   :BLN3     :Net tonight at 8
 //   :NWS_WARN :092010z,THUNDERSTORM,AR_ASHLEY,{S9JbA
-#include "APRSParser.h"
-#include "Text.h"
+#include "aprs/APRSParser.h"
+#include "text/Text.h"
 
 namespace aprs {
 

@@ -5,8 +5,8 @@
 //   N0CALL>S32UVT:`(#f&PO>/]Hello     33 25.64N, 112 07.74W, 105 kn, 251 deg
 #include <cmath>
 
-#include "APRSParser.h"
-#include "Text.h"
+#include "aprs/APRSParser.h"
+#include "text/Text.h"
 
 namespace aprs {
 

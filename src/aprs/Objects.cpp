@@ -2,8 +2,8 @@
 //
 //   ;LEADER   *092345z4903.50N/07201.75W>088/036
 //   )AID #2!4903.50N/07201.75WA
-#include "APRSParser.h"
-#include "Text.h"
+#include "aprs/APRSParser.h"
+#include "text/Text.h"
 
 namespace aprs {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <exception>
 
-#include "APRSParser.h"
-#include "Calendar.h"
-#include "Text.h"
+#include "aprs/APRSParser.h"
+#include "aprs/Calendar.h"
+#include "text/Text.h"
 
 namespace aprs {
 

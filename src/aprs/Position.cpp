@@ -11,10 +11,10 @@
 #include <exception>
 #include <limits>
 
-#include "APRSParser.h"
-#include "Calendar.h"
-#include "Text.h"
-#include "Units.h"
+#include "aprs/APRSParser.h"
+#include "aprs/Calendar.h"
+#include "text/Text.h"
+#include "text/Units.h"
 
 namespace aprs {
 

@@ -3,8 +3,8 @@
 //
 //   >092345zNet tonight^B7
 //   >IO91SX/- My status
-#include "APRSParser.h"
-#include "Text.h"
+#include "aprs/APRSParser.h"
+#include "text/Text.h"
 
 namespace aprs {
 

@@ -1,6 +1,6 @@
 // The packet's sectioned text report: one labelled line per field, CR LF
 // between lines, dates and floating values in the user's locale.
-#include "TextReport.h"
+#include "aprs/TextReport.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string_view>
 
-#include "APRSParser.h"
-#include "Calendar.h"
-#include "Text.h"
+#include "aprs/APRSParser.h"
+#include "aprs/Calendar.h"
+#include "text/Text.h"
 
 namespace aprs {
 

@@ -11,7 +11,7 @@
 #include <locale>
 #include <string>
 
-#include "APRSData.h"
+#include "aprs/APRSData.h"
 
 namespace aprs {
 

@@ -11,9 +11,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "APRSParser.h"
-#include "Calendar.h"
-#include "Text.h"
+#include "aprs/APRSParser.h"
+#include "aprs/Calendar.h"
+#include "text/Text.h"
 
 namespace aprs {
 

@@ -1,4 +1,4 @@
-#include "Heap.h"
+#include "heap/Heap.h"
 
 #ifdef TARVIK_MIMALLOC
 #include <mimalloc.h>

@@ -1,4 +1,4 @@
-#include "Oxbel32_TLB.h"
+#include "host/Oxbel32_TLB.h"
 
 #include <utility>
 

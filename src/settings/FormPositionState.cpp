@@ -1,11 +1,11 @@
-#include "FormPositionState.h"
+#include "settings/FormPositionState.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
 
-#include "Text.h"
+#include "text/Text.h"
 
 namespace settings {
 

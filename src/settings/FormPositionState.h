@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 namespace settings {
 

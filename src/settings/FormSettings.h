@@ -13,8 +13,8 @@
 #include <functional>
 #include <string>
 
-#include "FormPositionState.h"
-#include "StoredSettings.h"
+#include "settings/FormPositionState.h"
+#include "settings/StoredSettings.h"
 
 namespace settings {
 

@@ -1,4 +1,4 @@
-#include "PrivateProfile.h"
+#include "settings/PrivateProfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "Text.h"
+#include "text/Text.h"
 
 namespace settings {
 

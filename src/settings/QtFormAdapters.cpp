@@ -1,4 +1,4 @@
-#include "QtFormAdapters.h"
+#include "settings/QtFormAdapters.h"
 
 #include <QApplication>
 #include <QMetaProperty>
@@ -6,8 +6,8 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "SettingsFile.h"
-#include "SettingsFolder.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsFolder.h"
 
 namespace settings {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <utility>
 
-#include "FormSettings.h"
+#include "settings/FormSettings.h"
 
 class QWidget;
 class QObject;

@@ -1,10 +1,10 @@
-#include "SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <filesystem>
 #include <utility>
 
-#include "SettingsFolder.h"
-#include "Text.h"
+#include "settings/SettingsFolder.h"
+#include "text/Text.h"
 
 namespace settings {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "PrivateProfile.h"
+#include "settings/PrivateProfile.h"
 
 namespace settings {
 

@@ -1,4 +1,4 @@
-#include "SettingsFolder.h"
+#include "settings/SettingsFolder.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

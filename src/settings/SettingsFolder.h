@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "PrivateProfile.h"
-#include "SettingsFile.h"
+#include "settings/PrivateProfile.h"
+#include "settings/SettingsFile.h"
 
 namespace settings {
 

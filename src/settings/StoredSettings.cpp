@@ -1,8 +1,8 @@
-#include "StoredSettings.h"
+#include "settings/StoredSettings.h"
 
 #include <utility>
 
-#include "Text.h"
+#include "text/Text.h"
 
 namespace settings {
 

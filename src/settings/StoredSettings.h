@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 namespace settings {
 

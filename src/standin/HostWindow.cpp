@@ -1,4 +1,4 @@
-#include "HostWindow.h"
+#include "standin/HostWindow.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>

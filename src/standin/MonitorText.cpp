@@ -1,8 +1,8 @@
-#include "MonitorText.h"
+#include "standin/MonitorText.h"
 
 #include <cstdio>
 
-#include "Text.h"
+#include "text/Text.h"
 
 namespace standin {
 

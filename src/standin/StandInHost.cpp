@@ -1,7 +1,7 @@
-#include "StandInHost.h"
+#include "standin/StandInHost.h"
 
-#include "FeedMenu.h"
-#include "PrivateProfile.h"
+#include "settings/PrivateProfile.h"
+#include "standin/feeds/FeedMenu.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -11,14 +11,14 @@
 #include <limits>
 #include <stdexcept>
 
-#include "APRSParser.h"
-#include "HostWindow.h"
-#include "MapWindow.h"
-#include "TcpFeed.h"
-#include "Text.h"
-#include "TileFetcher.h"
-#include "TilesSetting.h"
-#include "ViewFilter.h"
+#include "aprs/APRSParser.h"
+#include "standin/HostWindow.h"
+#include "standin/feeds/TcpFeed.h"
+#include "standin/feeds/ViewFilter.h"
+#include "standin/map/MapWindow.h"
+#include "standin/tiles/TileFetcher.h"
+#include "standin/tiles/TilesSetting.h"
+#include "text/Text.h"
 
 namespace standin {
 

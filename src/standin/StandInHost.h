@@ -17,32 +17,20 @@
 #include <utility>
 #include <vector>
 
-#include "Feed.h"
-#include "MonitorText.h"
-#include "Oxbel32_TLB.h"
-#include "PrivateProfile.h"
-#include "SettingsFolder.h"
-#include "StandInMap.h"
-#include "StandInSettings.h"
+#include "host/Oxbel32_TLB.h"
+#include "settings/PrivateProfile.h"
+#include "settings/SettingsFolder.h"
+#include "standin/MonitorText.h"
+#include "standin/base/StandInSettings.h"
+#include "standin/feeds/Feed.h"
+#include "standin/map/HeardStation.h"
+#include "standin/map/StandInMap.h"
 
 namespace standin {
 
 class TStandInWindow;
 class TMapWindow;
 class TTileFetcher;
-
-// The last that was heard from one station.
-struct THeardStation {
-  std::string Callsign;
-  std::string Header;     // source>destination,path
-  std::string InfoField;  // with its data type character
-  char SymbolTable = 0;
-  char SymbolCode = 0;
-  // The last place heard, in degrees; a packet without one leaves it.
-  bool HasPosition = false;
-  double Latitude = 0.0;
-  double Longitude = 0.0;
-};
 
 class TStandInStationInfo : public host::_clsStationInfo {
  public:

@@ -1,8 +1,8 @@
-#include "CircleCollector.h"
+#include "stations/CircleCollector.h"
 
 #include <stdexcept>
 
-#include "ReachCircles.h"
+#include "stations/ReachCircles.h"
 
 namespace tarvik {
 

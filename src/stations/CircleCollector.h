@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "APRSCache.h"
-#include "CircleExport.h"
-#include "Coverage.h"
-#include "DrawPass.h"
+#include "aprs/APRSCache.h"
+#include "stations/CircleExport.h"
+#include "stations/Coverage.h"
+#include "stations/DrawPass.h"
 
 namespace tarvik {
 

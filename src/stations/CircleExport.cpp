@@ -1,4 +1,4 @@
-#include "CircleExport.h"
+#include "stations/CircleExport.h"
 
 #include <nlohmann/json.hpp>
 
@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Coverage.h"
-#include "DrawPass.h"
-#include "GroundCircle.h"
-#include "Text.h"
+#include "stations/Coverage.h"
+#include "stations/DrawPass.h"
+#include "stations/GroundCircle.h"
+#include "text/Text.h"
 
 namespace tarvik {
 

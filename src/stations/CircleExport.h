@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "APRSData.h"
-#include "RangeCircle.h"
+#include "aprs/APRSData.h"
+#include "stations/RangeCircle.h"
 
 namespace tarvik {
 

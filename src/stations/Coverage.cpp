@@ -1,11 +1,11 @@
-#include "Coverage.h"
+#include "stations/Coverage.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
-#include "DrawPass.h"
-#include "Text.h"
+#include "stations/DrawPass.h"
+#include "text/Text.h"
 
 namespace tarvik {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "APRSCache.h"
-#include "APRSData.h"
-#include "MeasuredReach.h"
+#include "aprs/APRSCache.h"
+#include "aprs/APRSData.h"
+#include "stations/MeasuredReach.h"
 
 namespace tarvik {
 

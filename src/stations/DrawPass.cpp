@@ -1,10 +1,10 @@
-#include "DrawPass.h"
+#include "stations/DrawPass.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "Text.h"
-#include "Units.h"
+#include "text/Text.h"
+#include "text/Units.h"
 
 namespace tarvik {
 

@@ -10,10 +10,10 @@
 #include <functional>
 #include <string_view>
 
-#include "APRSCache.h"
-#include "APRSData.h"
-#include "Colors.h"
-#include "RangeCircle.h"
+#include "aprs/APRSCache.h"
+#include "aprs/APRSData.h"
+#include "stations/RangeCircle.h"
+#include "text/Colors.h"
 
 namespace tarvik {
 

@@ -1,4 +1,4 @@
-#include "GroundCircle.h"
+#include "stations/GroundCircle.h"
 
 #include <algorithm>
 #include <cmath>

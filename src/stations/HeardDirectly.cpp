@@ -1,9 +1,9 @@
-#include "HeardDirectly.h"
+#include "stations/HeardDirectly.h"
 
 #include <algorithm>
 #include <array>
 
-#include "Text.h"
+#include "text/Text.h"
 
 namespace tarvik {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "APRSData.h"
+#include "aprs/APRSData.h"
 
 namespace tarvik {
 

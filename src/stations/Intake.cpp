@@ -1,9 +1,9 @@
-#include "Intake.h"
+#include "stations/Intake.h"
 
 #include <algorithm>
 
-#include "APRSParser.h"
-#include "Text.h"
+#include "aprs/APRSParser.h"
+#include "text/Text.h"
 
 namespace tarvik {
 

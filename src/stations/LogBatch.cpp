@@ -1,8 +1,8 @@
-#include "LogBatch.h"
+#include "stations/LogBatch.h"
 
 #include <algorithm>
 
-#include "Intake.h"
+#include "stations/Intake.h"
 
 namespace tarvik {
 

@@ -1,14 +1,14 @@
-#include "MeasuredReach.h"
+#include "stations/MeasuredReach.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <numbers>
 
-#include "HeardDirectly.h"
-#include "ProbeRun.h"
-#include "RangeCircle.h"
-#include "Text.h"
+#include "stations/HeardDirectly.h"
+#include "stations/RangeCircle.h"
+#include "text/ProbeRun.h"
+#include "text/Text.h"
 
 namespace tarvik {
 

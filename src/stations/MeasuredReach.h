@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "APRSData.h"
+#include "aprs/APRSData.h"
 
 namespace tarvik {
 

@@ -1,4 +1,4 @@
-#include "RangeCircle.h"
+#include "stations/RangeCircle.h"
 
 #include <algorithm>
 #include <cmath>

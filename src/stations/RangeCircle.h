@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "APRSData.h"
-#include "Colors.h"
-#include "Oxbel32_TLB.h"
-#include "Units.h"
+#include "aprs/APRSData.h"
+#include "host/Oxbel32_TLB.h"
+#include "text/Colors.h"
+#include "text/Units.h"
 
 namespace tarvik {
 

@@ -1,6 +1,6 @@
-#include "ReachCircles.h"
+#include "stations/ReachCircles.h"
 
-#include "CircleExport.h"
+#include "stations/CircleExport.h"
 
 namespace tarvik {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "Coverage.h"
-#include "DrawPass.h"
+#include "stations/Coverage.h"
+#include "stations/DrawPass.h"
 
 namespace tarvik {
 

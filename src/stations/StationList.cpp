@@ -1,13 +1,13 @@
-#include "StationList.h"
+#include "stations/StationList.h"
 
 #include <charconv>
 #include <stdexcept>
 #include <system_error>
 
-#include "APRSParser.h"
-#include "Intake.h"
-#include "Oxbel32_TLB.h"
-#include "Text.h"
+#include "aprs/APRSParser.h"
+#include "host/Oxbel32_TLB.h"
+#include "stations/Intake.h"
+#include "text/Text.h"
 
 namespace tarvik {
 

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "APRSCache.h"
-#include "APRSData.h"
-#include "Colors.h"
+#include "aprs/APRSCache.h"
+#include "aprs/APRSData.h"
+#include "text/Colors.h"
 
 namespace host {
 class TclsOxb;

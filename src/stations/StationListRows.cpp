@@ -1,5 +1,5 @@
-#include "APRSCache.h"
-#include "StationList.h"
+#include "aprs/APRSCache.h"
+#include "stations/StationList.h"
 
 namespace tarvik {
 

@@ -1,4 +1,4 @@
-#include "LinkText.h"
+#include "widgets/LinkText.h"
 
 namespace widgets {
 

@@ -1,11 +1,11 @@
-#include "PayPalLabel.h"
+#include "widgets/PayPalLabel.h"
 
 #include <QFont>
 #include <QMouseEvent>
 #include <QStringList>
 
-#include "DonationConfig.h"
-#include "LinkText.h"
+#include "widgets/DonationConfig.h"
+#include "widgets/LinkText.h"
 
 namespace widgets {
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "URLLabel.h"
+#include "widgets/URLLabel.h"
 
 namespace widgets {
 

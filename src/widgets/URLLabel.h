@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "Colors.h"
+#include "text/Colors.h"
 
 class QColor;
 class QUrl;

@@ -6,9 +6,9 @@
 #include <csignal>
 #include <stdexcept>
 
-#include "Application.h"
-#include "CacheTimer.h"
-#include "UnixSignals.h"
+#include "app/Application.h"
+#include "app/CacheTimer.h"
+#include "app/UnixSignals.h"
 
 namespace tarvik {
 namespace {

@@ -15,10 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "Child.h"
-#include "FakeHost.h"
-#include "QtPrinters.h"
-#include "TarvikMain.h"
+#include "app/TarvikMain.h"
+#include "tests/support/Child.h"
+#include "tests/support/FakeHost.h"
+#include "tests/support/QtPrinters.h"
 
 namespace tarvik {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Clock.h"
+#include "app/Clock.h"
 
 using namespace tarvik;
 

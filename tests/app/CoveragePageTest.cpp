@@ -17,11 +17,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "APRSParser.h"
-#include "Child.h"
-#include "FakeHost.h"
-#include "QtPrinters.h"
-#include "TarvikMain.h"
+#include "app/TarvikMain.h"
+#include "aprs/APRSParser.h"
+#include "tests/support/Child.h"
+#include "tests/support/FakeHost.h"
+#include "tests/support/QtPrinters.h"
 
 namespace tarvik {
 namespace {

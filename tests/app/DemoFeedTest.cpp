@@ -8,11 +8,11 @@
 #include <QTest>
 #include <set>
 
-#include "Child.h"
-#include "FakeHost.h"
-#include "Intake.h"
-#include "QtPrinters.h"
-#include "TarvikMain.h"
+#include "app/TarvikMain.h"
+#include "stations/Intake.h"
+#include "tests/support/Child.h"
+#include "tests/support/FakeHost.h"
+#include "tests/support/QtPrinters.h"
 
 namespace tarvik {
 namespace {

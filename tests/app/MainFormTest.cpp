@@ -16,12 +16,12 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include "Child.h"
-#include "FakeHost.h"
-#include "QtPrinters.h"
-#include "TarvikData.h"
-#include "TarvikMain.h"
-#include "TarvikVersion.h"
+#include "app/TarvikData.h"
+#include "app/TarvikMain.h"
+#include "generated/TarvikVersion.h"
+#include "tests/support/Child.h"
+#include "tests/support/FakeHost.h"
+#include "tests/support/QtPrinters.h"
 
 namespace tarvik {
 namespace {

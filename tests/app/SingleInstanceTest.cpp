@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "SingleInstance.h"
-#include "TarvikData.h"
+#include "app/SingleInstance.h"
+#include "app/TarvikData.h"
 
 namespace tarvik {
 namespace {

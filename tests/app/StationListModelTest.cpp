@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "StationListModel.h"
+#include "app/models/StationListModel.h"
 
 using namespace tarvik;
 

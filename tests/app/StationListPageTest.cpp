@@ -21,15 +21,15 @@
 #include <string>
 #include <vector>
 
-#include "APRSParser.h"
-#include "Child.h"
-#include "Clock.h"
-#include "FakeHost.h"
-#include "ParserGuards.h"
-#include "RedrawTimer.h"
-#include "StationList.h"
-#include "StationListModel.h"
-#include "TarvikMain.h"
+#include "app/Clock.h"
+#include "app/RedrawTimer.h"
+#include "app/TarvikMain.h"
+#include "app/models/StationListModel.h"
+#include "aprs/APRSParser.h"
+#include "stations/StationList.h"
+#include "tests/support/Child.h"
+#include "tests/support/FakeHost.h"
+#include "tests/support/ParserGuards.h"
 
 namespace tarvik {
 namespace {

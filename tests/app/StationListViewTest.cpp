@@ -8,9 +8,9 @@
 #include <QTableView>
 #include <QWidget>
 
-#include "StationList.h"
-#include "StationListModel.h"
-#include "StationListView.h"
+#include "app/StationListView.h"
+#include "app/models/StationListModel.h"
+#include "stations/StationList.h"
 
 using namespace tarvik;
 

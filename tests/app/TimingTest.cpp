@@ -8,7 +8,7 @@
 #include <climits>
 #include <stdexcept>
 
-#include "Timing.h"
+#include "app/Timing.h"
 
 namespace tarvik {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "APRSCache.h"
-#include "APRSParser.h"
-#include "ParserGuards.h"
+#include "aprs/APRSCache.h"
+#include "aprs/APRSParser.h"
+#include "tests/support/ParserGuards.h"
 
 namespace aprs {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "APRSParser.h"
+#include "aprs/APRSParser.h"
 
 using namespace aprs;
 

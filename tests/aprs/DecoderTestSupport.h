@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "APRSParser.h"
-#include "ParserGuards.h"
-#include "Units.h"
+#include "aprs/APRSParser.h"
+#include "tests/support/ParserGuards.h"
+#include "text/Units.h"
 
 namespace aprs::testing {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "FeedLine.h"
+#include "aprs/FeedLine.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <locale>
 #include <string>
 
-#include "APRSParser.h"
+#include "aprs/APRSParser.h"
 
 using namespace aprs;
 

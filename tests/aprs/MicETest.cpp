@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "APRSParser.h"
-#include "DecoderTestSupport.h"
-#include "RowName.h"
+#include "aprs/APRSParser.h"
+#include "tests/aprs/DecoderTestSupport.h"
+#include "tests/support/RowName.h"
 
 using namespace aprs;
 using aprs::testing::ExactText;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "APRSParser.h"
-#include "ParserGuards.h"
-#include "RowName.h"
+#include "aprs/APRSParser.h"
+#include "tests/support/ParserGuards.h"
+#include "tests/support/RowName.h"
 
 using namespace aprs;
 

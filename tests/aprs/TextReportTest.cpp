@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "APRSParser.h"
-#include "ParserGuards.h"
-#include "TextReport.h"
+#include "aprs/APRSParser.h"
+#include "aprs/TextReport.h"
+#include "tests/support/ParserGuards.h"
 
 using namespace aprs;
 

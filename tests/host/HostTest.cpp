@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "FakeHost.h"
-#include "Oxbel32_TLB.h"
+#include "host/Oxbel32_TLB.h"
+#include "tests/support/FakeHost.h"
 
 namespace host {
 namespace {

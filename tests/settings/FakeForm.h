@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "FormPositionState.h"
-#include "StoredSettings.h"
-#include "Text.h"
+#include "settings/FormPositionState.h"
+#include "settings/StoredSettings.h"
+#include "text/Text.h"
 
 class TFakeFormWindow : public settings::IFormWindow {
  public:

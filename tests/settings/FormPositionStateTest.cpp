@@ -2,9 +2,9 @@
 
 #include <climits>
 
-#include "FakeForm.h"
-#include "FormPositionState.h"
-#include "TempFolder.h"
+#include "settings/FormPositionState.h"
+#include "tests/settings/FakeForm.h"
+#include "tests/settings/TempFolder.h"
 
 using namespace settings;
 

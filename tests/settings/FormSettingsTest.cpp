@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "FakeForm.h"
-#include "FormSettings.h"
-#include "TempFolder.h"
+#include "settings/FormSettings.h"
+#include "tests/settings/FakeForm.h"
+#include "tests/settings/TempFolder.h"
 
 using namespace settings;
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "PrivateProfile.h"
-#include "TempFolder.h"
+#include "settings/PrivateProfile.h"
+#include "tests/settings/TempFolder.h"
 
 using namespace settings;
 

@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "QtFormAdapters.h"
-#include "TempFolder.h"
+#include "settings/QtFormAdapters.h"
+#include "tests/settings/TempFolder.h"
 
 using namespace settings;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "SettingsFile.h"
-#include "TempFolder.h"
+#include "settings/SettingsFile.h"
+#include "tests/settings/TempFolder.h"
 
 using namespace settings;
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "SettingsFolder.h"
-#include "TempFolder.h"
+#include "settings/SettingsFolder.h"
+#include "tests/settings/TempFolder.h"
 
 using namespace settings;
 namespace fs = std::filesystem;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "FakeForm.h"
-#include "StoredSettings.h"
-#include "TempFolder.h"
+#include "settings/StoredSettings.h"
+#include "tests/settings/FakeForm.h"
+#include "tests/settings/TempFolder.h"
 
 using namespace settings;
 

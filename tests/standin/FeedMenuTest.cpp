@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "FeedMenu.h"
-#include "HostWindow.h"
-#include "PrivateProfile.h"
-#include "StandInHost.h"
-#include "TcpFeed.h"
+#include "settings/PrivateProfile.h"
+#include "standin/HostWindow.h"
+#include "standin/StandInHost.h"
+#include "standin/feeds/FeedMenu.h"
+#include "standin/feeds/TcpFeed.h"
 
 using namespace standin;
 

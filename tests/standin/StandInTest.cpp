@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "Feed.h"
-#include "HostWindow.h"
-#include "MonitorText.h"
-#include "Oxbel32_TLB.h"
-#include "StandInHost.h"
-#include "StandInSettings.h"
+#include "host/Oxbel32_TLB.h"
+#include "standin/HostWindow.h"
+#include "standin/MonitorText.h"
+#include "standin/StandInHost.h"
+#include "standin/base/StandInSettings.h"
+#include "standin/feeds/Feed.h"
 
 namespace standin {
 namespace {

@@ -6,10 +6,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "HostWindow.h"
-#include "PrivateProfile.h"
-#include "StandInHost.h"
-#include "TileFetcher.h"
+#include "settings/PrivateProfile.h"
+#include "standin/HostWindow.h"
+#include "standin/StandInHost.h"
+#include "standin/tiles/TileFetcher.h"
 
 namespace standin {
 namespace {

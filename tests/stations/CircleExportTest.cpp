@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "APRSParser.h"
-#include "CircleExport.h"
-#include "GroundCircle.h"
-#include "MeasuredReach.h"
+#include "aprs/APRSParser.h"
+#include "stations/CircleExport.h"
+#include "stations/GroundCircle.h"
+#include "stations/MeasuredReach.h"
 
 using namespace tarvik;
 using nlohmann::json;

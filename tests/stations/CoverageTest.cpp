@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "APRSCache.h"
-#include "APRSParser.h"
-#include "Coverage.h"
-#include "MeasuredReach.h"
+#include "aprs/APRSCache.h"
+#include "aprs/APRSParser.h"
+#include "stations/Coverage.h"
+#include "stations/MeasuredReach.h"
 
 using namespace tarvik;
 

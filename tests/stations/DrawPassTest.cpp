@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "DrawPass.h"
-#include "FakeMapSource.h"
+#include "stations/DrawPass.h"
+#include "tests/support/FakeMapSource.h"
 
 using namespace tarvik;
 using tarvik::test::TRecordingMapSource;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "APRSParser.h"
-#include "HeardDirectly.h"
+#include "aprs/APRSParser.h"
+#include "stations/HeardDirectly.h"
 
 using namespace tarvik;
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "Intake.h"
+#include "stations/Intake.h"
 
 namespace tarvik {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Intake.h"
-#include "LogBatch.h"
+#include "stations/Intake.h"
+#include "stations/LogBatch.h"
 
 namespace tarvik {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "FakeMapSource.h"
-#include "RangeCircle.h"
+#include "stations/RangeCircle.h"
+#include "tests/support/FakeMapSource.h"
 
 using namespace tarvik;
 using tarvik::test::TRecordingMapSource;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "APRSParser.h"
-#include "FakeHost.h"
-#include "ParserGuards.h"
-#include "StationList.h"
+#include "aprs/APRSParser.h"
+#include "stations/StationList.h"
+#include "tests/support/FakeHost.h"
+#include "tests/support/ParserGuards.h"
 
 using namespace tarvik;
 using aprs::TAprsDataType;

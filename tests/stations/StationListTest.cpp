@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "RowName.h"
-#include "StationList.h"
+#include "stations/StationList.h"
+#include "tests/support/RowName.h"
 
 using namespace tarvik;
 using aprs::TAprsDataType;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Oxbel32_TLB.h"
+#include "host/Oxbel32_TLB.h"
 
 namespace tarvik::test {
 

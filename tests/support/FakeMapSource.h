@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "FakeHost.h"
-#include "RangeCircle.h"
+#include "stations/RangeCircle.h"
+#include "tests/support/FakeHost.h"
 
 namespace tarvik::test {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "MapStations.h"
+#include "standin/map/MapStations.h"
 
 namespace standin::test {
 

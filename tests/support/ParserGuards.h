@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "APRSParser.h"
-#include "Units.h"
+#include "aprs/APRSParser.h"
+#include "text/Units.h"
 
 namespace aprs::testing {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "APRSParser.h"
-#include "CircleExport.h"
-#include "CirclesOptions.h"
-#include "CirclesRun.h"
-#include "DrawPass.h"
-#include "FakeMapSource.h"
-#include "Intake.h"
-#include "TarvikVersion.h"
+#include "aprs/APRSParser.h"
+#include "generated/TarvikVersion.h"
+#include "stations/CircleExport.h"
+#include "stations/DrawPass.h"
+#include "stations/Intake.h"
+#include "tests/support/FakeMapSource.h"
+#include "tools/tarvik-circles/CirclesOptions.h"
+#include "tools/tarvik-circles/CirclesRun.h"
 
 using namespace tarvik;
 using namespace tarvik::circles;

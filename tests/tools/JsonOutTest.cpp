@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "APRSParser.h"
-#include "JsonOut.h"
-#include "ParserGuards.h"
+#include "aprs/APRSParser.h"
+#include "tests/support/ParserGuards.h"
+#include "tools/tarvik-decode/JsonOut.h"
 
 using namespace aprs;
 using tarvik::decode::DumpJson;

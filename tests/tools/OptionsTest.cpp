@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Options.h"
+#include "tools/tarvik-decode/Options.h"
 
 using namespace tarvik::decode;
 

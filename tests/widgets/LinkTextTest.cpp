@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "DonationConfig.h"
-#include "LinkText.h"
+#include "widgets/DonationConfig.h"
+#include "widgets/LinkText.h"
 
 using namespace widgets;
 

@@ -5,9 +5,9 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "DonationConfig.h"
-#include "PayPalLabel.h"
-#include "URLLabel.h"
+#include "widgets/DonationConfig.h"
+#include "widgets/PayPalLabel.h"
+#include "widgets/URLLabel.h"
 
 using namespace widgets;
 

@@ -1,4 +1,4 @@
-#include "InputFiles.h"
+#include "tools/common/InputFiles.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "CirclesOptions.h"
+#include "tools/tarvik-circles/CirclesOptions.h"
 
 #include <array>
 
-#include "Text.h"
+#include "text/Text.h"
 
 namespace tarvik::circles {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "DrawPass.h"
+#include "stations/DrawPass.h"
 
 namespace tarvik::circles {
 

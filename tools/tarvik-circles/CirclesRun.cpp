@@ -1,11 +1,11 @@
-#include "CirclesRun.h"
+#include "tools/tarvik-circles/CirclesRun.h"
 
-#include "APRSParser.h"
-#include "CircleCollector.h"
-#include "Coverage.h"
-#include "FeedLine.h"
-#include "Intake.h"
-#include "Units.h"
+#include "aprs/APRSParser.h"
+#include "aprs/FeedLine.h"
+#include "stations/CircleCollector.h"
+#include "stations/Coverage.h"
+#include "stations/Intake.h"
+#include "text/Units.h"
 
 namespace tarvik::circles {
 

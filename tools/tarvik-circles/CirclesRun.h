@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "APRSCache.h"
-#include "CirclesOptions.h"
-#include "MeasuredReach.h"
+#include "aprs/APRSCache.h"
+#include "stations/MeasuredReach.h"
+#include "tools/tarvik-circles/CirclesOptions.h"
 
 namespace tarvik::circles {
 

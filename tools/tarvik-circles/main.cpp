@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "APRSParser.h"
-#include "CirclesOptions.h"
-#include "CirclesRun.h"
-#include "CommandLine.h"
-#include "InputFiles.h"
-#include "TarvikVersion.h"
+#include "aprs/APRSParser.h"
+#include "generated/TarvikVersion.h"
+#include "tools/common/CommandLine.h"
+#include "tools/common/InputFiles.h"
+#include "tools/tarvik-circles/CirclesOptions.h"
+#include "tools/tarvik-circles/CirclesRun.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "JsonOut.h"
+#include "tools/tarvik-decode/JsonOut.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "Text.h"
+#include "text/Text.h"
 
 namespace tarvik::decode {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "APRSData.h"
-#include "Text.h"
+#include "aprs/APRSData.h"
+#include "text/Text.h"
 
 namespace tarvik::decode {
 

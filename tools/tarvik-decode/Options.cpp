@@ -1,9 +1,9 @@
-#include "Options.h"
+#include "tools/tarvik-decode/Options.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "Text.h"
+#include "text/Text.h"
 
 namespace tarvik::decode {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "APRSParser.h"
-#include "CommandLine.h"
-#include "FeedLine.h"
-#include "InputFiles.h"
-#include "JsonOut.h"
-#include "Options.h"
-#include "TarvikVersion.h"
+#include "aprs/APRSParser.h"
+#include "aprs/FeedLine.h"
+#include "generated/TarvikVersion.h"
+#include "tools/common/CommandLine.h"
+#include "tools/common/InputFiles.h"
+#include "tools/tarvik-decode/JsonOut.h"
+#include "tools/tarvik-decode/Options.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "Child.h"
-#include "QtPrinters.h"
-#include "StandInHost.h"
-#include "StandInMap.h"
-#include "TarvikMain.h"
+#include "app/TarvikMain.h"
+#include "standin/StandInHost.h"
+#include "standin/map/StandInMap.h"
+#include "tests/support/Child.h"
+#include "tests/support/QtPrinters.h"
 
 namespace tarvik {
 namespace {

@@ -1,9 +1,9 @@
 // --help and --version, and nothing else, end the program before it starts.
 #include <gtest/gtest.h>
 
-#include "CommandLine.h"
-#include "TarvikMain.h"
-#include "TarvikVersion.h"
+#include "app/TarvikMain.h"
+#include "app/startup/CommandLine.h"
+#include "generated/TarvikVersion.h"
 
 namespace tarvik {
 namespace {

@@ -14,10 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "Child.h"
-#include "QtPrinters.h"
-#include "StandInHost.h"
-#include "TarvikMain.h"
+#include "app/TarvikMain.h"
+#include "standin/StandInHost.h"
+#include "tests/support/Child.h"
+#include "tests/support/QtPrinters.h"
 
 namespace tarvik {
 namespace {

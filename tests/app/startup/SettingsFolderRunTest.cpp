@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "HostRegistration.h"
-#include "StandInHost.h"
-#include "TarvikData.h"
+#include "app/TarvikData.h"
+#include "app/startup/HostRegistration.h"
+#include "standin/StandInHost.h"
 
 namespace tarvik {
 namespace {

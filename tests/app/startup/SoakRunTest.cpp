@@ -10,12 +10,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "Child.h"
-#include "FakeHost.h"
-#include "QtPrinters.h"
-#include "RedrawTimer.h"
-#include "SoakRun.h"
-#include "TarvikMain.h"
+#include "app/RedrawTimer.h"
+#include "app/TarvikMain.h"
+#include "app/startup/SoakRun.h"
+#include "tests/support/Child.h"
+#include "tests/support/FakeHost.h"
+#include "tests/support/QtPrinters.h"
 
 namespace tarvik {
 namespace {

@@ -1,0 +1,21 @@
+// What the host's station list keeps of one station, as the map reads it.
+#pragma once
+
+#include <string>
+
+namespace standin {
+
+// The last that was heard from one station.
+struct THeardStation {
+  std::string Callsign;
+  std::string Header;     // source>destination,path
+  std::string InfoField;  // with its data type character
+  char SymbolTable = 0;
+  char SymbolCode = 0;
+  // The last place heard, in degrees; a packet without one leaves it.
+  bool HasPosition = false;
+  double Latitude = 0.0;
+  double Longitude = 0.0;
+};
+
+}  // namespace standin
