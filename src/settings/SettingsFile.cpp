@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "settings/SettingsFolder.h"
+#include "settings/UserFolder.h"
 #include "text/Text.h"
 
 namespace settings {

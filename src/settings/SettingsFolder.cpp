@@ -1,12 +1,9 @@
 #include "settings/SettingsFolder.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 namespace settings {
@@ -19,9 +16,6 @@ constexpr std::string_view kProgramFolder = "tarvik";
 constexpr std::string_view kBinFolder = "bin";
 constexpr std::string_view kDataFolder = "share/tarvik";
 constexpr std::string_view kDefaultConfigFolder = ".config";
-// Folders the program makes for its settings are the user's alone (XDG base directories).
-constexpr mode_t kUserOnly = S_IRWXU;
-
 bool IsFolder(const std::string& folder) {
   std::error_code ec;
   return fs::is_directory(folder, ec);
@@ -79,18 +73,6 @@ TSettingsFile SettingsFileIn(const TSettingsFolder& folder, std::string_view exe
   TSettingsFile file(folder.FilePath(name));
   file.SetMakeFolder(folder.MadeOnSave);
   return file;
-}
-
-TWriteResult MakeFolder(const std::string& folder) {
-  fs::path made;
-  for (const fs::path& part : fs::path(folder)) {
-    made /= part;
-    if (::mkdir(made.c_str(), kUserOnly) == 0) continue;
-    const int error = errno;
-    if (IsFolder(made.string())) continue;
-    return {false, "make folder " + made.string() + ": " + std::strerror(error)};
-  }
-  return {true, {}};
 }
 
 }  // namespace settings

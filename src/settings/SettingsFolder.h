@@ -15,6 +15,7 @@
 
 #include "settings/PrivateProfile.h"
 #include "settings/SettingsFile.h"
+#include "settings/UserFolder.h"
 
 namespace settings {
 
@@ -58,9 +59,5 @@ TSettingsFolder SettingsFolderOf(std::string_view executablePath);
 // The executable's settings file (named as SettingsFileNameFor names it) in
 // `folder`; it makes the folder before its first write when the folder asks.
 TSettingsFile SettingsFileIn(const TSettingsFolder& folder, std::string_view executablePath);
-
-// Makes `folder` and its missing parents, each readable by the user alone as
-// the XDG rules ask. A folder that is there already is success.
-TWriteResult MakeFolder(const std::string& folder);
 
 }  // namespace settings
