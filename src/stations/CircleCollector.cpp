@@ -1,5 +1,6 @@
 #include "stations/CircleCollector.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "stations/ReachCircles.h"
@@ -120,6 +121,41 @@ std::vector<TExportCircle> CollectReachCircles(const aprs::TPacketCache& cache, 
   PlotReachCircles(
       map, rows, [&](const TCoverageRow& row) { map.SetStation(cache.Find(row.Callsign), TCircleKind::Reach, &row); });
   return std::move(map.Circles);
+}
+
+std::optional<TGeoBounds> StationExtent(const aprs::TPacketCache& cache) {
+  std::optional<TGeoBounds> extent;
+  for (int i = 0; i < cache.Count(); ++i) {
+    const aprs::TAprsPacket* station = cache.Items(i);
+    if (station == nullptr || !station->Position.Valid) continue;
+    const auto latitude = static_cast<float>(station->Position.Latitude.Value);
+    const auto longitude = static_cast<float>(station->Position.Longitude.Value);
+    if (!extent) {
+      extent = TGeoBounds{longitude, longitude, latitude, latitude};
+      continue;
+    }
+    extent->West = std::min(extent->West, longitude);
+    extent->East = std::max(extent->East, longitude);
+    extent->South = std::min(extent->South, latitude);
+    extent->North = std::max(extent->North, latitude);
+  }
+  if (!extent) return extent;
+  const double xMargin = std::max(kExtentMarginDegrees, (static_cast<double>(extent->East) - extent->West) / 10.0);
+  const double yMargin = std::max(kExtentMarginDegrees, (static_cast<double>(extent->North) - extent->South) / 10.0);
+  extent->West = static_cast<float>(std::max<double>(kWholeWorld.West, extent->West - xMargin));
+  extent->East = static_cast<float>(std::min<double>(kWholeWorld.East, extent->East + xMargin));
+  extent->South = static_cast<float>(std::max<double>(kWholeWorld.South, extent->South - yMargin));
+  extent->North = static_cast<float>(std::min<double>(kWholeWorld.North, extent->North + yMargin));
+  return extent;
+}
+
+std::vector<TGeoBounds> SplitAtAntimeridian(const TGeoBounds& bounds) {
+  if (bounds.West <= bounds.East) return {bounds};
+  TGeoBounds western = bounds;
+  western.East = kWholeWorld.East;
+  TGeoBounds eastern = bounds;
+  eastern.West = kWholeWorld.West;
+  return {western, eastern};
 }
 
 }  // namespace tarvik

@@ -2,6 +2,7 @@
 // drawn on it, with their stations, for export.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "aprs/APRSCache.h"
@@ -90,6 +91,18 @@ void PlotReachCirclesKept(TMapSource& host, const aprs::TPacketCache& cache, con
 // What the draw pass draws over the cache within `bounds`, as circles for export.
 std::vector<TExportCircle> CollectCircles(const aprs::TPacketCache& cache, const TGeoBounds& bounds,
                                           const TCircleChoice& choice, bool fullSize);
+
+// The bounds that hold every cached station with a valid position, widened by
+// a tenth of their span on each side and by at least kExtentMarginDegrees, so
+// that circles near the edge show and a lone station's circle is not too small
+// to draw. Nothing when no station has a position.
+inline constexpr double kExtentMarginDegrees = 0.5;
+std::optional<TGeoBounds> StationExtent(const aprs::TPacketCache& cache);
+
+// Bounds whose west edge lies east of their east edge cross the 180th
+// meridian: they are cut there into a western and an eastern part. Other
+// bounds are given back as they are.
+std::vector<TGeoBounds> SplitAtAntimeridian(const TGeoBounds& bounds);
 
 // The measured-reach circles of `rows` within `bounds`.
 std::vector<TExportCircle> CollectReachCircles(const aprs::TPacketCache& cache, const std::vector<TCoverageRow>& rows,

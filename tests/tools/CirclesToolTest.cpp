@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "aprs/APRSParser.h"
 #include "generated/TarvikVersion.h"
+#include "stations/CircleCollector.h"
 #include "stations/CircleExport.h"
 #include "stations/DrawPass.h"
 #include "stations/Intake.h"
@@ -74,12 +77,41 @@ TEST(CirclesOptions, CommandLine) {
   // clang-format off
   const std::pair<std::vector<std::string_view>, std::string> bad[] = {
       {{"--geojson", "--kml"}, "exclude each other"},  {{"--bounds"}, "--bounds needs a value"},
-      {{"--bounds", "1,2,3"}, "--bounds wants"},       {{"--bounds", "10,0,5,1"}, "--bounds wants"},
+      {{"--bounds", "1,2,3"}, "--bounds wants"},       {{"--bounds", "5,0,5,1"}, "--bounds wants"},
       {{"--classes", "digis,cars"}, "--classes wants"}, {{"--max-age", "0"}, "--max-age wants"},
       {{"--now", "soon"}, "--now wants"},              {{"--colour"}, "unknown option --colour"},
   };
   // clang-format on
   for (const auto& [args, error] : bad) EXPECT_NE(ParseOptions(args).Error.find(error), std::string::npos) << error;
+  // West above east: the bounds cross the 180th meridian.
+  const std::optional<TGeoBounds> pacific = ParseBounds("170,-20,-170,-10");
+  ASSERT_TRUE(pacific.has_value());
+  EXPECT_EQ(SplitAtAntimeridian(*pacific).size(), 2U);
+}
+
+// Circles drawn by the program without a window, as JSON features.
+json CirclesOf(const Options& options, const std::vector<std::string>& lines) {
+  TCirclesRun run(options);
+  for (const std::string& line : lines) run.Line(line);
+  return json::parse(run.Finish())["features"];
+}
+
+TEST(CirclesTool, WithoutBoundsTheMapIsTheStationsReadAndBoundsMayCrossTheAntimeridian) {
+  PinnedClock clock(kNow);
+  const std::vector<std::string> pacific = {"TV1WST>APRS:!1500.00S/17930.00E#PHG5360",
+                                            "TV1EST>APRS:!1500.00S/17930.00W#PHG5360"};
+  Options options;
+  std::set<std::string> drawn;
+  for (const json& f : CirclesOf(options, pacific)) drawn.insert(f["properties"]["callsign"].get<std::string>());
+  EXPECT_EQ(drawn, (std::set<std::string>{"TV1WST", "TV1EST"})) << "the stations' extent, not the whole world";
+
+  options.Bounds = ParseBounds("179,-16,-179,-14");
+  drawn.clear();
+  for (const json& f : CirclesOf(options, pacific)) drawn.insert(f["properties"]["callsign"].get<std::string>());
+  EXPECT_EQ(drawn, (std::set<std::string>{"TV1WST", "TV1EST"})) << "both sides of the 180th meridian";
+
+  const TRun demo = RunTool("--geojson --now 46363.5 '" + kDemoFeed + "'");
+  EXPECT_GE(json::parse(demo.Output)["features"].size(), 20U);
 }
 
 // The program's own road for the same lines: acceptance test, cache, and the draw pass on a map showing the bounds.

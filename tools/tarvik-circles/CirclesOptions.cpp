@@ -38,8 +38,9 @@ const char* const kUsage =
     "  --geojson         GeoJSON (RFC 7946) feature collection (default)\n"
     "  --kml             KML 2.2 document\n"
     "  --report          the coverage table as text, one station a line, tab-separated\n"
-    "  --bounds W,S,E,N  the map's bounds in degrees (default: the whole world); the map is\n"
-    "                    as high as the bounds, which decides which circles are too small\n"
+    "  --bounds W,S,E,N  the map's bounds in degrees (default: the stations read, with a\n"
+    "                    margin); the map is as high as the bounds, which decides which\n"
+    "                    circles are too small; W above E crosses the 180th meridian\n"
     "  --full-size       full-size range circles (default: half size)\n"
     "  --df              DF circles instead of range circles\n"
     "  --classes LIST    the classes drawn (default: all); grey circles are always drawn\n"
@@ -60,7 +61,7 @@ std::optional<TGeoBounds> ParseBounds(std::string_view text) {
     v[i] = *d;
   }
   const auto [west, south, east, north] = v;
-  if (!(west < east) || !(south < north) || west < -kMaxLongitude || east > kMaxLongitude || south < -kMaxLatitude ||
+  if (west == east || !(south < north) || west < -kMaxLongitude || east > kMaxLongitude || south < -kMaxLatitude ||
       north > kMaxLatitude)
     return std::nullopt;
   return TGeoBounds{static_cast<float>(west), static_cast<float>(east), static_cast<float>(north),
@@ -133,7 +134,8 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
       const auto v = needValue(a);
       if (!v) break;
       o.Bounds = ParseBounds(*v);
-      if (!o.Bounds) bad(a, "WEST,SOUTH,EAST,NORTH in degrees, west below east and south below north", *v);
+      if (!o.Bounds)
+        bad(a, "WEST,SOUTH,EAST,NORTH in degrees, south below north (WEST above EAST crosses the 180th meridian)", *v);
     } else if (a == "--classes") {
       const auto v = needValue(a);
       if (!v) break;

@@ -14,7 +14,7 @@ enum class OutputMode { GeoJson, Kml, Report };
 
 struct Options {
   OutputMode Mode = OutputMode::GeoJson;
-  std::optional<TGeoBounds> Bounds;  // nothing: the whole world
+  std::optional<TGeoBounds> Bounds;  // nothing: the extent of the stations read
   bool FullSize = false;
   TCircleChoice Choice;  // --df and --classes
   bool Reach = false;

@@ -34,11 +34,16 @@ std::string TCirclesRun::Finish() {
   const std::vector<TCoverageRow> rows = CoverageRows(m_cache, m_reach, cutOff);
   if (m_options.Mode == OutputMode::Report) return CoverageReport(rows);
 
-  const TGeoBounds bounds = m_options.Bounds.value_or(kWholeWorld);
-  std::vector<TExportCircle> circles = CollectCircles(m_cache, bounds, m_options.Choice, m_options.FullSize);
+  // Without bounds the map shows the stations read: the whole world would make every circle too small to draw.
+  const TGeoBounds bounds = m_options.Bounds ? *m_options.Bounds : StationExtent(m_cache).value_or(kWholeWorld);
+  std::vector<TExportCircle> circles;
+  const auto append = [&circles](std::vector<TExportCircle> more) {
+    circles.insert(circles.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  };
+  const std::vector<TGeoBounds> parts = SplitAtAntimeridian(bounds);
+  for (const TGeoBounds& part : parts) append(CollectCircles(m_cache, part, m_options.Choice, m_options.FullSize));
   if (m_options.Reach) {
-    std::vector<TExportCircle> reach = CollectReachCircles(m_cache, rows, bounds);
-    circles.insert(circles.end(), std::make_move_iterator(reach.begin()), std::make_move_iterator(reach.end()));
+    for (const TGeoBounds& part : parts) append(CollectReachCircles(m_cache, rows, part));
   }
   return m_options.Mode == OutputMode::Kml ? CirclesToKml(circles, kKmlDocumentName) : CirclesToGeoJson(circles);
 }
