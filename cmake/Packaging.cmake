@@ -33,6 +33,14 @@ if(TARGET tarvik)
   add_dependencies(tarvik tarvik_data)
 endif()
 
+# Manual pages and the changelog are installed compressed, as Debian policy
+# asks: gzip -9 -n, so that the same text gives the same bytes.
+set(compressed_docs)
+function(tarvik_gzip source output)
+  add_custom_command(OUTPUT ${output} COMMAND gzip -9 -n -c ${source} > ${output} DEPENDS ${source} VERBATIM)
+  set(compressed_docs ${compressed_docs} ${output} PARENT_SCOPE)
+endfunction()
+
 # Every program with its manual page, packaging/man/<program>.1.in.
 foreach(program tarvik tarvik-decode tarvik-circles)
   if(NOT TARGET ${program})
@@ -41,12 +49,21 @@ foreach(program tarvik tarvik-decode tarvik-circles)
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(EXISTS ${packaging_dir}/man/${program}.1.in)
     configure_file(${packaging_dir}/man/${program}.1.in ${generated_dir}/${program}.1 @ONLY)
-    install(FILES ${generated_dir}/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    tarvik_gzip(${generated_dir}/${program}.1 ${generated_dir}/${program}.1.gz)
+    install(FILES ${generated_dir}/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   else()
     # scripts/test-package fails on an installed program without its page.
     message(WARNING "${program} has no manual page (${packaging_dir}/man/${program}.1.in)")
   endif()
 endforeach()
+
+# The licence of the package and of every data file it ships, and the
+# changelog (a native package's, so changelog.gz).
+configure_file(${packaging_dir}/debian/copyright ${generated_dir}/copyright @ONLY)
+configure_file(${packaging_dir}/debian/changelog ${generated_dir}/changelog @ONLY)
+tarvik_gzip(${generated_dir}/changelog ${generated_dir}/changelog.gz)
+install(FILES ${generated_dir}/copyright ${generated_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarvik)
+add_custom_target(tarvik_docs ALL DEPENDS ${compressed_docs})
 
 # Whatever is in data/ is installed, so new data files come along by themselves.
 install(FILES ${data_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvik)

@@ -22,6 +22,16 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   if(TARVIK_WARNINGS_AS_ERRORS)
     target_compile_options(tarvik_options INTERFACE -Werror)
   endif()
+  # Hardened as Debian builds its packages: stack protector, stack clash
+  # protection, fortified C library calls where the optimiser can see sizes,
+  # and a relocation table made read-only and resolved at start. Position-
+  # independent executables are the compiler's default here. The sanitizer
+  # builds leave these out: they bring their own checks.
+  if(NOT TARVIK_SANITIZERS)
+    target_compile_options(tarvik_options INTERFACE -fstack-protector-strong -fstack-clash-protection
+                                                    "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+    target_link_options(tarvik_options INTERFACE LINKER:-z,relro,-z,now)
+  endif()
   if(TARVIK_SANITIZERS)
     target_compile_options(tarvik_options INTERFACE -fsanitize=${TARVIK_SANITIZERS} -fno-omit-frame-pointer
                                                     -fno-sanitize-recover=all)
