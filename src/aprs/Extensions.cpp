@@ -152,7 +152,12 @@ void DecodePhg(TAprsPacket& packet) {
     return;
   }
 
-  if (!packet.ViaInternet && packet.Position.Valid && packet.DataType != TAprsDataType::dtBeacon && !hadOwnRangeData)
+  // The default stands for the sender's own radio at its own place. An object
+  // or item lies elsewhere (a repeater, a net, an event) and has no radio of
+  // the sender's there: it gets a circle only from range data of its own.
+  const bool placedBySender = packet.DataType == TAprsDataType::dtObject || packet.DataType == TAprsDataType::dtItem;
+  if (!packet.ViaInternet && packet.Position.Valid && packet.DataType != TAprsDataType::dtBeacon && !placedBySender &&
+      !hadOwnRangeData)
     GiveDefaultPhg(packet);
 }
 
