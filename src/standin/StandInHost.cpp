@@ -1,6 +1,7 @@
 #include "standin/StandInHost.h"
 
 #include "settings/PrivateProfile.h"
+#include "standin/feeds/FeedKinds.h"
 #include "standin/feeds/FeedMenu.h"
 
 #include <QCoreApplication>

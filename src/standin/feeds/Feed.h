@@ -1,6 +1,6 @@
 // Packet feeds of the stand-in host. A feed emits TNC2 lines ("SRC>DST,PATH:info")
 // from the Qt event loop; the host turns each into a DataAvailable event. New
-// sources (APRS-IS, KISS over TCP) derive from TFeed and are chosen in MakeFeed.
+// sources derive from TFeed and get a row in the table of FeedKinds.h.
 #pragma once
 
 #include <QByteArray>
@@ -89,7 +89,5 @@ QString FindDemoFeed(const QString& applicationDir);
 // A data file (the demo feed, the basemap) beside the executable, in its data
 // folder, or in the source tree's; empty when there is none.
 QString FindDataFile(const QString& name, const QString& applicationDir);
-
-std::unique_ptr<TFeed> MakeFeed(const TStandInSettings& settings, const QString& applicationDir);
 
 }  // namespace standin

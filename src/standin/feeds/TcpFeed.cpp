@@ -16,19 +16,6 @@ constexpr qint64 kReadChunk = qint64{64} * 1024;
 
 }  // namespace
 
-bool SplitHostPort(const QString& text, QString& host, quint16& port) {
-  const int colon = text.lastIndexOf(QLatin1Char(':'));
-  if (colon <= 0) return false;
-  QString h = text.left(colon).trimmed();
-  if (h.startsWith(QLatin1Char('[')) && h.endsWith(QLatin1Char(']'))) h = h.mid(1, h.size() - 2);
-  bool ok = false;
-  const uint p = text.mid(colon + 1).trimmed().toUInt(&ok);
-  if (!ok || p == 0 || p > 65535 || h.isEmpty()) return false;
-  host = h;
-  port = static_cast<quint16>(p);
-  return true;
-}
-
 TTcpFeed::TTcpFeed(QString kind, QString host, quint16 port)
     : m_kind(std::move(kind)), m_host(std::move(host)), m_port(port) {
   m_schedule = [this](int ms, std::function<void()> retry) { QTimer::singleShot(ms, this, std::move(retry)); };

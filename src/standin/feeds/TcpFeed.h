@@ -125,7 +125,4 @@ class TKissFeed : public TTcpFeed {
   TKissDecoder m_decoder;
 };
 
-// "HOST:PORT" (the host may be a bracketed IPv6 address); false when unusable.
-bool SplitHostPort(const QString& text, QString& host, quint16& port);
-
 }  // namespace standin
