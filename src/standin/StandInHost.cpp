@@ -14,7 +14,6 @@
 
 #include "aprs/APRSParser.h"
 #include "standin/HostWindow.h"
-#include "standin/feeds/TcpFeed.h"
 #include "standin/feeds/ViewFilter.h"
 #include "standin/map/MapWindow.h"
 #include "standin/tiles/TileFetcher.h"
@@ -77,7 +76,7 @@ bool TStandInHost::SetFilterFollowsMap(bool on) {
   } else {
     m_settings.Filter = m_settings.FilterLast;
   }
-  if (auto* aprsIs = dynamic_cast<TAprsIsFeed*>(m_feed.get())) aprsIs->FollowView(on);
+  m_feed->FollowView(on);
   m_settingsError.clear();
   bool kept = true;
   const auto keep = [this, &kept](const char* key, const std::string& value) {

@@ -25,6 +25,10 @@ class TFeed : public QObject {
   // The host map now shows `view` (minutes of arc); a feed that asks a server
   // for the stations in view follows it.
   virtual void ViewChanged(const TMapRect& view) { (void)view; }
+  // Whether the feed asks for the stations around the view, and turning that
+  // on or off while it runs; a feed that cannot follow the view ignores it.
+  virtual bool FollowsView() const { return false; }
+  virtual void FollowView(bool on) { (void)on; }
 
  signals:
   // One line without its line end.

@@ -78,8 +78,8 @@ class TAprsIsFeed : public TTcpFeed {
 
   void ViewChanged(const TMapRect& view) override;
   // Turns following the map on or off on the running connection.
-  void FollowView(bool on);
-  bool FollowsView() const { return m_followView; }
+  void FollowView(bool on) override;
+  bool FollowsView() const override { return m_followView; }
   // The filter the feed asks for now: the view's area or the login's filter.
   std::string CurrentFilter() const;
   // Milliseconds on a steady clock, and when to look at a waiting filter again; tests pass their own.
