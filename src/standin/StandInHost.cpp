@@ -331,7 +331,7 @@ void TStandInHost::UpdateWindow() {
 
 namespace {
 
-std::shared_ptr<host::THostServer> StartWith(TStandInSettings settings) {
+std::shared_ptr<TStandInHost> StartWith(TStandInSettings settings) {
   auto host = std::make_shared<TStandInHost>(std::move(settings), QCoreApplication::applicationDirPath());
   host->ShowWindow();
   host->StartFeed();
@@ -340,11 +340,11 @@ std::shared_ptr<host::THostServer> StartWith(TStandInSettings settings) {
 
 }  // namespace
 
-std::shared_ptr<host::THostServer> StartStandInHost(const QString& iniPath) {
+std::shared_ptr<TStandInHost> StartStandInHost(const QString& iniPath) {
   return StartWith(LoadStandInSettings(iniPath.toStdString()));
 }
 
-std::shared_ptr<host::THostServer> StartStandInHost(const settings::TSettingsFolder& folder) {
+std::shared_ptr<TStandInHost> StartStandInHost(const settings::TSettingsFolder& folder) {
   TStandInSettings settings = LoadStandInSettings(folder.FilePath(kIniFileName));
   settings.MakeIniFolder = folder.MadeOnSave;
   return StartWith(std::move(settings));
