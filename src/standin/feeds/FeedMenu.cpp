@@ -103,7 +103,7 @@ QAction* AddFilterFollowsMapEntry(QWidget& window, bool on, std::function<void(b
   return action;
 }
 
-void AddFeedMenu(QWidget& window, TFeedChoosers choosers, std::function<void(const std::string&)> onFeed) {
+void AddFeedMenu(QWidget& window, TFeedChoosers choosers, const std::function<void(const std::string&)>& onFeed) {
   auto* bar = new QMenuBar(&window);
   QMenu* menu = bar->addMenu(QStringLiteral("&Feed"));
   menu->setObjectName(QStringLiteral("mnuFeed"));

@@ -26,7 +26,7 @@ TFeedChoosers DialogFeedChoosers(QWidget* parent);
 
 // Adds the Feed menu to `window` (whose layout takes it as its menu bar), an
 // entry for each kind of feed that has one; `onFeed` receives the chosen Feed setting.
-void AddFeedMenu(QWidget& window, TFeedChoosers choosers, std::function<void(const std::string&)> onFeed);
+void AddFeedMenu(QWidget& window, TFeedChoosers choosers, const std::function<void(const std::string&)>& onFeed);
 
 // The Feed menu's check "Filter follows map", on when `on`; `onToggle` hears the user's choice.
 QAction* AddFilterFollowsMapEntry(QWidget& window, bool on, std::function<void(bool on)> onToggle);
