@@ -1,6 +1,7 @@
 #include "standin/StandInHost.h"
 
 #include "settings/PrivateProfile.h"
+#include "standin/feeds/FeedKinds.h"
 #include "standin/feeds/FeedMenu.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 
 #include "aprs/APRSParser.h"
 #include "standin/HostWindow.h"
-#include "standin/feeds/TcpFeed.h"
 #include "standin/feeds/ViewFilter.h"
 #include "standin/map/MapWindow.h"
 #include "standin/tiles/TileFetcher.h"
@@ -76,7 +76,7 @@ bool TStandInHost::SetFilterFollowsMap(bool on) {
   } else {
     m_settings.Filter = m_settings.FilterLast;
   }
-  if (auto* aprsIs = dynamic_cast<TAprsIsFeed*>(m_feed.get())) aprsIs->FollowView(on);
+  m_feed->FollowView(on);
   m_settingsError.clear();
   bool kept = true;
   const auto keep = [this, &kept](const char* key, const std::string& value) {
@@ -331,7 +331,7 @@ void TStandInHost::UpdateWindow() {
 
 namespace {
 
-std::shared_ptr<host::THostServer> StartWith(TStandInSettings settings) {
+std::shared_ptr<TStandInHost> StartWith(TStandInSettings settings) {
   auto host = std::make_shared<TStandInHost>(std::move(settings), QCoreApplication::applicationDirPath());
   host->ShowWindow();
   host->StartFeed();
@@ -340,11 +340,11 @@ std::shared_ptr<host::THostServer> StartWith(TStandInSettings settings) {
 
 }  // namespace
 
-std::shared_ptr<host::THostServer> StartStandInHost(const QString& iniPath) {
+std::shared_ptr<TStandInHost> StartStandInHost(const QString& iniPath) {
   return StartWith(LoadStandInSettings(iniPath.toStdString()));
 }
 
-std::shared_ptr<host::THostServer> StartStandInHost(const settings::TSettingsFolder& folder) {
+std::shared_ptr<TStandInHost> StartStandInHost(const settings::TSettingsFolder& folder) {
   TStandInSettings settings = LoadStandInSettings(folder.FilePath(kIniFileName));
   settings.MakeIniFolder = folder.MadeOnSave;
   return StartWith(std::move(settings));

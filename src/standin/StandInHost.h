@@ -153,9 +153,9 @@ class TStandInHost : public QObject,
 void LoadMapBasemap(TMapWindow& window, const QString& applicationDir);
 
 // Reads the settings at `iniPath`, opens the host window and starts the feed.
-std::shared_ptr<host::THostServer> StartStandInHost(const QString& iniPath);
+std::shared_ptr<TStandInHost> StartStandInHost(const QString& iniPath);
 // The same with Oxbel32.INI in the program's settings folder: the starter that
 // the program registers with the host registry.
-std::shared_ptr<host::THostServer> StartStandInHost(const settings::TSettingsFolder& folder);
+std::shared_ptr<TStandInHost> StartStandInHost(const settings::TSettingsFolder& folder);
 
 }  // namespace standin

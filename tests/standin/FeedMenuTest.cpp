@@ -26,10 +26,10 @@ TEST(FeedMenu, EachEntryHandsOnItsChoiceAndCancelHandsOnNothing) {
   TStandInWindow window;
   std::vector<std::string> chosen;
   TFeedChoosers choosers;
-  choosers.ReplayFile = [] { return std::optional<std::string>("file:/tmp/x.txt"); };
-  choosers.AprsIs = [] { return std::optional<std::string>(); };  // cancelled
-  choosers.Kiss = [] { return NetworkFeedSetting("kiss", " 127.0.0.1:8001 "); };
-  choosers.Serial = [] { return SerialFeedSetting("/dev/ttyUSB0", " 9600"); };
+  choosers["file:"] = [] { return std::optional<std::string>("file:/tmp/x.txt"); };
+  choosers["aprsis:"] = [] { return std::optional<std::string>(); };  // cancelled
+  choosers["kiss:"] = [] { return NetworkFeedSetting("kiss", " 127.0.0.1:8001 "); };
+  choosers["serial:"] = [] { return SerialFeedSetting("/dev/ttyUSB0", " 9600"); };
   AddFeedMenu(window, choosers, [&](const std::string& feed) { chosen.push_back(feed); });
   const auto actions = FeedActions(window);
   ASSERT_EQ(actions.size(), 5);

@@ -17,6 +17,7 @@
 #include "standin/StandInHost.h"
 #include "standin/base/StandInSettings.h"
 #include "standin/feeds/Feed.h"
+#include "standin/feeds/FeedKinds.h"
 
 namespace standin {
 namespace {

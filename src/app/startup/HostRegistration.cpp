@@ -4,10 +4,15 @@
 
 namespace tarvik {
 
-void RegisterHosts(host::THostRegistry& registry, const settings::TSettingsFolder& settingsFolder) {
+void RegisterHosts(host::THostRegistry& registry, const settings::TSettingsFolder& settingsFolder,
+                   std::function<void(const std::shared_ptr<standin::TStandInHost>&)> started) {
   // On Linux the host is the stand-in client built into the program; it is
   // started, with its window and feed, when the main window first connects.
-  registry.SetStarter([settingsFolder] { return standin::StartStandInHost(settingsFolder); });
+  registry.SetStarter([settingsFolder, started = std::move(started)]() -> std::shared_ptr<host::THostServer> {
+    auto host = standin::StartStandInHost(settingsFolder);
+    if (started) started(host);
+    return host;
+  });
 }
 
 }  // namespace tarvik

@@ -1,13 +1,22 @@
 // How the program finds or starts its host application.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "host/Oxbel32_TLB.h"
 #include "settings/SettingsFolder.h"
+
+namespace standin {
+class TStandInHost;
+}
 
 namespace tarvik {
 
 // Registers with `registry` the host that "running or new" starts; the
 // stand-in host keeps its Oxbel32.INI in `settingsFolder`, beside tarvik.INI.
-void RegisterHosts(host::THostRegistry& registry, const settings::TSettingsFolder& settingsFolder);
+// `started`, when given, hears each stand-in host that is started.
+void RegisterHosts(host::THostRegistry& registry, const settings::TSettingsFolder& settingsFolder,
+                   std::function<void(const std::shared_ptr<standin::TStandInHost>&)> started = {});
 
 }  // namespace tarvik

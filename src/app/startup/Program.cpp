@@ -1,22 +1,22 @@
 #include "app/startup/Program.h"
 
-#include <cstdio>
+#include <QGuiApplication>
 #include <memory>
 
+#include "app/SingleInstance.h"
 #include "app/TarvikData.h"
 #include "app/TarvikMain.h"
 #include "app/startup/HostRegistration.h"
-#include "app/startup/SoakRun.h"
-#include "standin/StandInHost.h"
+#include "generated/TarvikVersion.h"
 
 namespace tarvik {
 
-int RunTarvik(TApplication& app, TUnixSignals& unixSignals) {
+int RunTarvik(TApplication& app, TUnixSignals& unixSignals, const TProgramHooks& hooks) {
   // tarvik.INI and the stand-in's Oxbel32.INI live in one folder, chosen once.
   const QString executable = QCoreApplication::applicationFilePath();
   const settings::TSettingsFolder settingsFolder = settings::SettingsFolderOf(executable.toStdString());
   host::THostRegistry registry;
-  RegisterHosts(registry, settingsFolder);
+  RegisterHosts(registry, settingsFolder, hooks.HostStarted);
 
   TDM dm(settingsFolder, executable);
   TMainFormServices services;
@@ -26,25 +26,29 @@ int RunTarvik(TApplication& app, TUnixSignals& unixSignals) {
   unixSignals.SetOnSignal([&form](int) { form.btnCloseClick(); });
 
   form.show();
-  // A soak run (scripts/soak) asks for its page, its redraw and its stats here.
-  const TSoakSettings soak = LoadSoakSettings(settingsFolder.FilePath(standin::kIniFileName));
-  if (const std::string missing = ApplySoakChoices(form, soak); !missing.empty())
-    std::fprintf(stderr, "tarvik: soak settings: no %s\n", missing.c_str());
-  std::unique_ptr<TSoakStats> stats;
-  if (!soak.Stats.empty()) {
-    stats = std::make_unique<TSoakStats>(soak.Stats, [&registry, &form] {
-      const auto host = std::dynamic_pointer_cast<standin::TStandInHost>(registry.Running());
-      return TRunStats{host ? host->LinesHandled() : 0, form.Cache ? form.Cache->Count() : 0,
-                       host ? host->HeardCount() : 0};
-    });
-  }
+  std::unique_ptr<QObject> driver = hooks.WindowShown ? hooks.WindowShown(form, settingsFolder) : nullptr;
   const int rc = app.Run();
-  stats.reset();
+  driver.reset();
 
   // Nothing may reach a window that is going away.
   app.SetExceptionSink({});
   unixSignals.SetOnSignal([&app](int) { app.Terminate(0); });
   return rc;
+}
+
+int RunProgram(int& argc, char** argv, const TProgramHooks& hooks) {
+  TApplication app(argc, argv);
+  // Desktops match the windows to the installed desktop entry by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral(TARVIK_APP_ID));
+  // From here on, SIGTERM and SIGINT end the program in order, at any stage.
+  TUnixSignals unixSignals([&app](int) { app.Terminate(0); });
+  const TSingleInstance instance(InstanceLockFolder(), InstanceTitle(QCoreApplication::applicationFilePath()));
+  if (!instance.IsFirstInstance()) {
+    // The running copy is left alone: not activated, not told.
+    ShowAlreadyRunning();
+    return 0;
+  }
+  return RunTarvik(app, unixSignals, hooks);
 }
 
 }  // namespace tarvik

@@ -1,10 +1,6 @@
 #include "standin/feeds/Feed.h"
 
 #include "aprs/FeedLine.h"
-#include "generated/TarvikVersion.h"
-#include "standin/feeds/SerialFeed.h"
-#include "standin/feeds/TcpFeed.h"
-#include "standin/feeds/ViewFilter.h"
 #include "text/Units.h"
 
 #include <QDir>
@@ -101,47 +97,6 @@ QString FindDataFile(const QString& name, const QString& applicationDir) {
   for (const QString& candidate : candidates)
     if (QFileInfo(candidate).isFile()) return QDir::cleanPath(candidate);
   return {};
-}
-
-std::unique_ptr<TFeed> MakeFeed(const TStandInSettings& settings, const QString& applicationDir) {
-  const QString feed = QString::fromStdString(settings.Feed).trimmed();
-  if (feed.compare(QStringLiteral("demo"), Qt::CaseInsensitive) == 0) {
-    const QString path = FindDemoFeed(applicationDir);
-    if (path.isEmpty()) return std::make_unique<TNoFeed>(QStringLiteral("demo feed not found (demo-feed.txt)"));
-    return std::make_unique<TReplayFeed>(path, true, settings.FeedRate, QStringLiteral("demo"));
-  }
-  for (const std::string_view kind : {kFileFeed, kLoopFeed}) {
-    const QString prefix = QString::fromLatin1(kind.data(), static_cast<qsizetype>(kind.size()));
-    if (feed.startsWith(prefix, Qt::CaseInsensitive))
-      return std::make_unique<TReplayFeed>(feed.mid(prefix.size()), kind == kLoopFeed, settings.FeedRate,
-                                           prefix.chopped(1));
-  }
-  const bool aprsIs = feed.startsWith(QStringLiteral("aprsis:"), Qt::CaseInsensitive);
-  const bool kiss = feed.startsWith(QStringLiteral("kiss:"), Qt::CaseInsensitive);
-  if (aprsIs || kiss) {
-    QString host;
-    quint16 port = 0;
-    if (!SplitHostPort(feed.mid(aprsIs ? 7 : 5), host, port))
-      return std::make_unique<TNoFeed>(QStringLiteral("unusable feed address: %1").arg(feed));
-    if (kiss) return std::make_unique<TKissFeed>(host, port);
-    TAprsIsLogin login;
-    login.Login = settings.Login.empty() ? settings.MyCall : settings.Login;
-    login.Passcode = settings.Passcode;
-    const bool followView = IsViewFilter(settings.Filter);
-    if (!followView) login.Filter = settings.Filter;
-    login.Version = TARVIK_VERSION;
-    return std::make_unique<TAprsIsFeed>(host, port, std::move(login), followView);
-  }
-  if (feed.startsWith(QStringLiteral("serial:"), Qt::CaseInsensitive)) {
-    const TSerialSetting serial = ParseSerialSetting(feed.mid(7).toStdString(), [](const std::string& path) {
-      return QFileInfo::exists(QString::fromStdString(path));
-    });
-    if (!serial.Problem.empty())
-      return std::make_unique<TNoFeed>(QStringLiteral("%1: %2").arg(feed, QString::fromStdString(serial.Problem)));
-    return std::make_unique<TSerialFeed>(QString::fromStdString(serial.Device), serial.Speed, settings.SerialFlow,
-                                         QByteArray::fromStdString(UnescapeSerialInit(settings.SerialInit)));
-  }
-  return std::make_unique<TNoFeed>(QStringLiteral("unsupported feed: %1").arg(feed));
 }
 
 }  // namespace standin

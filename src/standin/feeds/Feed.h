@@ -1,6 +1,6 @@
 // Packet feeds of the stand-in host. A feed emits TNC2 lines ("SRC>DST,PATH:info")
 // from the Qt event loop; the host turns each into a DataAvailable event. New
-// sources (APRS-IS, KISS over TCP) derive from TFeed and are chosen in MakeFeed.
+// sources derive from TFeed and get a row in the table of FeedKinds.h.
 #pragma once
 
 #include <QByteArray>
@@ -25,6 +25,10 @@ class TFeed : public QObject {
   // The host map now shows `view` (minutes of arc); a feed that asks a server
   // for the stations in view follows it.
   virtual void ViewChanged(const TMapRect& view) { (void)view; }
+  // Whether the feed asks for the stations around the view, and turning that
+  // on or off while it runs; a feed that cannot follow the view ignores it.
+  virtual bool FollowsView() const { return false; }
+  virtual void FollowView(bool on) { (void)on; }
 
  signals:
   // One line without its line end.
@@ -89,7 +93,5 @@ QString FindDemoFeed(const QString& applicationDir);
 // A data file (the demo feed, the basemap) beside the executable, in its data
 // folder, or in the source tree's; empty when there is none.
 QString FindDataFile(const QString& name, const QString& applicationDir);
-
-std::unique_ptr<TFeed> MakeFeed(const TStandInSettings& settings, const QString& applicationDir);
 
 }  // namespace standin

@@ -6,7 +6,7 @@
 #include <QMenuBar>
 #include <QSerialPortInfo>
 
-#include "standin/feeds/TcpFeed.h"
+#include "standin/feeds/FeedKinds.h"
 
 namespace standin {
 
@@ -18,38 +18,62 @@ std::optional<std::string> NetworkFeedSetting(const QString& kind, const QString
   return QStringLiteral("%1:%2:%3").arg(kind, host).arg(port).toStdString();
 }
 
-TFeedChoosers DialogFeedChoosers(QWidget* parent) {
-  TFeedChoosers choosers;
-  choosers.ReplayFile = [parent]() -> std::optional<std::string> {
-    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Replay a file of TNC2 lines"));
+namespace {
+
+QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The kind's name in its settings: its prefix without the colon.
+QString KindName(const TFeedKind& kind) { return Latin1(kind.Prefix).chopped(1); }
+
+TFeedChooser AskFile(QWidget* parent, const TFeedKind& kind) {
+  return [parent, prefix = std::string(kind.Prefix), title = Latin1(kind.AskTitle)]() -> std::optional<std::string> {
+    const QString path = QFileDialog::getOpenFileName(parent, title);
     if (path.isEmpty()) return std::nullopt;
-    std::string feed = "file:";
-    feed += path.toStdString();
-    return feed;
+    return prefix + path.toStdString();
   };
-  const auto ask = [parent](const QString& kind, const QString& title, const QString& suggestion) {
-    return [=]() -> std::optional<std::string> {
-      bool ok = false;
-      const QString typed = QInputDialog::getText(parent, title, QStringLiteral("Server (HOST:PORT):"),
-                                                  QLineEdit::Normal, suggestion, &ok);
-      if (!ok) return std::nullopt;
-      return NetworkFeedSetting(kind, typed);
-    };
+}
+
+TFeedChooser AskAddress(QWidget* parent, const TFeedKind& kind) {
+  return [parent, name = KindName(kind), title = Latin1(kind.AskTitle),
+          suggestion = Latin1(kind.Suggestion)]() -> std::optional<std::string> {
+    bool ok = false;
+    const QString typed =
+        QInputDialog::getText(parent, title, QStringLiteral("Server (HOST:PORT):"), QLineEdit::Normal, suggestion, &ok);
+    if (!ok) return std::nullopt;
+    return NetworkFeedSetting(name, typed);
   };
-  choosers.AprsIs = ask(QStringLiteral("aprsis"), QStringLiteral("APRS-IS server"), QStringLiteral(":14580"));
-  choosers.Kiss = ask(QStringLiteral("kiss"), QStringLiteral("KISS TNC"), QStringLiteral("127.0.0.1:8001"));
-  choosers.Serial = [parent]() -> std::optional<std::string> {
+}
+
+TFeedChooser AskSerial(QWidget* parent, const TFeedKind& kind) {
+  return [parent, title = Latin1(kind.AskTitle)]() -> std::optional<std::string> {
     bool ok = false;
     // Editable: a device Qt does not list (a Bluetooth rfcomm link, a symlink) can be typed.
-    const QString device = QInputDialog::getItem(parent, QStringLiteral("Serial KISS TNC"), QStringLiteral("Device:"),
-                                                 SerialDeviceChoices(), 0, true, &ok);
+    const QString device =
+        QInputDialog::getItem(parent, title, QStringLiteral("Device:"), SerialDeviceChoices(), 0, true, &ok);
     if (!ok) return std::nullopt;
     const QStringList speeds{"9600", "1200", "4800", "19200", "38400", "57600", "115200"};
-    const QString speed = QInputDialog::getItem(parent, QStringLiteral("Serial KISS TNC"),
-                                                QStringLiteral("Speed (bits per second):"), speeds, 0, true, &ok);
+    const QString speed =
+        QInputDialog::getItem(parent, title, QStringLiteral("Speed (bits per second):"), speeds, 0, true, &ok);
     if (!ok) return std::nullopt;
     return SerialFeedSetting(device, speed);
   };
+}
+
+}  // namespace
+
+TFeedChoosers DialogFeedChoosers(QWidget* parent) {
+  TFeedChoosers choosers;
+  for (const TFeedKind& kind : FeedKinds()) {
+    TFeedChooser chooser;
+    switch (kind.Ask) {
+      case TFeedAsk::File: chooser = AskFile(parent, kind); break;
+      case TFeedAsk::Address: chooser = AskAddress(parent, kind); break;
+      case TFeedAsk::Serial: chooser = AskSerial(parent, kind); break;
+      case TFeedAsk::NotInMenu:
+      case TFeedAsk::Nothing: break;
+    }
+    if (chooser) choosers.emplace(kind.Prefix, std::move(chooser));
+  }
   return choosers;
 }
 
@@ -79,22 +103,24 @@ QAction* AddFilterFollowsMapEntry(QWidget& window, bool on, std::function<void(b
   return action;
 }
 
-void AddFeedMenu(QWidget& window, TFeedChoosers choosers, std::function<void(const std::string&)> onFeed) {
+void AddFeedMenu(QWidget& window, TFeedChoosers choosers, const std::function<void(const std::string&)>& onFeed) {
   auto* bar = new QMenuBar(&window);
   QMenu* menu = bar->addMenu(QStringLiteral("&Feed"));
   menu->setObjectName(QStringLiteral("mnuFeed"));
-  const auto add = [&](const QString& caption, std::function<std::optional<std::string>()> choose) {
-    QAction* action = menu->addAction(caption);
+  for (const TFeedKind& kind : FeedKinds()) {
+    if (kind.MenuEntry.empty()) continue;
+    TFeedChooser choose;
+    if (kind.Ask == TFeedAsk::Nothing) {
+      choose = [setting = std::string(kind.Prefix)] { return std::optional<std::string>(setting); };
+    } else if (const auto it = choosers.find(kind.Prefix); it != choosers.end()) {
+      choose = std::move(it->second);
+    }
+    QAction* action = menu->addAction(Latin1(kind.MenuEntry));
     QObject::connect(action, &QAction::triggered, &window, [choose = std::move(choose), onFeed] {
       if (!choose) return;
       if (const auto feed = choose()) onFeed(*feed);
     });
-  };
-  add(QStringLiteral("&Demo"), [] { return std::optional<std::string>("demo"); });
-  add(QStringLiteral("&Replay file..."), std::move(choosers.ReplayFile));
-  add(QStringLiteral("&APRS-IS..."), std::move(choosers.AprsIs));
-  add(QStringLiteral("&KISS TNC..."), std::move(choosers.Kiss));
-  add(QStringLiteral("&Serial KISS TNC..."), std::move(choosers.Serial));
+  }
   if (window.layout()) window.layout()->setMenuBar(bar);
 }
 

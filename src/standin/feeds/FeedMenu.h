@@ -7,27 +7,26 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
 namespace standin {
 
-// Each chooser asks the user for a feed of its kind and returns the Feed
-// setting ("file:PATH", "aprsis:HOST:PORT", "kiss:HOST:PORT"), or nothing
-// when the user cancelled. Tests pass their own.
-struct TFeedChoosers {
-  std::function<std::optional<std::string>()> ReplayFile;
-  std::function<std::optional<std::string>()> AprsIs;
-  std::function<std::optional<std::string>()> Kiss;
-  std::function<std::optional<std::string>()> Serial;
-};
+// A chooser asks the user for a feed of one kind and returns the Feed setting
+// ("file:PATH", "aprsis:HOST:PORT", "kiss:HOST:PORT"), or nothing when the
+// user cancelled.
+using TFeedChooser = std::function<std::optional<std::string>()>;
+// The choosers by the prefix of their kind ("file:", "aprsis:"; see FeedKinds.h).
+// A kind whose entry asks nothing needs none. Tests pass their own.
+using TFeedChoosers = std::map<std::string, TFeedChooser, std::less<>>;
 
 // Choosers that ask with the desktop's file dialog and input boxes.
 TFeedChoosers DialogFeedChoosers(QWidget* parent);
 
-// Adds the Feed menu to `window` (whose layout takes it as its menu bar);
-// `onFeed` receives the chosen Feed setting.
-void AddFeedMenu(QWidget& window, TFeedChoosers choosers, std::function<void(const std::string&)> onFeed);
+// Adds the Feed menu to `window` (whose layout takes it as its menu bar), an
+// entry for each kind of feed that has one; `onFeed` receives the chosen Feed setting.
+void AddFeedMenu(QWidget& window, TFeedChoosers choosers, const std::function<void(const std::string&)>& onFeed);
 
 // The Feed menu's check "Filter follows map", on when `on`; `onToggle` hears the user's choice.
 QAction* AddFilterFollowsMapEntry(QWidget& window, bool on, std::function<void(bool on)> onToggle);

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "text/Units.h"
-
 namespace standin {
 
 namespace {
@@ -82,11 +80,8 @@ QString SerialOpenProblem(QSerialPort::SerialPortError error, const QString& dev
 
 TSerialFeed::TSerialFeed(QString device, qint32 speed, bool hardwareFlow, QByteArray init)
     : m_device(std::move(device)), m_speed(speed), m_hardwareFlow(hardwareFlow), m_init(std::move(init)) {
-  m_schedule = [this](int ms, std::function<void()> retry) { QTimer::singleShot(ms, this, std::move(retry)); };
   m_decoder.OnLine = [this](const std::string& line, int kissPort) {
-    ++m_lines;
-    m_delay.Reset();
-    ShowState();
+    CountLine();
     emit RadioLineReceived(QByteArray::fromStdString(line), kissPort + 1);
   };
 }
@@ -100,22 +95,12 @@ QString TSerialFeed::Description() const {
       .arg(m_hardwareFlow ? QStringLiteral(", RTS/CTS") : QString());
 }
 
-void TSerialFeed::Start() {
-  if (m_running) return;
-  m_running = true;
-  m_delay.Reset();
-  Open();
-}
-
-void TSerialFeed::Stop() {
-  m_running = false;
+void TSerialFeed::Close(bool politely) {
+  (void)politely;  // a serial line has nothing to say goodbye with
   ClosePort();
-  m_decoder.Reset();
-  SetState(QStringLiteral("stopped"));
 }
 
 void TSerialFeed::ClosePort() {
-  ++m_generation;
   m_readPending = false;
   if (m_port) {
     // The port may be inside its own signal: let the event loop delete it.
@@ -127,9 +112,6 @@ void TSerialFeed::ClosePort() {
 }
 
 void TSerialFeed::Open() {
-  if (!m_running) return;
-  ClosePort();
-  m_decoder.Reset();  // half a frame from before a drop never joins the next one
   m_port = std::make_unique<QSerialPort>();
   QSerialPort* port = m_port.get();
   port->setPortName(m_device);
@@ -142,14 +124,14 @@ void TSerialFeed::Open() {
   if (!port->open(QIODevice::ReadWrite)) {
     const QFileInfo info(m_device);
     const bool accessible = !info.exists() || (info.isReadable() && info.isWritable());
-    HandleDrop(SerialOpenProblem(port->error(), m_device, port->errorString(), accessible));
+    Drop(SerialOpenProblem(port->error(), m_device, port->errorString(), accessible));
     return;
   }
   ++m_openings;
   connect(port, &QSerialPort::readyRead, this, &TSerialFeed::ReadSome);
   connect(port, &QSerialPort::errorOccurred, this, [this, port](QSerialPort::SerialPortError error) {
     if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || m_port.get() != port) return;
-    HandleDrop(QStringLiteral("%1: %2").arg(m_device, port->errorString()));
+    Drop(QStringLiteral("%1: %2").arg(m_device, port->errorString()));
   });
   if (!m_init.isEmpty()) port->write(m_init);
   ShowState();
@@ -165,40 +147,20 @@ void TSerialFeed::ReadSome() {
     m_decoder.Feed(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));
     const int after = m_decoder.Dropped + m_decoder.Oversize;
     if (after != before) {
-      m_dropped += after - before;
+      CountDropped(after - before);
       ShowState();
     }
   }
   // More waiting: the rest in a later turn, so the window is served in between.
   if (m_port.get() == port && port->bytesAvailable() > 0 && !m_readPending) {
     m_readPending = true;
-    const int generation = m_generation;
+    const int generation = Generation();
     QTimer::singleShot(0, this, [this, generation] {
-      if (generation != m_generation) return;
+      if (generation != Generation()) return;
       m_readPending = false;
       ReadSome();
     });
   }
-}
-
-void TSerialFeed::HandleDrop(const QString& why) {
-  if (!m_running) return;
-  m_lastError = why;
-  ClosePort();
-  m_decoder.Reset();
-  const int delay = m_delay.Next();
-  SetState(QStringLiteral("%1; retrying in %2 s").arg(why).arg(delay / units::kMillisecondsPerSecond));
-  const int generation = m_generation;
-  m_schedule(delay, [this, generation] {
-    if (generation == m_generation) Open();
-  });
-}
-
-void TSerialFeed::ShowState() {
-  QString state = QStringLiteral("open, %1 lines received").arg(m_lines);
-  if (m_dropped > 0) state += QStringLiteral(", %1 dropped").arg(m_dropped);
-  if (!m_lastError.isEmpty()) state += QStringLiteral(" (last error: %1)").arg(m_lastError);
-  SetState(state);
 }
 
 }  // namespace standin

@@ -6,8 +6,8 @@
 //
 // The frames go through the same KISS deframer and AX.25 conversion as the
 // KISS-over-TCP feed. A device that goes away (USB unplugged, Bluetooth link
-// lost) or cannot be opened is tried again with the network feeds' growing
-// delay; the host window shows why.
+// lost) or cannot be opened is tried again as every TReconnectingFeed is,
+// with the network feeds' growing delay; the host window shows why.
 #pragma once
 
 #include <QSerialPort>
@@ -18,10 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "standin/base/BackOff.h"
-#include "standin/feeds/AprsIs.h"
-#include "standin/feeds/Feed.h"
 #include "standin/feeds/Kiss.h"
+#include "standin/feeds/ReconnectingFeed.h"
 
 namespace standin {
 
@@ -46,11 +44,9 @@ std::string UnescapeSerialInit(std::string_view text);
 QString SerialOpenProblem(QSerialPort::SerialPortError error, const QString& device, const QString& why,
                           bool accessible);
 
-class TSerialFeed : public TFeed {
+class TSerialFeed : public TReconnectingFeed {
   Q_OBJECT
  public:
-  using TRetryScheduler = std::function<void(int milliseconds, std::function<void()> retry)>;
-
   // Read at most this much per event-loop turn; the port holds no more than
   // kPortBufferBytes, so a TNC that floods us waits in the kernel, not in memory.
   static constexpr qint64 kReadChunk = 4096;
@@ -59,23 +55,20 @@ class TSerialFeed : public TFeed {
   TSerialFeed(QString device, qint32 speed, bool hardwareFlow, QByteArray init);
   ~TSerialFeed() override;
 
-  void Start() override;
-  void Stop() override;
   QString Description() const override;
-  void SetRetryScheduler(TRetryScheduler scheduler) { m_schedule = std::move(scheduler); }
 
-  int LinesReceived() const { return m_lines; }
-  int Dropped() const { return m_dropped; }
   int Openings() const { return m_openings; }
-  QString LastError() const { return m_lastError; }
   const TKissDecoder& Decoder() const { return m_decoder; }
 
+ protected:
+  void Open() override;
+  void Close(bool politely) override;
+  void OnReset() override { m_decoder.Reset(); }
+  QString OpenState() const override { return QStringLiteral("open"); }
+
  private:
-  void Open();
   void ReadSome();
-  void HandleDrop(const QString& why);
   void ClosePort();
-  void ShowState();
 
   QString m_device;
   qint32 m_speed;
@@ -83,15 +76,8 @@ class TSerialFeed : public TFeed {
   QByteArray m_init;
   std::unique_ptr<QSerialPort> m_port;
   TKissDecoder m_decoder;
-  TReconnectDelay m_delay;
-  TRetryScheduler m_schedule;
-  bool m_running = false;
   bool m_readPending = false;
-  int m_generation = 0;  // retries and reads scheduled for an earlier port are void
-  int m_lines = 0;
-  int m_dropped = 0;
   int m_openings = 0;
-  QString m_lastError;
 };
 
 }  // namespace standin

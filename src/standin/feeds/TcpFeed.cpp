@@ -3,8 +3,6 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 
-#include "text/Units.h"
-
 namespace standin {
 
 namespace {
@@ -16,28 +14,10 @@ constexpr qint64 kReadChunk = qint64{64} * 1024;
 
 }  // namespace
 
-bool SplitHostPort(const QString& text, QString& host, quint16& port) {
-  const int colon = text.lastIndexOf(QLatin1Char(':'));
-  if (colon <= 0) return false;
-  QString h = text.left(colon).trimmed();
-  if (h.startsWith(QLatin1Char('[')) && h.endsWith(QLatin1Char(']'))) h = h.mid(1, h.size() - 2);
-  bool ok = false;
-  const uint p = text.mid(colon + 1).trimmed().toUInt(&ok);
-  if (!ok || p == 0 || p > 65535 || h.isEmpty()) return false;
-  host = h;
-  port = static_cast<quint16>(p);
-  return true;
-}
-
 TTcpFeed::TTcpFeed(QString kind, QString host, quint16 port)
-    : m_kind(std::move(kind)), m_host(std::move(host)), m_port(port) {
-  m_schedule = [this](int ms, std::function<void()> retry) { QTimer::singleShot(ms, this, std::move(retry)); };
-}
+    : m_kind(std::move(kind)), m_host(std::move(host)), m_port(port) {}
 
-TTcpFeed::~TTcpFeed() { CloseSocket(); }
-
-void TTcpFeed::CloseSocket() {
-  ++m_generation;
+TTcpFeed::~TTcpFeed() {
   if (m_socket) {
     m_socket->disconnect(this);
     m_socket->abort();
@@ -47,30 +27,26 @@ void TTcpFeed::CloseSocket() {
 
 QString TTcpFeed::Description() const { return QStringLiteral("%1: %2:%3").arg(m_kind, m_host).arg(m_port); }
 
-void TTcpFeed::Start() {
-  if (m_running) return;
-  m_running = true;
-  m_delay.Reset();
-  Connect();
+QString TTcpFeed::OpenState() const { return QStringLiteral("connected to %1:%2").arg(m_host).arg(m_port); }
+
+QString TTcpFeed::RetryState(const QString& why, int seconds) const {
+  return QStringLiteral("%1; retrying in %2 s (last error: %3)").arg(Description()).arg(seconds).arg(why);
 }
 
-void TTcpFeed::Stop() {
-  m_running = false;
-  ++m_generation;
-  if (m_socket) {
-    // Close politely: what we wrote still goes out, then the socket goes.
-    QTcpSocket* old = m_socket.release();
-    old->disconnect(this);
+void TTcpFeed::Close(bool politely) {
+  if (!m_socket) return;
+  // The socket may be inside its own signal: let the event loop delete it.
+  QTcpSocket* old = m_socket.release();
+  old->disconnect(this);
+  // Politely, what we wrote still goes out before the socket goes.
+  if (politely)
     old->disconnectFromHost();
-    old->deleteLater();
-  }
-  OnReset();
-  SetState(QStringLiteral("stopped"));
+  else
+    old->abort();
+  old->deleteLater();
 }
 
-void TTcpFeed::Connect() {
-  if (!m_running) return;
-  OnReset();
+void TTcpFeed::Open() {
   m_socket = std::make_unique<QTcpSocket>();
   QTcpSocket* socket = m_socket.get();
   connect(socket, &QTcpSocket::connected, this, [this] {
@@ -84,47 +60,18 @@ void TTcpFeed::Connect() {
       OnBytes(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));
     }
   });
-  connect(socket, &QTcpSocket::disconnected, this, [this] { HandleDrop(QStringLiteral("connection closed")); });
-  connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { HandleDrop(socket->errorString()); });
+  connect(socket, &QTcpSocket::disconnected, this, [this] { SocketDropped(QStringLiteral("connection closed")); });
+  connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { SocketDropped(socket->errorString()); });
   SetState(QStringLiteral("connecting to %1:%2").arg(m_host).arg(m_port));
   socket->connectToHost(m_host, m_port);
 }
 
-void TTcpFeed::HandleDrop(const QString& why) {
-  if (!m_running || !m_socket) return;
-  m_lastError = why;
-  // The socket may be inside its own signal: let the event loop delete it.
-  QTcpSocket* old = m_socket.release();
-  old->disconnect(this);
-  old->abort();
-  old->deleteLater();
-  OnReset();
-  const int delay = m_delay.Next();
-  SetState(QStringLiteral("%1; retrying in %2 s (last error: %3)")
-               .arg(Description())
-               .arg(delay / units::kMillisecondsPerSecond)
-               .arg(why));
-  const int generation = m_generation;
-  m_schedule(delay, [this, generation] {
-    if (generation == m_generation) Connect();
-  });
+void TTcpFeed::SocketDropped(const QString& why) {
+  if (m_socket) Drop(why);
 }
 
 void TTcpFeed::Send(const QByteArray& bytes) {
   if (m_socket) m_socket->write(bytes);
-}
-
-void TTcpFeed::CountLine() {
-  ++m_lines;
-  m_delay.Reset();
-  ShowState();
-}
-
-void TTcpFeed::ShowState() {
-  QString state = QStringLiteral("connected to %1:%2, %3 lines received").arg(m_host).arg(m_port).arg(m_lines);
-  if (m_dropped > 0) state += QStringLiteral(", %1 dropped").arg(m_dropped);
-  if (!m_lastError.isEmpty()) state += QStringLiteral(" (last error: %1)").arg(m_lastError);
-  SetState(state);
 }
 
 // ---- APRS-IS ---------------------------------------------------------------

@@ -1,8 +1,7 @@
 // Feeds over TCP: an APRS-IS server or a software TNC's KISS port.
 //
 // Both connect on the event loop (never blocking the window), reconnect after
-// a drop with a growing delay, and show their state in the host window. The
-// retry scheduler is a seam so tests can see the delays without waiting.
+// a drop as every TReconnectingFeed does, and show their state in the host window.
 #pragma once
 
 #include <QTcpSocket>
@@ -12,59 +11,38 @@
 #include <memory>
 #include <optional>
 
-#include "standin/base/BackOff.h"
 #include "standin/feeds/AprsIs.h"
-#include "standin/feeds/Feed.h"
 #include "standin/feeds/Kiss.h"
+#include "standin/feeds/ReconnectingFeed.h"
 #include "standin/feeds/ViewFilter.h"
 
 namespace standin {
 
-class TTcpFeed : public TFeed {
+class TTcpFeed : public TReconnectingFeed {
   Q_OBJECT
  public:
-  // Schedules `retry` after `milliseconds`; by default a single-shot QTimer.
-  using TRetryScheduler = std::function<void(int milliseconds, std::function<void()> retry)>;
-
   TTcpFeed(QString kind, QString host, quint16 port);
   ~TTcpFeed() override;
 
-  void Start() override;
-  void Stop() override;
   QString Description() const override;
-
-  void SetRetryScheduler(TRetryScheduler scheduler) { m_schedule = std::move(scheduler); }
-
-  int LinesReceived() const { return m_lines; }
-  int Dropped() const { return m_dropped; }
-  QString LastError() const { return m_lastError; }
 
  protected:
   virtual void OnConnected() {}
   virtual void OnBytes(std::string_view bytes) = 0;
-  virtual void OnReset() = 0;
   void Send(const QByteArray& bytes);
-  // A packet line has arrived: counts it and starts the retry series over.
-  void CountLine();
-  void CountDropped(int n) { m_dropped += n; }
-  void ShowState();
+
+  void Open() override;
+  void Close(bool politely) override;
+  QString OpenState() const override;
+  QString RetryState(const QString& why, int seconds) const override;
 
  private:
-  void Connect();
-  void CloseSocket();
-  void HandleDrop(const QString& why);
+  void SocketDropped(const QString& why);
 
   QString m_kind;
   QString m_host;
   quint16 m_port;
   std::unique_ptr<QTcpSocket> m_socket;
-  TReconnectDelay m_delay;
-  TRetryScheduler m_schedule;
-  bool m_running = false;
-  int m_generation = 0;  // retries scheduled before a Stop are void
-  int m_lines = 0;
-  int m_dropped = 0;
-  QString m_lastError;
 };
 
 class TAprsIsFeed : public TTcpFeed {
@@ -78,8 +56,8 @@ class TAprsIsFeed : public TTcpFeed {
 
   void ViewChanged(const TMapRect& view) override;
   // Turns following the map on or off on the running connection.
-  void FollowView(bool on);
-  bool FollowsView() const { return m_followView; }
+  void FollowView(bool on) override;
+  bool FollowsView() const override { return m_followView; }
   // The filter the feed asks for now: the view's area or the login's filter.
   std::string CurrentFilter() const;
   // Milliseconds on a steady clock, and when to look at a waiting filter again; tests pass their own.
@@ -124,8 +102,5 @@ class TKissFeed : public TTcpFeed {
  private:
   TKissDecoder m_decoder;
 };
-
-// "HOST:PORT" (the host may be a bracketed IPv6 address); false when unusable.
-bool SplitHostPort(const QString& text, QString& host, quint16& port);
 
 }  // namespace standin

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "generated/TarvikVersion.h"
-#include "standin/tiles/TileExpiry.h"
+#include "standin/tiles/TileReply.h"
 
 namespace standin {
 
@@ -23,25 +23,11 @@ namespace {
 // and goes on in the next, so that a new view never stalls the window.
 constexpr qint64 kDiskBudgetMs = 8;
 constexpr int kMaxRedirects = 5;
-constexpr qint64 kMillisecondsPerSecond = 1000;
-constexpr qint64 kBytesPerKiB = 1024;
-constexpr qint64 kReadBufferBytes = 64 * kBytesPerKiB;
+constexpr qint64 kReadBufferBytes = qint64{64} * 1024;
 constexpr int kMaxDecodeMiB = 8;  // the image reader refuses to allocate more for one picture
-constexpr int kHttpOk = 200;
-constexpr int kHttpNotModified = 304;
-constexpr int kHttpNotFound = 404;
-constexpr int kHttpGone = 410;
 // Remembered tile keys are forgotten beyond this many, so a long session of
 // panning never grows them without end.
 constexpr std::size_t kMaxRemembered = 4096;
-
-std::string_view HeaderText(const QByteArray& value) {
-  return {value.constData(), static_cast<std::size_t>(value.size())};
-}
-
-QString Seconds(qint64 milliseconds) {
-  return QString::number((milliseconds + kMillisecondsPerSecond / 2) / kMillisecondsPerSecond);
-}
 
 }  // namespace
 
@@ -259,43 +245,26 @@ void TTileFetcher::Finish(QNetworkReply* reply) {
   reply->deleteLater();
   TRequest& request = node.mapped();
   if (!request.TooBig) request.Body += reply->read(m_options.MaxBodyBytes + 1 - request.Body.size());
+  TTileReply facts;
+  facts.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  facts.Error = reply->error();
+  facts.ErrorText = reply->errorString();
+  facts.BodyBytes = request.Body.size();
+  facts.TooBig = request.TooBig;
+  facts.CacheControl = reply->rawHeader("Cache-Control");
+  facts.Expires = reply->rawHeader("Expires");
+  facts.Date = reply->rawHeader("Date");
+  facts.ETag = reply->rawHeader("ETag");
+  facts.LastModified = reply->rawHeader("Last-Modified");
   const qint64 now = m_clock();
-  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  const QNetworkReply::NetworkError error = reply->error();
-  const QString name = QString::fromStdString(TileName(request.Key));
-  if (request.TooBig || request.Body.size() > m_options.MaxBodyBytes) {
-    Fail(request.Key, TFault::Server,
-         QStringLiteral("the server sent more than %1 KiB for tile %2; abandoned")
-             .arg(m_options.MaxBodyBytes / kBytesPerKiB)
-             .arg(name),
-         now);
-  } else if (error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError) {
-    Fail(request.Key, TFault::Server, QStringLiteral("the server redirects in a loop or to an insecure address"), now);
-  } else if (status == kHttpNotModified) {
-    Revalidated(request.Key, *reply, now);
-  } else if (status == kHttpNotFound || status == kHttpGone) {
-    Fail(request.Key, TFault::MissingTile, QStringLiteral("no tile %1 on the server (HTTP %2)").arg(name).arg(status),
-         now);
-  } else if (status != 0 && status != kHttpOk) {
-    Fail(request.Key, TFault::Server, QStringLiteral("server error (HTTP %1)").arg(status), now);
-  } else if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
-    Fail(request.Key, TFault::Server,
-         QStringLiteral("server too slow (nothing for %1 s)").arg(Seconds(m_options.TimeoutMs)), now);
-  } else if (error != QNetworkReply::NoError) {
-    Fail(request.Key, TFault::Server, QStringLiteral("server unreachable (%1)").arg(reply->errorString()), now);
-  } else {
-    Arrived(request.Key, request.Body, *reply, now);
+  const TTileVerdict verdict = JudgeTileReply(facts, request.Key, m_options, now);
+  switch (verdict.Outcome) {
+    case TTileOutcome::Arrived: Arrived(request.Key, request.Body, verdict, now); break;
+    case TTileOutcome::NotModified: Revalidated(request.Key, verdict, now); break;
+    case TTileOutcome::Missing: Fail(request.Key, TFault::MissingTile, verdict.Reason, now); break;
+    case TTileOutcome::Failed: Fail(request.Key, TFault::Server, verdict.Reason, now); break;
   }
   QueuePump();
-}
-
-TTileMeta TTileFetcher::MetaFrom(QNetworkReply& reply, qint64 now, bool& store) const {
-  const TTileFreshness freshness =
-      TileFreshness(HeaderText(reply.rawHeader("Cache-Control")), HeaderText(reply.rawHeader("Expires")),
-                    HeaderText(reply.rawHeader("Date")), now / kMillisecondsPerSecond);
-  store = freshness.Store;
-  return {now + freshness.LifetimeSeconds * kMillisecondsPerSecond, reply.rawHeader("ETag"),
-          reply.rawHeader("Last-Modified")};
 }
 
 bool TTileFetcher::Keep(const TTileKey& key, const TTileFile& file, qint64 now) {
@@ -311,24 +280,21 @@ bool TTileFetcher::Keep(const TTileKey& key, const TTileFile& file, qint64 now) 
   return true;
 }
 
-void TTileFetcher::Arrived(const TTileKey& key, const QByteArray& body, QNetworkReply& reply, qint64 now) {
+void TTileFetcher::Arrived(const TTileKey& key, const QByteArray& body, const TTileVerdict& verdict, qint64 now) {
   QString problem;
   const QImage image = DecodeTile(body, m_options.MaxTileSide, problem);
   if (image.isNull()) {
     Fail(key, TFault::Server, problem + QStringLiteral(" for tile ") + QString::fromStdString(TileName(key)), now);
     return;
   }
-  bool store = true;
-  const TTileMeta meta = MetaFrom(reply, now, store);
-  if (store && !Keep(key, {body, meta}, now)) return;
-  m_memory.Put(key, {image, meta});
+  if (verdict.Store && !Keep(key, {body, verdict.Meta}, now)) return;
+  m_memory.Put(key, {image, verdict.Meta});
   Succeed(key);
   emit TileArrived(key);
 }
 
-void TTileFetcher::Revalidated(const TTileKey& key, QNetworkReply& reply, qint64 now) {
-  bool store = true;
-  TTileMeta meta = MetaFrom(reply, now, store);
+void TTileFetcher::Revalidated(const TTileKey& key, const TTileVerdict& verdict, qint64 now) {
+  TTileMeta meta = verdict.Meta;
   TCachedTile* tile = m_memory.Find(key);
   if (!tile) tile = LoadFromDisk(key);
   if (!tile) {
@@ -342,7 +308,7 @@ void TTileFetcher::Revalidated(const TTileKey& key, QNetworkReply& reply, qint64
   if (meta.ETag.isEmpty()) meta.ETag = tile->Meta.ETag;
   if (meta.LastModified.isEmpty()) meta.LastModified = tile->Meta.LastModified;
   tile->Meta = meta;
-  if (store) {
+  if (verdict.Store) {
     auto file = m_disk.Read(key);
     if (file) {
       file->Meta = meta;
@@ -359,7 +325,7 @@ void TTileFetcher::Fail(const TTileKey& key, TFault fault, const QString& what, 
     if (m_retryAt.size() >= kMaxRemembered) m_retryAt.clear();
     m_retryAt[key] = now + (fault == TFault::MissingTile ? m_options.MissingTileRetryMs : delay);
   }
-  const QString retrying = QStringLiteral(", retrying in %1 s").arg(Seconds(delay));
+  const QString retrying = QStringLiteral(", retrying in %1 s").arg(TileSeconds(delay));
   if (fault == TFault::Cache)
     SetState(QStringLiteral("tiles: cannot keep tiles in %1: %2").arg(m_disk.Folder(), what) + retrying);
   else if (fault == TFault::MissingTile)

@@ -32,7 +32,9 @@
 #include "standin/base/StandInSettings.h"
 #include "standin/tiles/TileAddress.h"
 #include "standin/tiles/TileDiskCache.h"
+#include "standin/tiles/TileFetchOptions.h"
 #include "standin/tiles/TileMemoryCache.h"
+#include "standin/tiles/TileReply.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -41,25 +43,6 @@ namespace standin {
 
 // Drawn on the map when tiles are on and no other attribution is configured.
 inline constexpr char kOsmAttributionUtf8[] = "\xC2\xA9 OpenStreetMap contributors";
-
-struct TTileFetchOptions {
-  static constexpr qint64 kDefaultMemoryBytes = 48LL * 1024 * 1024;
-  static constexpr qint64 kDefaultDiskBytes = qint64{kDefaultTilesCacheMB} * 1024 * 1024;
-  static constexpr int kDefaultTimeoutMs = 15000;
-  static constexpr int kHourMs = 60 * 60 * 1000;
-
-  int MaxConnections = 2;
-  int TimeoutMs = kDefaultTimeoutMs;  // no byte for this long: the server is too slow
-  qint64 MaxBodyBytes = kMaxTileBytes;
-  qint64 MemoryBytes = kDefaultMemoryBytes;
-  // The tiles on disk are cut to this, oldest first, when tiles are turned on
-  // and again each time an eighth of it has been written: the tiles in
-  // DiskFolder (all servers' tiles), or this server's when it is empty.
-  qint64 DiskBytes = kDefaultDiskBytes;
-  QString DiskFolder{};
-  int MaxTileSide = 2 * kTileSize;   // pixels; a bigger picture is not a tile
-  int MissingTileRetryMs = kHourMs;  // a tile the server does not have is asked for again after this
-};
 
 class TTileFetcher : public QObject {
   Q_OBJECT
@@ -118,9 +101,8 @@ class TTileFetcher : public QObject {
   void Start(const TTileKey& key, const TTileMeta* cached);
   void ReadBody(QNetworkReply* reply);
   void Finish(QNetworkReply* reply);
-  void Arrived(const TTileKey& key, const QByteArray& body, QNetworkReply& reply, qint64 now);
-  void Revalidated(const TTileKey& key, QNetworkReply& reply, qint64 now);
-  TTileMeta MetaFrom(QNetworkReply& reply, qint64 now, bool& store) const;
+  void Arrived(const TTileKey& key, const QByteArray& body, const TTileVerdict& verdict, qint64 now);
+  void Revalidated(const TTileKey& key, const TTileVerdict& verdict, qint64 now);
   bool Keep(const TTileKey& key, const TTileFile& file, qint64 now);
   void Fail(const TTileKey& key, TFault fault, const QString& what, qint64 now);
   void Succeed(const TTileKey& key);

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <cerrno>
 
+#include "standin/feeds/FeedKinds.h"
 #include "standin/feeds/SerialFeed.h"
 
 using namespace standin;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "standin/MonitorText.h"
+#include "standin/feeds/FeedKinds.h"
 #include "standin/feeds/TcpFeed.h"
 
 using namespace standin;

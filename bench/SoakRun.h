@@ -1,5 +1,7 @@
-// A long unattended run of the whole program (scripts/soak) is set up and
-// watched through a section of the stand-in host's settings file, Oxbel32.INI:
+// The soak run's driver, tarvik-soak (scripts/soak): the whole program, started
+// through its own main sequence, with hooks that set up and watch a long
+// unattended run through a section of the stand-in host's settings file,
+// Oxbel32.INI:
 //
 //   [Soak]
 //   Stats=soak-stats.txt   ; rewritten every second: lines handled, stations cached and heard
@@ -8,7 +10,8 @@
 //
 // Without the section nothing here happens. Page and Redraw are applied as a
 // user's clicks would apply them, so the run takes the paths a user's does and
-// the choices are saved with the other settings at the end.
+// the choices are saved with the other settings at the end. The program
+// installed for users has none of this.
 #pragma once
 
 #include <QObject>
@@ -16,6 +19,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "app/startup/Program.h"
 
 class QWidget;
 
@@ -63,5 +68,10 @@ class TSoakStats : public QObject {
   QTimer m_timer;
   bool m_failed = false;  // a failure is reported once, not every second
 };
+
+// The hooks of a soak run: [Soak] read from Oxbel32.INI in the program's
+// settings folder and applied once the main window shows, the stats file
+// written from then on with the counts of the stand-in host the program started.
+TProgramHooks SoakHooks();
 
 }  // namespace tarvik

@@ -1,4 +1,4 @@
-#include "app/startup/SoakRun.h"
+#include "bench/SoakRun.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/TarvikMain.h"
 #include "settings/PrivateProfile.h"
+#include "standin/StandInHost.h"
 #include "text/Text.h"
 
 namespace tarvik {
@@ -69,8 +71,27 @@ TSoakStats::TSoakStats(std::string path, std::function<TRunStats()> stats, int i
 void TSoakStats::Write() {
   const settings::TWriteResult written = settings::ReplaceFileAtomically(m_path, RunStatsText(m_stats()));
   if (!written.Ok && !m_failed)
-    std::fprintf(stderr, "tarvik: cannot write %s: %s\n", m_path.c_str(), written.Reason.c_str());
+    std::fprintf(stderr, "tarvik-soak: cannot write %s: %s\n", m_path.c_str(), written.Reason.c_str());
   m_failed = !written.Ok;
+}
+
+TProgramHooks SoakHooks() {
+  // The host is started when the main window first connects, after the window shows.
+  auto started = std::make_shared<std::weak_ptr<standin::TStandInHost>>();
+  TProgramHooks hooks;
+  hooks.HostStarted = [started](const std::shared_ptr<standin::TStandInHost>& host) { *started = host; };
+  hooks.WindowShown = [started](TMainForm& form, const settings::TSettingsFolder& folder) -> std::unique_ptr<QObject> {
+    const TSoakSettings soak = LoadSoakSettings(folder.FilePath(standin::kIniFileName));
+    if (const std::string missing = ApplySoakChoices(form, soak); !missing.empty())
+      std::fprintf(stderr, "tarvik-soak: soak settings: no %s\n", missing.c_str());
+    if (soak.Stats.empty()) return nullptr;
+    return std::make_unique<TSoakStats>(soak.Stats, [started, &form] {
+      const auto host = started->lock();
+      return TRunStats{host ? host->LinesHandled() : 0, form.Cache ? form.Cache->Count() : 0,
+                       host ? host->HeardCount() : 0};
+    });
+  };
+  return hooks;
 }
 
 }  // namespace tarvik

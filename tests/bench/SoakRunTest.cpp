@@ -12,7 +12,8 @@
 
 #include "app/RedrawTimer.h"
 #include "app/TarvikMain.h"
-#include "app/startup/SoakRun.h"
+#include "bench/SoakRun.h"
+#include "standin/StandInHost.h"
 #include "tests/support/Child.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/QtPrinters.h"
@@ -107,6 +108,22 @@ TEST_F(SoakWindowTest, NothingAskedChangesNothingAndAnUnknownPageIsNamed) {
   EXPECT_EQ(Child<QTabWidget>(*form, "PageControl")->currentWidget(), page);
   EXPECT_FALSE(Child<QCheckBox>(*form, "cbRedrawCircles")->isChecked());
   EXPECT_EQ(Child<TRedrawTimerQt>(*form, "tmrRedrawCircles")->Interval(), 15000);
+}
+
+TEST_F(SoakWindowTest, TheHooksApplyTheSoakSectionAndCountTheStartedHost) {
+  QTemporaryDir dir;
+  Write(dir, "Oxbel32.INI", "[Soak]\nStats=stats.txt\nPage=Station List\n");
+  const TProgramHooks hooks = SoakHooks();
+  standin::TStandInSettings settings;
+  settings.Feed = "none";
+  const auto host = std::make_shared<standin::TStandInHost>(settings, dir.path());
+  host->HandleLine("N0CALL>APRS:>one");
+  host->HandleLine("N0CALL>APRS:>two");
+  hooks.HostStarted(host);
+  const auto stats = hooks.WindowShown(*form, {dir.path().toStdString(), false});
+  ASSERT_NE(stats, nullptr);
+  EXPECT_EQ(Read(dir.filePath("stats.txt").toStdString()), "lines=2\ncached=0\nheard=1\n");
+  EXPECT_EQ(Child<QTabWidget>(*form, "PageControl")->currentWidget(), Child<QWidget>(*form, "tsStationList"));
 }
 
 TEST(SoakRun, StatsFileIsWrittenAtOnceAndRewrittenOnTheTimer) {

@@ -1,0 +1,68 @@
+#include "standin/feeds/ReconnectingFeed.h"
+
+#include <QTimer>
+
+#include "text/Units.h"
+
+namespace standin {
+
+TReconnectingFeed::TReconnectingFeed() {
+  m_schedule = [this](int ms, std::function<void()> retry) { QTimer::singleShot(ms, this, std::move(retry)); };
+}
+
+void TReconnectingFeed::Start() {
+  if (m_running) return;
+  m_running = true;
+  m_delay.Reset();
+  Reopen();
+}
+
+void TReconnectingFeed::Stop() {
+  m_running = false;
+  LetGo(true);
+  SetState(QStringLiteral("stopped"));
+}
+
+void TReconnectingFeed::LetGo(bool politely) {
+  ++m_generation;
+  Close(politely);
+  // Half a line or frame from before never joins the next connection's bytes.
+  OnReset();
+}
+
+void TReconnectingFeed::Reopen() {
+  if (!m_running) return;
+  LetGo(false);
+  Open();
+}
+
+void TReconnectingFeed::Drop(const QString& why) {
+  if (!m_running) return;
+  m_lastError = why;
+  LetGo(false);
+  const int delay = m_delay.Next();
+  SetState(RetryState(why, delay / units::kMillisecondsPerSecond));
+  const int generation = m_generation;
+  m_schedule(delay, [this, generation] {
+    if (generation == m_generation) Reopen();
+  });
+}
+
+QString TReconnectingFeed::RetryState(const QString& why, int seconds) const {
+  return QStringLiteral("%1; retrying in %2 s").arg(why).arg(seconds);
+}
+
+void TReconnectingFeed::CountLine() {
+  ++m_lines;
+  m_delay.Reset();
+  ShowState();
+}
+
+void TReconnectingFeed::ShowState() {
+  QString state = OpenState() + QStringLiteral(", %1 lines received").arg(m_lines);
+  if (m_dropped > 0) state += QStringLiteral(", %1 dropped").arg(m_dropped);
+  if (!m_lastError.isEmpty()) state += QStringLiteral(" (last error: %1)").arg(m_lastError);
+  SetState(state);
+}
+
+}  // namespace standin

@@ -1,0 +1,64 @@
+#include "standin/tiles/TileReply.h"
+
+#include <string_view>
+
+#include "standin/tiles/TileExpiry.h"
+
+namespace standin {
+
+namespace {
+
+constexpr qint64 kMillisecondsPerSecond = 1000;
+constexpr qint64 kBytesPerKiB = 1024;
+constexpr int kHttpOk = 200;
+constexpr int kHttpNotModified = 304;
+constexpr int kHttpNotFound = 404;
+constexpr int kHttpGone = 410;
+
+std::string_view HeaderText(const QByteArray& value) {
+  return {value.constData(), static_cast<std::size_t>(value.size())};
+}
+
+TTileVerdict Failed(QString reason) { return {TTileOutcome::Failed, std::move(reason), {}, true}; }
+
+// A tile that came or stays: its lifetime and validators from the caching headers.
+TTileVerdict Fresh(TTileOutcome outcome, const TTileReply& reply, qint64 nowMs) {
+  const TTileFreshness freshness = TileFreshness(HeaderText(reply.CacheControl), HeaderText(reply.Expires),
+                                                 HeaderText(reply.Date), nowMs / kMillisecondsPerSecond);
+  return {outcome,
+          {},
+          {nowMs + freshness.LifetimeSeconds * kMillisecondsPerSecond, reply.ETag, reply.LastModified},
+          freshness.Store};
+}
+
+}  // namespace
+
+QString TileSeconds(qint64 milliseconds) {
+  return QString::number((milliseconds + kMillisecondsPerSecond / 2) / kMillisecondsPerSecond);
+}
+
+TTileVerdict JudgeTileReply(const TTileReply& reply, const TTileKey& key, const TTileFetchOptions& options,
+                            qint64 nowMs) {
+  const QString name = QString::fromStdString(TileName(key));
+  if (reply.TooBig || reply.BodyBytes > options.MaxBodyBytes)
+    return Failed(QStringLiteral("the server sent more than %1 KiB for tile %2; abandoned")
+                      .arg(options.MaxBodyBytes / kBytesPerKiB)
+                      .arg(name));
+  if (reply.Error == QNetworkReply::TooManyRedirectsError || reply.Error == QNetworkReply::InsecureRedirectError)
+    return Failed(QStringLiteral("the server redirects in a loop or to an insecure address"));
+  if (reply.Status == kHttpNotModified) return Fresh(TTileOutcome::NotModified, reply, nowMs);
+  if (reply.Status == kHttpNotFound || reply.Status == kHttpGone)
+    return {TTileOutcome::Missing,
+            QStringLiteral("no tile %1 on the server (HTTP %2)").arg(name).arg(reply.Status),
+            {},
+            true};
+  if (reply.Status != 0 && reply.Status != kHttpOk)
+    return Failed(QStringLiteral("server error (HTTP %1)").arg(reply.Status));
+  if (reply.Error == QNetworkReply::OperationCanceledError || reply.Error == QNetworkReply::TimeoutError)
+    return Failed(QStringLiteral("server too slow (nothing for %1 s)").arg(TileSeconds(options.TimeoutMs)));
+  if (reply.Error != QNetworkReply::NoError)
+    return Failed(QStringLiteral("server unreachable (%1)").arg(reply.ErrorText));
+  return Fresh(TTileOutcome::Arrived, reply, nowMs);
+}
+
+}  // namespace standin
