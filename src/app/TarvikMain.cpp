@@ -234,12 +234,11 @@ void TMainForm::FormCreate() {
   // packet could ever be kept.
   LogProblems("FormCreate", [this] {
     auto timer = m_services.MakeCacheTimer ? m_services.MakeCacheTimer() : std::make_unique<TQtCacheTimer>();
-    Cache = std::make_unique<aprs::TPacketCache>(std::move(timer));
-    Cache->SetEnabled(true);
-    Cache->SetPurgeInterval(aprs::kDefaultPurgeIntervalSeconds);
-    Cache->MaxAge = aprs::kDefaultMaxAgeMinutes;
-    // Sources heard before the cache's cut-off leave the measured reach with it.
-    Cache->OnPurged = [this](aprs::TDateTime cutOff) { Reach.Expire(cutOff); };
+    auto cache = std::make_unique<aprs::TPacketCache>(std::move(timer));
+    cache->SetEnabled(true);
+    cache->SetPurgeInterval(aprs::kDefaultPurgeIntervalSeconds);
+    cache->MaxAge = aprs::kDefaultMaxAgeMinutes;
+    Store.SetCache(std::move(cache));
   });
 }
 
@@ -272,7 +271,7 @@ void TMainForm::FormDestroy() {
       clsOxb->Disconnect();
       clsOxb.reset();
     }
-    Cache.reset();
+    Store.SetCache(nullptr);
     if (TrayIcon) TrayIcon->Delete();
   });
 }
@@ -357,12 +356,9 @@ void TMainForm::WMDataAvailable(TDataAvailableEvent& message) {
   std::unique_ptr<aprs::TAprsPacket> packet = message.TakePacket();
   if (!packet) return;
   LogProblems("WMDataAvailable", [this, &packet] {
-    if (!AcceptPacket(*packet)) return;  // a rejected packet is freed here, unlogged
-    if (!Cache) throw std::runtime_error("There is no station cache");
-    QueuePacketLogLine(packet->RawPacket);
-    Reach.Learn(*packet, MyCall);
-    Cache->Update(std::move(packet));
-    ListChanged = true;
+    // A rejected packet is freed by the store, unlogged.
+    if (Store.Take(std::move(packet), MyCall, [this](const std::string& line) { QueuePacketLogLine(line); }))
+      ListChanged = true;
   });
 }
 

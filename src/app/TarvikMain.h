@@ -31,6 +31,7 @@
 #include "stations/LogBatch.h"
 #include "stations/MeasuredReach.h"
 #include "stations/RangeCircle.h"
+#include "stations/StationStore.h"
 
 class QAction;
 class QCheckBox;
@@ -162,12 +163,13 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<host::TclsStationInfo> clsStationInfo;
   std::unique_ptr<host::TclsMyInfo> clsMyInfo;
   std::unique_ptr<TTrayIcon> TrayIcon;
-  std::unique_ptr<aprs::TPacketCache> Cache;
-  // Who heard whom directly, learned from every accepted packet and aged with the cache.
-  TMeasuredReach Reach;
-  // The circles the last draw pass and the last "Draw Reach" put on the map, for "Export...".
-  std::vector<TExportCircle> LastPassCircles;
-  std::vector<TExportCircle> LastReachCircles;
+  // The stations heard, who heard whom directly, and the circles last drawn:
+  // every packet enters through it.
+  TStationStore Store;
+  // The store's parts under the names the window's users know them by.
+  std::unique_ptr<aprs::TPacketCache>& Cache = Store.CacheSlot();
+  const TMeasuredReach& Reach = Store.Reach();
+  const std::vector<TExportCircle>& LastPassCircles = Store.LastPassCircles();
   std::unique_ptr<settings::TQtFormSettings> FormSettings;  // placement and stored control values
   std::string MyCall;
   bool RefreshingList = false;

@@ -170,9 +170,9 @@ void TMainForm::PlotDfCircle(const aprs::TAprsPacket& station, std::int32_t colo
 }
 
 void TMainForm::PlotCircles(bool fullSize) {
-  if (!Cache) return;
+  if (!Store.Cache()) return;
   TOxbMapSource map = HostMap();
-  PlotCirclesKept(map, *Cache, CircleChoice(), fullSize, LastPassCircles);
+  Store.PlotCircles(map, CircleChoice(), fullSize);
 }
 
 // ---- Handlers ------------------------------------------------------------------

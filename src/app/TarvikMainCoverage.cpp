@@ -97,12 +97,7 @@ void TMainForm::CreateCoveragePage() {
   connect(btnExport, &QPushButton::clicked, this, [this] { btnExportClick(); });
 }
 
-std::vector<TCoverageRow> TMainForm::CurrentCoverageRows() const {
-  if (!Cache) throw std::runtime_error("There is no station cache");
-  // The sources of the same expiry period as the stations.
-  const aprs::TDateTime cutOff = aprs::NowUtc() - Cache->MaxAge / units::kMinutesPerDay;
-  return CoverageRows(*Cache, Reach, cutOff);
-}
+std::vector<TCoverageRow> TMainForm::CurrentCoverageRows() const { return Store.CoverageRows(aprs::NowUtc()); }
 
 // On the clock tick and when the page is turned to: only a page that is seen
 // is rebuilt, so a large cache costs nothing while the user looks elsewhere.
@@ -115,8 +110,8 @@ void TMainForm::btnDrawReachClick() {
   LogProblems("btnDrawReachClick", [this] {
     TOxbMapSource map = HostMap();
     const std::vector<TCoverageRow> rows = CurrentCoverageRows();
-    PlotReachCirclesKept(map, *Cache, rows, LastReachCircles);
-    lblCoverageStatus->setText(QStringLiteral("Reach circles drawn: %1").arg(LastReachCircles.size()));
+    Store.PlotReachCircles(map, rows);
+    lblCoverageStatus->setText(QStringLiteral("Reach circles drawn: %1").arg(Store.LastReachCircles().size()));
   });
 }
 
@@ -124,8 +119,10 @@ void TMainForm::btnExportClick() {
   LogProblems("btnExportClick", [this] {
     const QString path = m_services.AskExportPath ? m_services.AskExportPath(this) : QString();
     if (path.isEmpty()) return;
-    std::vector<TExportCircle> circles = LastPassCircles;
-    circles.insert(circles.end(), LastReachCircles.begin(), LastReachCircles.end());
+    const std::vector<TExportCircle>& lastPass = Store.LastPassCircles();
+    const std::vector<TExportCircle>& lastReach = Store.LastReachCircles();
+    std::vector<TExportCircle> circles = lastPass;
+    circles.insert(circles.end(), lastReach.begin(), lastReach.end());
     const std::string contents = ExportFormatOf(path.toStdString()) == TExportFormat::Kml
                                      ? CirclesToKml(circles, kKmlDocumentName)
                                      : CirclesToGeoJson(circles);
@@ -137,8 +134,8 @@ void TMainForm::btnExportClick() {
     }
     lblCoverageStatus->setText(QStringLiteral("%1 circles (%2 range, %3 reach) written to %4")
                                    .arg(circles.size())
-                                   .arg(LastPassCircles.size())
-                                   .arg(LastReachCircles.size())
+                                   .arg(lastPass.size())
+                                   .arg(lastReach.size())
                                    .arg(path));
   });
 }

@@ -102,14 +102,7 @@ void TMainForm::RefreshObjectView(bool force) {
 
 void TMainForm::ReadStationInfo() {
   if (!clsOxb) throw host::EHostNotConnected();
-  if (!Cache) throw std::runtime_error("There is no station cache");
-  TStationListSink sink;
-  sink.Accept = [](const aprs::TAprsPacket& packet) { return AcceptPacket(packet); };
-  sink.Store = [this](std::unique_ptr<aprs::TAprsPacket> packet) {
-    if (Cache) Cache->Update(std::move(packet));
-  };
-  sink.Log = [this](const std::string& line) { AddLogLine(line); };
-  tarvik::ReadStationInfo(*clsOxb, *clsStationInfo, sink);
+  Store.ReadHostList(*clsOxb, *clsStationInfo, [this](const std::string& line) { AddLogLine(line); });
 }
 
 void TMainForm::btnClearListClick() {
@@ -136,13 +129,7 @@ void TMainForm::btnReloadListClick() {
 }
 
 // Clear List and Reload List start afresh: no station, no counter, nobody heard.
-void TMainForm::ClearStations() {
-  if (Cache) {
-    Cache->Clear();
-    Cache->ResetCounters();
-  }
-  Reach.Clear();
-}
+void TMainForm::ClearStations() { Store.Clear(); }
 
 std::string TMainForm::SelectedStation() const { return StationModel->CallsignAt(SelectedStationRow(*lvStations)); }
 
