@@ -1,30 +1,24 @@
 #include "app/TarvikMain.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSplitter>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <exception>
 
 #include "app/Application.h"
 #include "app/CacheTimer.h"
-#include "app/ExitFilter.h"
-#include "app/Notes.h"
 #include "app/TarvikData.h"
 #include "aprs/APRSParser.h"
 #include "generated/TarvikVersion.h"
@@ -40,18 +34,10 @@ namespace {
 constexpr const char* kTrayTip = "Tarvik - right-click for options";
 constexpr int kFormShowFirstDelaySeconds = 2;
 constexpr int kFormShowSecondDelaySeconds = 1;
-// The port edServerPort offers until the user saves another.
-constexpr const char* kDefaultServerPort = "1448";
 constexpr int kIconSize = 32;
 
 QString Latin1(const std::string& text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A control's hint: shown in the hint bar while the mouse is over it.
-void SetHint(QWidget* widget, const char* hint) {
-  widget->setStatusTip(QString::fromLatin1(hint));
-  widget->setToolTip(QString::fromLatin1(hint));
 }
 
 }  // namespace
@@ -79,6 +65,8 @@ QIcon TarvikIcon() {
 
 TMainForm::TMainForm(host::THostRegistry& registry, TMainFormServices services)
     : Registry(registry), m_services(std::move(services)) {
+  m_pageLog.AddLogLine = [this](const std::string& text) { AddLogLine(text); };
+  m_pageLog.Unhandled = [this](const std::string& message) { ApplicationEvents1Exception(message); };
   clsStationInfo = std::make_unique<host::TclsStationInfo>(Registry);
   clsMyInfo = std::make_unique<host::TclsMyInfo>(Registry);
   CreateControls();
@@ -94,7 +82,7 @@ TMainForm::TMainForm(host::THostRegistry& registry, TMainFormServices services)
 TMainForm::~TMainForm() {
   // Widgets that lose the focus while they are deleted would still report
   // their exit, after this window's members have gone.
-  for (QObject* filter : m_exitFilters) filter->parent()->removeEventFilter(filter);
+  StopExitWatches(*this);
   if (FormSettings) FormSettings->SaveOnDestroy();
   FormDestroy();
 }
@@ -114,60 +102,46 @@ void TMainForm::CreateControls() {
   setCentralWidget(central);
 
   CreatePages();
-  CreateCircleControls();
-  CreateStationListPage();
-  CreateCoveragePage();
   CreateBottomPanel();
   layout->addWidget(PageControl, 1);
   layout->addWidget(pnlBottom);
   CreateStatusBars();
   layout->addWidget(HintBar);
   CreateTrayMenu();
+  CreateClock();
 }
 
 void TMainForm::CreatePages() {
   PageControl = new QTabWidget(this);
   PageControl->setObjectName(QStringLiteral("PageControl"));
 
-  tsMain = new QWidget(PageControl);
-  tsMain->setObjectName(QStringLiteral("tsMain"));
-  auto* mainLayout = new QHBoxLayout(tsMain);
-  pnlCircleControls = new QWidget(tsMain);
-  pnlCircleControls->setObjectName(QStringLiteral("pnlCircleControls"));
-  new QVBoxLayout(pnlCircleControls);
-  Notes = new QPlainTextEdit(tsMain);
-  Notes->setObjectName(QStringLiteral("Notes"));
-  Notes->setReadOnly(true);
-  Notes->setPlainText(QString::fromLatin1(kNotesText));
-  edServerPort = new QLineEdit(QString::fromLatin1(kDefaultServerPort), tsMain);
-  edServerPort->setObjectName(QStringLiteral("edServerPort"));
-  edServerPort->setVisible(false);
-  mainLayout->addWidget(pnlCircleControls);
-  mainLayout->addWidget(Notes, 1);
+  tmrRedrawCircles = std::make_unique<TRedrawTimerQt>(this);
+  tmrRedrawCircles->setObjectName(QStringLiteral("tmrRedrawCircles"));
+  tmrRedrawCircles->SetOnTimer([this] { Guarded([this] { tmrRedrawCirclesTimer(); }); });
+
+  // The log first: every other page writes to it.
+  tsLogView = new TPacketLogPage(PageControl);
+  const TPageContext context{Store, THostLink(clsOxb), m_pageLog};
+  tsMain = new TCirclesPage(context, *tmrRedrawCircles, PageControl);
+  tsStationList = new TStationListPage(
+      context, *clsStationInfo, *tsMain, [this](int ticks) { Timing().DelayTicks(ticks, true); }, m_services.Clipboard,
+      PageControl);
   PageControl->addTab(tsMain, QStringLiteral("Range Circles"));
-
-  tsStationList = new QWidget(PageControl);
-  tsStationList->setObjectName(QStringLiteral("tsStationList"));
-  new QVBoxLayout(tsStationList);
   PageControl->addTab(tsStationList, QStringLiteral("Station List"));
-
-  tsLogView = new QWidget(PageControl);
-  tsLogView->setObjectName(QStringLiteral("tsLogView"));
-  auto* logLayout = new QVBoxLayout(tsLogView);
-  moLog = new QPlainTextEdit(tsLogView);
-  moLog->setObjectName(QStringLiteral("moLog"));
-  moLog->setReadOnly(true);
-  moLog->setLineWrapMode(QPlainTextEdit::NoWrap);
-  // The log is appended to and cut for as long as packets come; an undo history
-  // of that would keep every line ever shown.
-  moLog->setUndoRedoEnabled(false);
-  m_logFlush = new QTimer(this);
-  m_logFlush->setSingleShot(true);
-  m_logFlush->setInterval(kLogFlushMs);
-  connect(m_logFlush, &QTimer::timeout, this, [this] { FlushPacketLog(); });
-  SetHint(moLog, "Received packet list");
-  logLayout->addWidget(moLog);
   PageControl->addTab(tsLogView, QStringLiteral("Packet Log"));
+  tsCoverage = new TCoveragePage(context, m_services.AskExportPath, PageControl);
+  PageControl->addTab(tsCoverage, QStringLiteral("Coverage"));
+  connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+
+  // The window's default button: Enter presses "&Draw Circles" unless the
+  // focus is on another button, which Enter then presses instead.
+  for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* shortcut = new QShortcut(QKeySequence(key), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] { PressDefaultButton(); });
+  }
+  // The expiry age is the clock's, though its box sits with the drawing controls.
+  WatchExit(tsMain->edExpireAge, [this] { edExpireTimeAge(); });
 }
 
 void TMainForm::CreateBottomPanel() {
@@ -181,7 +155,7 @@ void TMainForm::CreateBottomPanel() {
   pnlLinks->layout()->addWidget(widgets::CreatePayPalLabel1(pnlLinks));
   btnClose = new QPushButton(QStringLiteral("Close"), pnlBottom);
   btnClose->setObjectName(QStringLiteral("btnClose"));
-  SetHint(btnClose, "Press to exit this application");
+  SetHint(btnClose, QStringLiteral("Press to exit this application"));
   connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
   layout->addWidget(pnlLinks);
   layout->addStretch(1);
@@ -192,7 +166,7 @@ void TMainForm::CreateStatusBars() {
   HintBar = new QStatusBar(this);
   HintBar->setObjectName(QStringLiteral("HintBar"));
   HintBar->setSizeGripEnabled(false);
-  SetHint(HintBar, "This is where program hints are displayed (like this one)");
+  SetHint(HintBar, QStringLiteral("This is where program hints are displayed (like this one)"));
 
   StatusBar = new QStatusBar(this);
   StatusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -234,12 +208,11 @@ void TMainForm::FormCreate() {
   // packet could ever be kept.
   LogProblems("FormCreate", [this] {
     auto timer = m_services.MakeCacheTimer ? m_services.MakeCacheTimer() : std::make_unique<TQtCacheTimer>();
-    Cache = std::make_unique<aprs::TPacketCache>(std::move(timer));
-    Cache->SetEnabled(true);
-    Cache->SetPurgeInterval(aprs::kDefaultPurgeIntervalSeconds);
-    Cache->MaxAge = aprs::kDefaultMaxAgeMinutes;
-    // Sources heard before the cache's cut-off leave the measured reach with it.
-    Cache->OnPurged = [this](aprs::TDateTime cutOff) { Reach.Expire(cutOff); };
+    auto cache = std::make_unique<aprs::TPacketCache>(std::move(timer));
+    cache->SetEnabled(true);
+    cache->SetPurgeInterval(aprs::kDefaultPurgeIntervalSeconds);
+    cache->MaxAge = aprs::kDefaultMaxAgeMinutes;
+    Store.SetCache(std::move(cache));
   });
 }
 
@@ -262,7 +235,7 @@ void TMainForm::FormShow() {
     setWindowTitle(
         CaptionFor(QString::fromLatin1(TApplication::kTitle), QString::fromLatin1(TARVIK_FILE_VERSION), MyCall));
     edExpireTimeAge();
-    ReadStationInfo();
+    tsStationList->ReadStationInfo();
   });
 }
 
@@ -272,7 +245,7 @@ void TMainForm::FormDestroy() {
       clsOxb->Disconnect();
       clsOxb.reset();
     }
-    Cache.reset();
+    Store.SetCache(nullptr);
     if (TrayIcon) TrayIcon->Delete();
   });
 }
@@ -329,18 +302,14 @@ void TMainForm::AppMinimize() {
 
 void TMainForm::ApplicationEvents1Exception(const std::string& message) { AddLogLine(message); }
 
-void TMainForm::WatchExit(QLineEdit* box, std::function<void()> onExit) {
-  auto* filter = new TExitFilter(box, std::move(onExit));
-  box->installEventFilter(filter);
-  m_exitFilters.push_back(filter);
-}
-
-void TMainForm::LogProblems(const char* handler, const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const std::exception& e) {
-    AddLogLine(ProblemIn(handler, e.what()));
+void TMainForm::PressDefaultButton() {
+  auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
+  if (focused != nullptr && focused->isVisible() && focused->isEnabled()) {
+    focused->click();
+    return;
   }
+  QPushButton* button = tsMain->btnDrawCircles;
+  if (button->isVisible() && button->isEnabled()) button->click();
 }
 
 // ---- Packet intake -----------------------------------------------------------
@@ -357,46 +326,10 @@ void TMainForm::WMDataAvailable(TDataAvailableEvent& message) {
   std::unique_ptr<aprs::TAprsPacket> packet = message.TakePacket();
   if (!packet) return;
   LogProblems("WMDataAvailable", [this, &packet] {
-    if (!AcceptPacket(*packet)) return;  // a rejected packet is freed here, unlogged
-    if (!Cache) throw std::runtime_error("There is no station cache");
-    QueuePacketLogLine(packet->RawPacket);
-    Reach.Learn(*packet, MyCall);
-    Cache->Update(std::move(packet));
-    ListChanged = true;
+    // A rejected packet is freed by the store, unlogged.
+    if (Store.Take(std::move(packet), MyCall, [this](const std::string& line) { tsLogView->QueuePacketLogLine(line); }))
+      ListChanged = true;
   });
-}
-
-void TMainForm::AddLogLine(const std::string& text) {
-  m_logBatch.Add(text);
-  FlushPacketLog();
-}
-
-void TMainForm::QueuePacketLogLine(const std::string& line) {
-  m_logBatch.Add(line);
-  if (!m_logFlush->isActive()) m_logFlush->start();
-}
-
-void TMainForm::FlushPacketLog() {
-  m_logFlush->stop();
-  if (m_logBatch.Empty()) return;
-  TLogUpdate update = m_logBatch.Take(m_logLines);
-  if (update.DeleteOldest >= m_logLines) {
-    moLog->clear();
-  } else if (update.DeleteOldest > 0) {
-    QTextCursor cursor(moLog->document());
-    cursor.movePosition(QTextCursor::Start);
-    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, update.DeleteOldest);
-    cursor.removeSelectedText();
-  }
-  m_logLines -= update.DeleteOldest;
-  if (update.Append.empty()) return;
-  std::string lines;
-  for (std::size_t i = 0; i < update.Append.size(); ++i) {
-    if (i > 0) lines += '\n';
-    lines += update.Append[i];
-  }
-  moLog->appendPlainText(Latin1(lines));
-  m_logLines += static_cast<int>(update.Append.size());
 }
 
 // ---- Qt events ----------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "app/StationListView.h"
+#include "app/pages/StationListView.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,17 +13,12 @@
 #include <QVBoxLayout>
 
 #include "app/models/StationListModel.h"
+#include "app/pages/PageSupport.h"
 #include "stations/StationList.h"
 
 namespace tarvik {
 
 namespace {
-
-// A hint shows as the tooltip and in the hint bar.
-void SetHint(QWidget* widget, const QString& hint) {
-  widget->setToolTip(hint);
-  widget->setStatusTip(hint);
-}
 
 QLabel* AddCounter(QHBoxLayout* layout, QWidget* page, const QString& caption, const QString& name) {
   layout->addWidget(new QLabel(caption, page));

@@ -1,4 +1,4 @@
-#include "app/Notes.h"
+#include "app/pages/Notes.h"
 
 namespace tarvik {
 

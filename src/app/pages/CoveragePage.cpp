@@ -1,8 +1,5 @@
-// The "Coverage" page: what each station claims in its PHG beside what it was
-// measured to hear, "Draw Reach" for the measured-reach circles on the host's
-// map, and "Export..." for the circles as GeoJSON or KML. The rows, circles
-// and files are the stations library's (Coverage.h, CircleCollector.h,
-// CircleExport.h); this file wires them to the page.
+#include "app/pages/CoveragePage.h"
+
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,17 +7,14 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSortFilterProxyModel>
-#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <stdexcept>
 #include <string>
 
-#include "app/TarvikMain.h"
 #include "app/models/CoverageModel.h"
 #include "aprs/APRSParser.h"
-#include "stations/CircleCollector.h"
-#include "text/Units.h"
+#include "stations/CircleExport.h"
 
 namespace tarvik {
 
@@ -28,14 +22,6 @@ namespace {
 
 constexpr const char* kExportFilter = "GeoJSON (*.geojson *.json);;KML (*.kml)";
 constexpr std::string_view kKmlDocumentName = "Tarvik circles";
-
-QPushButton* MakePageButton(QWidget* parent, const char* name, const char* caption, const char* hint) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setStatusTip(QString::fromLatin1(hint));
-  button->setToolTip(QString::fromLatin1(hint));
-  return button;
-}
 
 // Writes `contents` to `path` through a temporary file: a failure leaves
 // whatever was at `path` as it was. Throws with the path and the reason.
@@ -59,17 +45,21 @@ QString AskExportPathDialog(QWidget* parent) {
                                       QString::fromLatin1(kExportFilter));
 }
 
-void TMainForm::CreateCoveragePage() {
-  tsCoverage = new QWidget(PageControl);
-  tsCoverage->setObjectName(QStringLiteral("tsCoverage"));
-  auto* layout = new QVBoxLayout(tsCoverage);
+TCoveragePage::TCoveragePage(const TPageContext& context, TExportPathAsker askExportPath, QWidget* parent)
+    : QWidget(parent),
+      m_store(context.Store),
+      m_host(context.Host),
+      m_log(context.Log),
+      m_askExportPath(std::move(askExportPath)) {
+  setObjectName(QStringLiteral("tsCoverage"));
+  auto* layout = new QVBoxLayout(this);
 
   CoverageModel = new TCoverageModel(this);
   auto* sorted = new QSortFilterProxyModel(this);
   sorted->setObjectName(QStringLiteral("CoverageSort"));
   sorted->setSourceModel(CoverageModel);
   sorted->setSortRole(TCoverageModel::SortRole);
-  lvCoverage = new QTableView(tsCoverage);
+  lvCoverage = new QTableView(this);
   lvCoverage->setObjectName(QStringLiteral("lvCoverage"));
   lvCoverage->setModel(sorted);
   lvCoverage->setSortingEnabled(true);
@@ -81,51 +71,43 @@ void TMainForm::CreateCoveragePage() {
   layout->addWidget(lvCoverage, 1);
 
   auto* panel = new QHBoxLayout();
-  lblCoverageStatus = new QLabel(tsCoverage);
+  lblCoverageStatus = new QLabel(this);
   lblCoverageStatus->setObjectName(QStringLiteral("lblCoverageStatus"));
-  btnDrawReach = MakePageButton(tsCoverage, "btnDrawReach", "Draw &Reach",
-                                "Draw the measured reach of every receiver in view (orange)");
-  btnExport = MakePageButton(tsCoverage, "btnExport", "&Export...",
-                             "Write the circles last drawn and the reach circles as GeoJSON or KML");
+  btnDrawReach =
+      MakeButton(this, "btnDrawReach", "Draw &Reach", "Draw the measured reach of every receiver in view (orange)");
+  btnExport = MakeButton(this, "btnExport", "&Export...",
+                         "Write the circles last drawn and the reach circles as GeoJSON or KML");
   panel->addWidget(lblCoverageStatus, 1);
   panel->addWidget(btnDrawReach);
   panel->addWidget(btnExport);
   layout->addLayout(panel);
-  PageControl->addTab(tsCoverage, QStringLiteral("Coverage"));
 
   connect(btnDrawReach, &QPushButton::clicked, this, [this] { btnDrawReachClick(); });
   connect(btnExport, &QPushButton::clicked, this, [this] { btnExportClick(); });
 }
 
-std::vector<TCoverageRow> TMainForm::CurrentCoverageRows() const {
-  if (!Cache) throw std::runtime_error("There is no station cache");
-  // The sources of the same expiry period as the stations.
-  const aprs::TDateTime cutOff = aprs::NowUtc() - Cache->MaxAge / units::kMinutesPerDay;
-  return CoverageRows(*Cache, Reach, cutOff);
+void TCoveragePage::RefreshCoverage() {
+  if (!IsCurrentPage(*this)) return;
+  m_log.LogProblems("RefreshCoverage", [this] { CoverageModel->SetRows(m_store.CoverageRows(aprs::NowUtc())); });
 }
 
-// On the clock tick and when the page is turned to: only a page that is seen
-// is rebuilt, so a large cache costs nothing while the user looks elsewhere.
-void TMainForm::RefreshCoverage() {
-  if (PageControl->currentWidget() != tsCoverage) return;
-  LogProblems("RefreshCoverage", [this] { CoverageModel->SetRows(CurrentCoverageRows()); });
-}
-
-void TMainForm::btnDrawReachClick() {
-  LogProblems("btnDrawReachClick", [this] {
-    TOxbMapSource map = HostMap();
-    const std::vector<TCoverageRow> rows = CurrentCoverageRows();
-    PlotReachCirclesKept(map, *Cache, rows, LastReachCircles);
-    lblCoverageStatus->setText(QStringLiteral("Reach circles drawn: %1").arg(LastReachCircles.size()));
+void TCoveragePage::btnDrawReachClick() {
+  m_log.LogProblems("btnDrawReachClick", [this] {
+    TOxbMapSource map = m_host.Map();
+    const std::vector<TCoverageRow> rows = m_store.CoverageRows(aprs::NowUtc());
+    m_store.PlotReachCircles(map, rows);
+    lblCoverageStatus->setText(QStringLiteral("Reach circles drawn: %1").arg(m_store.LastReachCircles().size()));
   });
 }
 
-void TMainForm::btnExportClick() {
-  LogProblems("btnExportClick", [this] {
-    const QString path = m_services.AskExportPath ? m_services.AskExportPath(this) : QString();
+void TCoveragePage::btnExportClick() {
+  m_log.LogProblems("btnExportClick", [this] {
+    const QString path = m_askExportPath ? m_askExportPath(window()) : QString();
     if (path.isEmpty()) return;
-    std::vector<TExportCircle> circles = LastPassCircles;
-    circles.insert(circles.end(), LastReachCircles.begin(), LastReachCircles.end());
+    const std::vector<TExportCircle>& lastPass = m_store.LastPassCircles();
+    const std::vector<TExportCircle>& lastReach = m_store.LastReachCircles();
+    std::vector<TExportCircle> circles = lastPass;
+    circles.insert(circles.end(), lastReach.begin(), lastReach.end());
     const std::string contents = ExportFormatOf(path.toStdString()) == TExportFormat::Kml
                                      ? CirclesToKml(circles, kKmlDocumentName)
                                      : CirclesToGeoJson(circles);
@@ -137,8 +119,8 @@ void TMainForm::btnExportClick() {
     }
     lblCoverageStatus->setText(QStringLiteral("%1 circles (%2 range, %3 reach) written to %4")
                                    .arg(circles.size())
-                                   .arg(LastPassCircles.size())
-                                   .arg(LastReachCircles.size())
+                                   .arg(lastPass.size())
+                                   .arg(lastReach.size())
                                    .arg(path));
   });
 }

@@ -1,7 +1,7 @@
 // The controls of the "Station List" page: the list view over the station
 // model, the bottom panel with its buttons and counters, and the list's
-// pop-up menu. The main window creates them once and wires their signals to
-// its handlers.
+// pop-up menu. The page creates them once and wires their signals to its
+// handlers.
 #pragma once
 
 #include <QString>

@@ -8,8 +8,8 @@
 #include <QTableView>
 #include <QWidget>
 
-#include "app/StationListView.h"
 #include "app/models/StationListModel.h"
+#include "app/pages/StationListView.h"
 #include "stations/StationList.h"
 
 using namespace tarvik;

@@ -1,0 +1,48 @@
+// The main window's five-second clock, the expiry age and the page switch:
+// the clock panels, the station list and coverage rebuilt when they are seen,
+// and the counters under the station list (Clock.h).
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTabWidget>
+#include <QTimer>
+#include <stdexcept>
+
+#include "app/TarvikMain.h"
+
+namespace tarvik {
+
+void TMainForm::CreateClock() {
+  tmrClock = new QTimer(this);
+  tmrClock->setObjectName(QStringLiteral("tmrClock"));
+  tmrClock->setInterval(kClockIntervalMs);
+  connect(tmrClock, &QTimer::timeout, this, [this] { tmrClockTimer(); });
+  tmrClock->start();
+}
+
+void TMainForm::PageControlChange() {
+  if (PageControl->currentWidget() == tsStationList) tsStationList->RefreshObjectView(true);
+  tsCoverage->RefreshCoverage();
+}
+
+void TMainForm::tmrClockTimer() {
+  LogProblems("tmrClockTimer", [this] {
+    const TClockPanels panels =
+        ClockPanels(m_services.WallClock ? m_services.WallClock() : SystemWallClock(), QLocale::system());
+    StatusPanels[1]->setText(panels.Local);
+    StatusPanels[2]->setText(panels.Utc);
+    if (TakeListChanged(ListChanged)) tsStationList->RefreshObjectView(false);
+    tsCoverage->RefreshCoverage();
+    if (Store.Cache() == nullptr) throw std::runtime_error("There is no station cache");
+    const TCounterTexts counters = CounterTexts(StationCounters(*Store.Cache()));
+    tsStationList->lblStationCount->setText(counters.Count);
+    tsStationList->lblExpiredPackets->setText(counters.Expired);
+    tsStationList->lblStationsReplaced->setText(counters.Replaced);
+  });
+}
+
+void TMainForm::edExpireTimeAge() {
+  if (Store.Cache() != nullptr) Store.Cache()->MaxAge = ExpireAgeFromText(tsMain->edExpireAge->text());
+}
+
+}  // namespace tarvik

@@ -1,0 +1,181 @@
+#include "app/pages/CirclesPage.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/pages/Notes.h"
+#include "aprs/APRSCache.h"
+#include "stations/RangeCircle.h"
+
+namespace tarvik {
+
+namespace {
+
+// The port edServerPort offers until the user saves another.
+constexpr const char* kDefaultServerPort = "1448";
+constexpr const char* kExpireAgeHint = "Number of minutes before unheard stations are removed from the station list";
+
+}  // namespace
+
+TCirclesPage::TCirclesPage(const TPageContext& context, TRedrawTimer& redrawTimer, QWidget* parent)
+    : QWidget(parent), m_store(context.Store), m_host(context.Host), m_log(context.Log), m_redrawTimer(redrawTimer) {
+  setObjectName(QStringLiteral("tsMain"));
+  auto* layout = new QHBoxLayout(this);
+  pnlCircleControls = new QWidget(this);
+  pnlCircleControls->setObjectName(QStringLiteral("pnlCircleControls"));
+  new QVBoxLayout(pnlCircleControls);
+  Notes = new QPlainTextEdit(this);
+  Notes->setObjectName(QStringLiteral("Notes"));
+  Notes->setReadOnly(true);
+  Notes->setPlainText(QString::fromLatin1(kNotesText));
+  edServerPort = new QLineEdit(QString::fromLatin1(kDefaultServerPort), this);
+  edServerPort->setObjectName(QStringLiteral("edServerPort"));
+  edServerPort->setVisible(false);
+  layout->addWidget(pnlCircleControls);
+  layout->addWidget(Notes, 1);
+
+  CreateControlGroup();
+  CreateExpireAgeRow();
+
+  connect(btnDrawCircles, &QPushButton::clicked, this, [this] { m_log.Guarded([this] { btnDrawCirclesClick(); }); });
+  connect(btnRefreshMap, &QPushButton::clicked, this, [this] { m_log.Guarded([this] { btnRefreshMapClick(); }); });
+  // Also when the program sets the box, as the stored settings are restored.
+  connect(cbRedrawCircles, &QCheckBox::toggled, this, [this] { m_log.Guarded([this] { cbRedrawCirclesClick(); }); });
+  WatchExit(edRedrawCircles, [this] { m_log.Guarded([this] { edRedrawCirclesExit(); }); });
+}
+
+void TCirclesPage::CreateControlGroup() {
+  gbControl = new QGroupBox(QStringLiteral("Control"), pnlCircleControls);
+  gbControl->setObjectName(QStringLiteral("gbControl"));
+  auto* layout = new QVBoxLayout(gbControl);
+
+  cbDrawDigis = MakeCheckBox(gbControl, "cbDrawDigis", "Draw Digis (Green) - # symbol", true,
+                             "Enables drawing range circles for digis");
+  cbDrawMobiles =
+      MakeCheckBox(gbControl, "cbDrawMobiles", "Draw Mobiles (Red)", true, "Enables drawing range circles for mobiles");
+  cbDrawIGates = MakeCheckBox(gbControl, "cbDrawIGates", "Draw IGates (Blue) - && symbol", true,
+                              "Enables drawing range circles for IGates");
+  cbDrawDefaultPHG = MakeCheckBox(gbControl, "cbDrawDefaultPHG", "Draw Default PHG (purple)", true,
+                                  "Enables drawing range circles for stations that did not providet a PHG value");
+  cbDrawOthers = MakeCheckBox(gbControl, "cbDrawOthers", "Draw Others (Black)", true,
+                              "Enables drawing range circles for all others");
+  for (QCheckBox* box : {cbDrawDigis, cbDrawMobiles, cbDrawIGates, cbDrawDefaultPHG, cbDrawOthers})
+    layout->addWidget(box);
+
+  pnlRedraw = new QWidget(gbControl);
+  pnlRedraw->setObjectName(QStringLiteral("pnlRedraw"));
+  auto* panel = new QVBoxLayout(pnlRedraw);
+  panel->setContentsMargins(0, 0, 0, 0);
+  auto* redrawRow = new QHBoxLayout();
+  cbRedrawCircles =
+      MakeCheckBox(pnlRedraw, "cbRedrawCircles", "Redraw every ", false, "Enables auto-redraw at the specified rate");
+  edRedrawCircles = new QLineEdit(QStringLiteral("15"), pnlRedraw);
+  edRedrawCircles->setObjectName(QStringLiteral("edRedrawCircles"));
+  SetNumberBoxWidth(edRedrawCircles);
+  SetHint(edRedrawCircles, QStringLiteral("The rate range circles will be redrawn"));
+  lblRedrawSeconds = new QLabel(QStringLiteral("seconds"), pnlRedraw);
+  lblRedrawSeconds->setObjectName(QStringLiteral("lblRedrawSeconds"));
+  redrawRow->addWidget(cbRedrawCircles);
+  redrawRow->addWidget(edRedrawCircles);
+  redrawRow->addWidget(lblRedrawSeconds);
+  redrawRow->addStretch(1);
+  panel->addLayout(redrawRow);
+  cbDrawFullsize = MakeCheckBox(pnlRedraw, "cbDrawFullsize", "Draw full-size (fixed stations) circles", false,
+                                "Draw NORMAL (for mobiles) sized range circles rather than FULL SIZE (for fixed "
+                                "stations) - choice not saved");
+  cbDrawDF = MakeCheckBox(pnlRedraw, "cbDrawDF", "Enable DF circle plots", false,
+                          "Draws DF circles instead of PHG or RNG circles");
+  panel->addWidget(cbDrawFullsize);
+  panel->addWidget(cbDrawDF);
+  layout->addWidget(pnlRedraw);
+
+  auto* buttons = new QHBoxLayout();
+  btnRefreshMap =
+      MakeButton(gbControl, "btnRefreshMap", "&Refresh Map", "Clear range circles and force the map to redraw");
+  btnDrawCircles = MakeButton(gbControl, "btnDrawCircles", "&Draw Circles", "Draw the selected range circles");
+  btnDrawCircles->setDefault(true);
+  buttons->addWidget(btnRefreshMap);
+  buttons->addWidget(btnDrawCircles);
+  layout->addLayout(buttons);
+  layout->addStretch(1);
+  pnlCircleControls->layout()->addWidget(gbControl);
+}
+
+void TCirclesPage::CreateExpireAgeRow() {
+  auto* expireRow = new QWidget(pnlCircleControls);
+  expireRow->setObjectName(QStringLiteral("pnlExpireAge"));
+  auto* expireLayout = new QHBoxLayout(expireRow);
+  expireLayout->setContentsMargins(0, 0, 0, 0);
+  auto* expireLabel = new QLabel(QStringLiteral("Station expire age (mins)"), expireRow);
+  edExpireAge = new QLineEdit(QString::number(aprs::kDefaultMaxAgeMinutes), expireRow);
+  edExpireAge->setObjectName(QStringLiteral("edExpireAge"));
+  SetNumberBoxWidth(edExpireAge);
+  SetHint(edExpireAge, QString::fromLatin1(kExpireAgeHint));
+  expireLabel->setBuddy(edExpireAge);
+  expireLayout->addWidget(expireLabel);
+  expireLayout->addWidget(edExpireAge);
+  expireLayout->addStretch(1);
+  pnlCircleControls->layout()->addWidget(expireRow);
+}
+
+// ---- Circles -------------------------------------------------------------------
+
+TCircleChoice TCirclesPage::CircleChoice() const {
+  TCircleChoice choice;
+  choice.DrawDigis = cbDrawDigis->isChecked();
+  choice.DrawMobiles = cbDrawMobiles->isChecked();
+  choice.DrawIGates = cbDrawIGates->isChecked();
+  choice.DrawDefaultPhg = cbDrawDefaultPHG->isChecked();
+  choice.DrawOthers = cbDrawOthers->isChecked();
+  choice.DrawDf = cbDrawDF->isChecked();
+  return choice;
+}
+
+void TCirclesPage::PlotRangeCircle(const aprs::TAprsPacket& station, std::int32_t color, bool fullSize, int penWidth) {
+  TOxbMapSource map = m_host.Map();
+  tarvik::PlotRangeCircle(map, station, color, fullSize, penWidth);
+}
+
+void TCirclesPage::PlotDfCircle(const aprs::TAprsPacket& station, std::int32_t color) {
+  TOxbMapSource map = m_host.Map();
+  tarvik::PlotDfCircle(map, station, color);
+}
+
+void TCirclesPage::PlotCircles(bool fullSize) {
+  if (m_store.Cache() == nullptr) return;
+  TOxbMapSource map = m_host.Map();
+  m_store.PlotCircles(map, CircleChoice(), fullSize);
+}
+
+bool TCirclesPage::FullSize() const { return cbDrawFullsize->isChecked(); }
+
+void TCirclesPage::StopCircleRedraw() { m_redrawTimer.SetEnabled(false); }
+void TCirclesPage::ResumeCircleRedraw() { m_redrawTimer.SetEnabled(cbRedrawCircles->isChecked()); }
+
+// ---- Handlers ------------------------------------------------------------------
+
+void TCirclesPage::btnDrawCirclesClick() {
+  RunDrawPass(m_redrawTimer, [this] { PlotCircles(FullSize()); });
+}
+
+void TCirclesPage::tmrRedrawCirclesTimer() {
+  RunDrawPass(m_redrawTimer, [this] { PlotCircles(FullSize()); });
+}
+
+void TCirclesPage::cbRedrawCirclesClick() {
+  ApplyRedrawSetting(m_redrawTimer, edRedrawCircles->text().toStdString(), cbRedrawCircles->isChecked());
+}
+
+void TCirclesPage::edRedrawCirclesExit() {
+  ApplyRedrawSetting(m_redrawTimer, edRedrawCircles->text().toStdString(), cbRedrawCircles->isChecked());
+}
+
+void TCirclesPage::btnRefreshMapClick() { m_host.Oxb().RedrawMap(); }
+
+}  // namespace tarvik

@@ -1,0 +1,143 @@
+#include "app/pages/StationListPage.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLocale>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableView>
+#include <stdexcept>
+
+#include "app/models/StationListModel.h"
+#include "app/pages/CirclesPage.h"
+#include "stations/DrawPass.h"
+#include "stations/StationList.h"
+
+namespace tarvik {
+
+TStationListPage::TStationListPage(const TPageContext& context, host::TclsStationInfo& stationInfo,
+                                   TCirclesPage& circles, TWait wait, TClipboardWriter clipboard, QWidget* parent)
+    : QWidget(parent),
+      m_store(context.Store),
+      m_host(context.Host),
+      m_log(context.Log),
+      m_stationInfo(stationInfo),
+      m_circles(circles),
+      m_wait(std::move(wait)),
+      m_clipboard(std::move(clipboard)) {
+  setObjectName(QStringLiteral("tsStationList"));
+  StationModel = new TStationListModel(this);
+  const TStationListControls c = CreateStationListControls(this, StationModel);
+  lvStations = c.lvStations;
+  cbPauseUpdates = c.cbPauseUpdates;
+  btnClearList = c.btnClearList;
+  btnReloadList = c.btnReloadList;
+  lblStationCount = c.lblStationCount;
+  lblExpiredPackets = c.lblExpiredPackets;
+  lblStationsReplaced = c.lblStationsReplaced;
+  miCopy = c.miCopy;
+  miLocate = c.miLocate;
+  miRemove = c.miRemove;
+
+  connect(btnClearList, &QPushButton::clicked, this, [this] { btnClearListClick(); });
+  connect(btnReloadList, &QPushButton::clicked, this, [this] { btnReloadListClick(); });
+  connect(miCopy, &QAction::triggered, this, [this] { miCopyClick(); });
+  connect(miLocate, &QAction::triggered, this, [this] { miLocateClick(); });
+  connect(miRemove, &QAction::triggered, this, [this] { miRemoveClick(); });
+}
+
+void TStationListPage::RefreshObjectView(bool force) {
+  if (!ShouldRefreshStationList(RefreshingList, IsCurrentPage(*this), cbPauseUpdates->isChecked(), force)) return;
+  lvStations->setUpdatesEnabled(false);
+  RefreshingList = true;
+  const auto restore = qScopeGuard([this] {
+    RefreshingList = false;
+    lvStations->setUpdatesEnabled(true);
+  });
+  m_log.LogProblems("RefreshObjectView", [this] {
+    if (m_store.Cache() == nullptr) throw std::runtime_error("There is no station cache");
+    // The selection follows its station through the rebuild, so that a row
+    // the user picked is still picked when the list changes under it.
+    const std::string selected = SelectedStation();
+    StationModel->SetRows(StationRows(*m_store.Cache()));
+    const int row = StationModel->RowOf(selected);
+    if (row >= 0) lvStations->selectRow(row);
+  });
+}
+
+void TStationListPage::ReadStationInfo() { m_store.ReadHostList(m_host.Oxb(), m_stationInfo, m_log.AddLogLine); }
+
+void TStationListPage::btnClearListClick() {
+  m_log.LogProblems("btnClearListClick", [this] {
+    m_store.Clear();
+    RefreshObjectView(true);
+  });
+}
+
+void TStationListPage::btnReloadListClick() {
+  m_log.LogProblems("btnReloadListClick", [this] {
+    m_circles.StopCircleRedraw();
+    const auto resume = qScopeGuard([this] { m_circles.ResumeCircleRedraw(); });
+    m_store.Clear();
+    try {
+      ReadStationInfo();
+    } catch (...) {
+      // The cache has been emptied: the list must not go on showing the old stations.
+      RefreshObjectView(true);
+      throw;
+    }
+    RefreshObjectView(true);
+  });
+}
+
+std::string TStationListPage::SelectedStation() const {
+  return StationModel->CallsignAt(SelectedStationRow(*lvStations));
+}
+
+const aprs::TAprsPacket* TStationListPage::FindStation(const std::string& callsign) const {
+  if (callsign.empty() || m_store.Cache() == nullptr) return nullptr;
+  return m_store.Cache()->Find(callsign);
+}
+
+void TStationListPage::miCopyClick() {
+  m_log.LogProblems("miCopyClick", [this] {
+    const aprs::TAprsPacket* station = FindStation(SelectedStation());
+    if (station == nullptr) return;
+    // The user's locale: the system's, unless the program has chosen another.
+    const QString text = QString::fromStdString(StationCopyText(*station, QLocale().decimalPoint().toStdString()));
+    if (m_clipboard) m_clipboard(text);
+  });
+}
+
+void TStationListPage::miLocateClick() {
+  m_log.LogProblems("miLocateClick", [this] {
+    const std::string callsign = SelectedStation();
+    if (FindStation(callsign) == nullptr) return;
+    TLocateActions actions;
+    // Found again before every circle: messages are dispatched between them.
+    actions.Find = [this, callsign] { return FindStation(callsign); };
+    actions.StationColor = [](const aprs::TAprsPacket& station) { return StationColor(station); };
+    actions.Draw = [this](const aprs::TAprsPacket& station, std::int32_t color) { DrawLocateCircle(station, color); };
+    actions.Wait = m_wait;
+    BlinkRangeCircle(actions);
+  });
+}
+
+void TStationListPage::DrawLocateCircle(const aprs::TAprsPacket& station, std::int32_t color) {
+  m_circles.PlotRangeCircle(station, color, m_circles.FullSize(), kLocatePenWidth);
+}
+
+void TStationListPage::miRemoveClick() {
+  m_log.LogProblems("miRemoveClick", [this] {
+    const int row = SelectedStationRow(*lvStations);
+    if (row < 0) return;
+    const std::string callsign = StationModel->CallsignAt(row);
+    StationModel->Detach(row);
+    const aprs::TAprsPacket* station = FindStation(callsign);
+    if (station == nullptr) return;
+    m_store.Cache()->Remove(*station);
+    RefreshObjectView(true);
+  });
+}
+
+}  // namespace tarvik

@@ -1,0 +1,79 @@
+// The "Station List" page (tsStationList): the store's stations as a list,
+// rebuilt only while the page is shown, and the commands on it: Clear List,
+// Reload List (from the host's own station list), Pause Updates, and Copy,
+// Locate and Remove on a row. The counters under the list are the window's
+// clock's to fill.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/pages/PageSupport.h"
+#include "app/pages/StationListView.h"
+#include "aprs/APRSData.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace tarvik {
+
+class TCirclesPage;
+class TStationListModel;
+
+class TStationListPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Waits a number of 55 ms ticks while events are dispatched: Locate's blinks.
+  using TWait = std::function<void(int ticks)>;
+
+  // Locate draws as the circles page does, and Reload List holds its redraw.
+  TStationListPage(const TPageContext& context, host::TclsStationInfo& stationInfo, TCirclesPage& circles, TWait wait,
+                   TClipboardWriter clipboard, QWidget* parent);
+
+  // Rebuilds the list from the store's cache; see ShouldRefreshStationList.
+  void RefreshObjectView(bool force);
+  // Loads the host's own station list into the store.
+  void ReadStationInfo();
+  void btnClearListClick();
+  void btnReloadListClick();
+  void miCopyClick();
+  void miLocateClick();
+  void miRemoveClick();
+
+  bool RefreshingList = false;  // set while the list is being filled
+
+  // ---- Controls -----------------------------------------------------------
+  QTableView* lvStations = nullptr;  // over StationModel
+  QCheckBox* cbPauseUpdates = nullptr;
+  QPushButton* btnClearList = nullptr;
+  QPushButton* btnReloadList = nullptr;
+  QLabel* lblStationCount = nullptr;
+  QLabel* lblExpiredPackets = nullptr;
+  QLabel* lblStationsReplaced = nullptr;
+  QAction* miCopy = nullptr;  // the list's pop-up menu
+  QAction* miLocate = nullptr;
+  QAction* miRemove = nullptr;
+  TStationListModel* StationModel = nullptr;
+
+ private:
+  std::string SelectedStation() const;
+  const aprs::TAprsPacket* FindStation(const std::string& callsign) const;
+  // The range circle of Locate: pen width 2, full size when the circles page says so.
+  void DrawLocateCircle(const aprs::TAprsPacket& station, std::int32_t color);
+
+  TStationStore& m_store;
+  THostLink m_host;
+  TPageLog m_log;
+  host::TclsStationInfo& m_stationInfo;
+  TCirclesPage& m_circles;
+  TWait m_wait;
+  TClipboardWriter m_clipboard;
+};
+
+}  // namespace tarvik

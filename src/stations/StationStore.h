@@ -1,0 +1,84 @@
+// The station store: what the program keeps of the stations it hears. It owns
+// the station cache, the measured reach learnt from the same packets, and the
+// circles the last draw pass and the last "Draw Reach" put on the host's map,
+// which "Export..." writes. Every station enters the cache here, whether its
+// packet was heard live or read from the host's own station list. No Qt.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "aprs/APRSCache.h"
+#include "aprs/APRSData.h"
+#include "stations/CircleExport.h"
+#include "stations/Coverage.h"
+#include "stations/DrawPass.h"
+#include "stations/MeasuredReach.h"
+
+namespace host {
+class TclsOxb;
+class TclsStationInfo;
+}  // namespace host
+
+namespace tarvik {
+
+// Where the store's lines for the packet log go.
+using TLogWriter = std::function<void(const std::string& line)>;
+
+class TStationStore {
+ public:
+  TStationStore() = default;
+  TStationStore(const TStationStore&) = delete;
+  TStationStore& operator=(const TStationStore&) = delete;
+
+  // Keeps `cache` as the station cache; nothing lets go of the cache and its
+  // packets. The sources of the stations it purges leave the reach with them.
+  void SetCache(std::unique_ptr<aprs::TPacketCache> cache);
+  aprs::TPacketCache* Cache() const { return m_cache.get(); }
+  // The cache's own slot, for a window that shows the cache under its own
+  // name. A cache put straight into it purges without the reach.
+  std::unique_ptr<aprs::TPacketCache>& CacheSlot() { return m_cache; }
+  const TMeasuredReach& Reach() const { return m_reach; }
+
+  // A packet heard live. A packet that fails the acceptance test is freed,
+  // unlogged. An accepted one hands its line to `log`, teaches the reach who
+  // heard its source directly (`myCall` is the host's own station), and
+  // enters the cache. The line goes first, so that a cache that fails leaves
+  // the packet in the log before the failure. Returns whether the packet
+  // entered; throws when there is no cache.
+  bool Take(std::unique_ptr<aprs::TAprsPacket> packet, std::string_view myCall, const TLogWriter& log);
+
+  // Reads the host's own station list into the cache: each station that is
+  // valid and passes the acceptance test. Nothing goes to the log but the
+  // problems of single stations, and nothing is learnt for the reach: the
+  // host's list keeps no path, so it cannot tell who heard a station.
+  void ReadHostList(host::TclsOxb& oxb, host::TclsStationInfo& stationInfo, const TLogWriter& log);
+
+  // Clear List and Reload List start afresh: no station, no counter, nobody heard.
+  void Clear();
+
+  // The draw pass over the cache on the host's map; its circles replace the
+  // last pass's, also when the host fails part way. Nothing without a cache.
+  void PlotCircles(TMapSource& host, const TCircleChoice& choice, bool fullSize);
+  // The measured reach of the cached stations, from the sources heard within
+  // the cache's expiry age before `now`.
+  std::vector<TCoverageRow> CoverageRows(aprs::TDateTime now) const;
+  // The reach circles of `rows` on the host's map; they replace the last ones.
+  void PlotReachCircles(TMapSource& host, const std::vector<TCoverageRow>& rows);
+  const std::vector<TExportCircle>& LastPassCircles() const { return m_lastPassCircles; }
+  const std::vector<TExportCircle>& LastReachCircles() const { return m_lastReachCircles; }
+
+ private:
+  // Throws "There is no station cache" without one.
+  aprs::TPacketCache& RequireCache() const;
+
+  std::unique_ptr<aprs::TPacketCache> m_cache;
+  TMeasuredReach m_reach;
+  std::vector<TExportCircle> m_lastPassCircles;
+  std::vector<TExportCircle> m_lastReachCircles;
+};
+
+}  // namespace tarvik

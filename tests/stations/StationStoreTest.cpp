@@ -1,0 +1,109 @@
+// The station store: packets heard live and the host's own list, through
+// the acceptance test into the cache and the measured reach.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "aprs/APRSParser.h"
+#include "stations/StationStore.h"
+#include "tests/support/FakeHost.h"
+#include "tests/support/ParserGuards.h"
+
+namespace tarvik {
+namespace {
+
+constexpr aprs::TDateTime kNow = 46000.25;
+
+class StationStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto timer = std::make_unique<aprs::TManualCacheTimer>();
+    purgeTimer = timer.get();
+    store.SetCache(std::make_unique<aprs::TPacketCache>(std::move(timer)));
+    store.Cache()->SetEnabled(true);
+  }
+  bool Take(const std::string& line) {
+    return store.Take(aprs::ParsePacket(line), "N0CALL", [this](const std::string& l) { log.push_back(l); });
+  }
+
+  aprs::testing::PinnedClock clock{kNow};
+  TStationStore store;
+  aprs::TManualCacheTimer* purgeTimer = nullptr;
+  std::vector<std::string> log;
+};
+
+struct TakeCase {
+  const char* name;
+  std::string line;
+  bool accepted;         // logged and cached
+  std::string receiver;  // who the reach learns heard the source directly; "" nobody
+};
+
+TEST_F(StationStoreTest, TakeTable) {
+  // clang-format off
+  const std::vector<TakeCase> cases = {
+      {"digipeated, PHG", "TV1SAX>APRS,TV2DIG*:!4506.00N/09300.00W#PHG5132", true, "TV2DIG"},
+      {"gated by an IGate, default PHG", "TV1SBX>APRS,WIDE2-1,qAR,TV1IGT:!4512.00N/09300.00W-", true, "TV1IGT"},
+      {"Internet with its own PHG", "TV1SCX>APRS,TCPIP*,qAC,T2:!4518.00N/09300.00W#PHG2130", true, ""},
+      {"Internet without PHG", "TV1SDX>APRS,TCPIP*,qAC,T2:!4524.00N/09300.00W-", false, ""},
+      {"TCPXX with PHG", "TV1SEX>APRS,TCPXX*,qAX,T2:!4530.00N/09300.00W#PHG5132", false, ""},
+      {"no position", "TV1SFX>APRS,TV2DIG*:>just a status", false, ""},
+  };
+  // clang-format on
+  for (const TakeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = c.line.substr(0, c.line.find('>'));
+    log.clear();
+    EXPECT_EQ(Take(c.line), c.accepted);
+    EXPECT_EQ(log, c.accepted ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+    EXPECT_EQ(store.Cache()->Find(source) != nullptr, c.accepted);
+    if (!c.receiver.empty()) {
+      const std::vector<TReachSource> heard = store.Reach().Sources(c.receiver, 0);
+      ASSERT_EQ(heard.size(), 1U);
+      EXPECT_EQ(heard[0].Callsign, source);
+    }
+  }
+  EXPECT_EQ(store.Reach().ReceiverCount(), 2);
+}
+
+TEST_F(StationStoreTest, ThePurgeTakesTheReachAlongAndClearStartsAfresh) {
+  ASSERT_TRUE(Take("TV1SAX>APRS,TV2DIG*:!4506.00N/09300.00W#PHG5132"));
+  clock.Set(kNow + 2.0 / 24);  // two hours on: past the expiry age of 60 minutes
+  purgeTimer->Fire();
+  EXPECT_EQ(store.Cache()->Count(), 0);
+  EXPECT_EQ(store.Reach().ReceiverCount(), 0);
+
+  ASSERT_TRUE(Take("TV1SAX>APRS,TV2DIG*:!4506.00N/09300.00W#PHG5132"));
+  store.Clear();
+  EXPECT_EQ(store.Cache()->Count(), 0);
+  EXPECT_EQ(store.Cache()->Added, 0);
+  EXPECT_EQ(store.Reach().ReceiverCount(), 0);
+}
+
+TEST_F(StationStoreTest, WithoutACacheOnlyARejectedPacketPassesQuietly) {
+  store.SetCache(nullptr);
+  EXPECT_FALSE(Take("TV1SDX>APRS,TCPIP*,qAC,T2:!4524.00N/09300.00W-"));
+  EXPECT_THROW(Take("TV1SAX>APRS,TV2DIG*:!4506.00N/09300.00W#PHG5132"), std::runtime_error);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(StationStoreTest, TheHostListGoesThroughTheAcceptanceTestUnlogged) {
+  auto server = std::make_shared<test::TFakeHost>();
+  host::THostRegistry registry;
+  registry.SetRunning(server);
+  host::TclsOxb oxb(registry);
+  host::TclsStationInfo info(registry);
+  oxb.AutoConnect = false;
+  oxb.Connect();
+  server->AddStation({"K1ABC", "#", "/", "K1ABC>APRS,WIDE1-1", "!4903.50N/07201.75W#PHG5132"});
+  server->AddStation({"W1AW-9", ">", "/", "W1AW-9>APRS,TCPIP*", "!4903.50N/07201.75W>"});  // Internet, no PHG
+  store.ReadHostList(oxb, info, [this](const std::string& l) { log.push_back(l); });
+  EXPECT_EQ(store.Cache()->Count(), 1);
+  EXPECT_NE(store.Cache()->Find("K1ABC"), nullptr);
+  EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
+}  // namespace tarvik
