@@ -25,6 +25,7 @@
 #include "settings/QtFormAdapters.h"
 #include "stations/Intake.h"
 #include "text/Text.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/PayPalLabel.h"
 
 namespace tarvik {
@@ -173,7 +174,8 @@ void TMainForm::CreateStatusBars() {
   setStatusBar(StatusBar);
   const char* designTexts[] = {"", "Local", "UTC"};
   for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
-    StatusPanels[i] = new QLabel(QString::fromLatin1(designTexts[i]), StatusBar);
+    StatusPanels[i] = i == 0 ? new widgets::TElidedLabel(StatusBar) : new QLabel(StatusBar);
+    StatusPanels[i]->setText(QString::fromLatin1(designTexts[i]));
     StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
   }
   StatusBar->addWidget(StatusPanels[0], 1);

@@ -146,6 +146,8 @@ TEST_F(CoveragePageTest, RowsFromHeardPacketsSortedAndAgedWithTheCache) {
 
 TEST_F(CoveragePageTest, DrawReachThroughTheHostMapAndExport) {
   ShowPage();
+  const int formWidth = form->width();
+  const int formMinimumWidth = form->minimumSizeHint().width();
   QTest::mouseClick(Child<QPushButton>(*form, "btnDrawReach"), Qt::LeftButton);
   // Only TV2DIG has five sources: one circle, centred on it, the farthest of five as radius.
   ASSERT_EQ(host->Map->Circles.size(), 1U);
@@ -209,6 +211,14 @@ TEST_F(CoveragePageTest, DrawReachThroughTheHostMapAndExport) {
   EXPECT_EQ(form->LastPassCircles.size(), rangeCircles);
   ASSERT_TRUE(kml.seek(0));
   EXPECT_EQ(kml.readAll(), text);
+
+  // A status longer than the window is elided: the window keeps its width and its buttons.
+  exportPath = dir.filePath("circles.KML/" + QString(400, 'x') + ".geojson");
+  QTest::mouseClick(Child<QPushButton>(*form, "btnExport"), Qt::LeftButton);
+  EXPECT_TRUE(Status().endsWith(".geojson: Not a directory")) << Status().toStdString();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->minimumSizeHint().width(), formMinimumWidth);
+  EXPECT_EQ(form->width(), formWidth);
 }
 
 }  // namespace

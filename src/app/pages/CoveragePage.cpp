@@ -15,6 +15,7 @@
 #include "app/models/CoverageModel.h"
 #include "aprs/APRSParser.h"
 #include "stations/CircleExport.h"
+#include "widgets/ElidedLabel.h"
 
 namespace tarvik {
 
@@ -71,7 +72,7 @@ TCoveragePage::TCoveragePage(const TPageContext& context, TExportPathAsker askEx
   layout->addWidget(lvCoverage, 1);
 
   auto* panel = new QHBoxLayout();
-  lblCoverageStatus = new QLabel(this);
+  lblCoverageStatus = new widgets::TElidedLabel(this);
   lblCoverageStatus->setObjectName(QStringLiteral("lblCoverageStatus"));
   btnDrawReach =
       MakeButton(this, "btnDrawReach", "Draw &Reach", "Draw the measured reach of every receiver in view (orange)");
@@ -100,6 +101,11 @@ void TCoveragePage::btnDrawReachClick() {
   });
 }
 
+void TCoveragePage::ShowStatus(const QString& text) {
+  lblCoverageStatus->setText(text);
+  lblCoverageStatus->setToolTip(text);
+}
+
 void TCoveragePage::btnExportClick() {
   m_log.LogProblems("btnExportClick", [this] {
     const QString path = m_askExportPath ? m_askExportPath(window()) : QString();
@@ -114,14 +120,14 @@ void TCoveragePage::btnExportClick() {
     try {
       WriteWhole(path, contents);
     } catch (const std::exception& e) {
-      lblCoverageStatus->setText(QString::fromStdString(e.what()));
+      ShowStatus(QString::fromStdString(e.what()));
       throw;
     }
-    lblCoverageStatus->setText(QStringLiteral("%1 circles (%2 range, %3 reach) written to %4")
-                                   .arg(circles.size())
-                                   .arg(lastPass.size())
-                                   .arg(lastReach.size())
-                                   .arg(path));
+    ShowStatus(QStringLiteral("%1 circles (%2 range, %3 reach) written to %4")
+                   .arg(circles.size())
+                   .arg(lastPass.size())
+                   .arg(lastReach.size())
+                   .arg(path));
   });
 }
 

@@ -44,6 +44,9 @@ class TCoveragePage : public QWidget {
   QLabel* lblCoverageStatus = nullptr;
 
  private:
+  // The status line shows what fits; its tooltip holds the whole text (a long path).
+  void ShowStatus(const QString& text);
+
   TStationStore& m_store;
   THostLink m_host;
   TPageLog m_log;
