@@ -77,6 +77,7 @@ TMainForm::TMainForm(host::THostRegistry& registry, TMainFormServices services)
     FormSettings = std::make_unique<settings::TQtFormSettings>(
         m_services.DM->SettingsFile, *this, [this](const std::string& line) { ApplicationEvents1Exception(line); });
     FormSettings->RestoreAfterCreate();
+    tsMain->ShowRedrawPeriod();
   }
 }
 

@@ -80,9 +80,15 @@ void PlotCircles(TMapSource& host, int count, const TStationAt& stationAt, const
 }
 
 int RedrawIntervalMs(std::string_view secondsText) {
-  const long long seconds = text::StrToIntDef(text::Trim(secondsText), kDefaultRedrawSeconds);
+  long long seconds = text::StrToIntDef(text::Trim(secondsText), kDefaultRedrawSeconds);
+  if (seconds < 1) seconds = kDefaultRedrawSeconds;
   const long long ms = seconds * units::kMillisecondsPerSecond;
   return static_cast<int>(std::clamp<long long>(ms, 0, std::numeric_limits<int>::max()));
+}
+
+std::string RedrawSecondsText(std::string_view secondsText) {
+  const long long seconds = text::StrToIntDef(text::Trim(secondsText), kDefaultRedrawSeconds);
+  return seconds < 1 ? std::to_string(kDefaultRedrawSeconds) : std::string(secondsText);
 }
 
 void RunDrawPass(TRedrawTimer& timer, const std::function<void()>& pass) {

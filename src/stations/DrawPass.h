@@ -90,9 +90,14 @@ class TRedrawTimer {
 inline constexpr int kDefaultRedrawSeconds = 15;
 
 // The edit box's text as a timer interval: whole seconds, 15 when the text is
-// not an integer, clamped to what a timer can hold (a negative value gives 0,
-// which means no ticks).
+// not an integer or is below one second (a period of 0 or less never ticks,
+// which would leave the box checked while nothing is drawn), clamped to what a
+// timer can hold.
 int RedrawIntervalMs(std::string_view secondsText);
+
+// What the edit box shows for `secondsText`: the default for an integer below
+// one second, which the timer does not take; any other text as it is.
+std::string RedrawSecondsText(std::string_view secondsText);
 
 // "&Draw Circles" and the timer tick: the timer is off during the pass and on
 // after it, also when the pass fails (the failure still propagates).

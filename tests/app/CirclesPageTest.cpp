@@ -198,8 +198,9 @@ TEST_F(CirclesPageTest, RedrawTimerStateTable) {
        true, 15000},
       {"tick", [&] { form->tmrRedrawCirclesTimer(); }, true, 15000},
       {"box set by the program", [&] { Child<QCheckBox>(*form, "cbRedrawCircles")->setChecked(false); }, false, 15000},
-      {"0 typed, box checked by the program", [&] { TypeSeconds("0"); Child<QCheckBox>(*form, "cbRedrawCircles")->setChecked(true); },
-       true, 0},
+      {"0 typed, box checked by the program: the default", [&] { TypeSeconds("0"); Child<QCheckBox>(*form, "cbRedrawCircles")->setChecked(true); },
+       true, 15000},
+      {"-5 typed, edit box left: the default", [&] { TypeSeconds("-5"); LeaveEditBox(); }, true, 15000},
   };
   // clang-format on
   for (const auto& step : steps) {
@@ -209,6 +210,7 @@ TEST_F(CirclesPageTest, RedrawTimerStateTable) {
     EXPECT_EQ(timer.Interval(), step.interval);
     EXPECT_EQ(timer.Ticking(), step.enabled && step.interval > 0);
   }
+  EXPECT_EQ(Child<QLineEdit>(*form, "edRedrawCircles")->text(), "15") << "the period the timer took is shown";
 }
 
 TEST_F(CirclesPageTest, EnterPressesDrawCircles) {

@@ -16,8 +16,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include "app/RedrawTimer.h"
 #include "app/TarvikData.h"
 #include "app/TarvikMain.h"
+#include "app/pages/CirclesPage.h"
 #include "generated/TarvikVersion.h"
 #include "tests/support/Child.h"
 #include "tests/support/FakeHost.h"
@@ -406,6 +408,22 @@ TEST_F(MainFormTest, PlacementAndSettingsSurviveARun) {
   EXPECT_EQ(Child<QLineEdit>(*form, "edServerPort")->text(), "2000");
   EXPECT_EQ(form->geometry().topLeft(), QPoint(100, 120));
   EXPECT_TRUE(LogLines().isEmpty());
+}
+
+TEST_F(MainFormTest, AHandEditedRedrawPeriodBelowASecondIsTakenAsTheDefault) {
+  QTemporaryDir folder;
+  const QString ini = folder.filePath("tarvik.INI");
+  QFile file(ini);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[Settings]\ncbRedrawCircles.Checked=True\nedRedrawCircles.Text=-5\n");
+  file.close();
+  dm = std::make_unique<TDM>(ini);
+  Create();
+  EXPECT_EQ(Child<QLineEdit>(*form, "edRedrawCircles")->text(), "15");
+  Child<TCirclesPage>(*form, "tsMain")->edRedrawCirclesExit();  // as when the box is left
+  const auto& timer = *Child<TRedrawTimerQt>(*form, "tmrRedrawCircles");
+  EXPECT_TRUE(timer.Ticking());
+  EXPECT_EQ(timer.Interval(), 15000);
 }
 
 TEST(Caption, Table) {

@@ -169,11 +169,18 @@ void TCirclesPage::tmrRedrawCirclesTimer() {
 }
 
 void TCirclesPage::cbRedrawCirclesClick() {
+  ShowRedrawPeriod();
   ApplyRedrawSetting(m_redrawTimer, edRedrawCircles->text().toStdString(), cbRedrawCircles->isChecked());
 }
 
 void TCirclesPage::edRedrawCirclesExit() {
+  ShowRedrawPeriod();
   ApplyRedrawSetting(m_redrawTimer, edRedrawCircles->text().toStdString(), cbRedrawCircles->isChecked());
+}
+
+void TCirclesPage::ShowRedrawPeriod() {
+  const std::string shown = RedrawSecondsText(edRedrawCircles->text().toStdString());
+  if (shown != edRedrawCircles->text().toStdString()) edRedrawCircles->setText(QString::fromStdString(shown));
 }
 
 void TCirclesPage::btnRefreshMapClick() { m_host.Oxb().RedrawMap(); }

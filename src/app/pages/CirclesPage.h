@@ -38,6 +38,8 @@ class TCirclesPage : public QWidget {
   void tmrRedrawCirclesTimer();
   void cbRedrawCirclesClick();
   void edRedrawCirclesExit();
+  // A period below one second (a hand-edited settings file) is shown as the default the timer takes.
+  void ShowRedrawPeriod();
   void btnRefreshMapClick();
 
   // Whether circles are drawn full size, as "Draw full-size" says.
