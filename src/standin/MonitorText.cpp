@@ -1,5 +1,6 @@
 #include "standin/MonitorText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "text/Text.h"
@@ -17,6 +18,31 @@ std::string SourceOf(std::string_view header) {
   std::string source = text::Upper(text::Trim(header.substr(0, header.find('>'))));
   if (!source.empty() && source.back() == '*') source.pop_back();
   return source;
+}
+
+namespace {
+
+constexpr std::size_t kMaxCallLength = 9;
+constexpr std::size_t kMaxSsidLength = 2;
+
+bool AllLettersAndDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+}
+
+}  // namespace
+
+bool IsStationCallsign(std::string_view name) {
+  const std::size_t dash = name.find('-');
+  const std::string_view call = name.substr(0, dash);
+  if (call.empty() || call.size() > kMaxCallLength || !AllLettersAndDigits(call)) return false;
+  if (dash == std::string_view::npos) return true;
+  const std::string_view ssid = name.substr(dash + 1);
+  return !ssid.empty() && ssid.size() <= kMaxSsidLength && AllLettersAndDigits(ssid);
+}
+
+bool IsObjectName(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= ' ' && c <= '~'; });
 }
 
 bool IsInternetPath(std::string_view header) {

@@ -26,6 +26,13 @@ std::optional<TTnc2Line> SplitTnc2(std::string_view line);
 // The source callsign of a header: upper case, without a trailing "*".
 std::string SourceOf(std::string_view header);
 
+// Whether `name` can be a station's callsign on the air or on APRS-IS: one to
+// nine letters and digits, then optionally "-" and an SSID of one or two. Noise
+// on a channel, split at a ">" and a ":" by chance, is no station.
+bool IsStationCallsign(std::string_view name);
+// Whether `name` can name an object or item: printable ASCII, not empty.
+bool IsObjectName(std::string_view name);
+
 // True when the path shows the frame came over the Internet: TCPIP, TCPXX or a q construct (qAR, qAC...).
 bool IsInternetPath(std::string_view header);
 

@@ -213,36 +213,62 @@ void TStandInHost::Raise(host::TOxbEvent event) {
 }
 
 std::optional<std::size_t> TStandInHost::LearnStation(const TTnc2Line& line) {
-  const std::string callsign = SourceOf(line.Header);
-  if (callsign.empty()) return std::nullopt;
-  auto [it, isNew] = m_stationIndex.try_emplace(callsign, m_stations.size());
-  if (isNew) {
-    m_stations.push_back({callsign, {}, {}, 0, 0});
-    emit StationsChanged();
-  }
-  THeardStation& station = m_stations[it->second];
-  // Assigned, not replaced: a station's next line mostly fits the buffers of its last one.
-  station.Header.assign(line.Header);
-  station.InfoField.assign(line.Info);
   m_packetText.assign(line.Header);
   m_packetText += ':';
   m_packetText += line.Info;
-  // A frame without a symbol (a message, a status) leaves the last one known.
+  // Only what parses as APRS joins the list: noise on a channel is no station.
   const auto packet = aprs::ParsePacket(m_packetText);
-  if (packet && packet->SymbolTable && packet->SymbolCode) {
+  if (!packet || packet->DataType == aprs::TAprsDataType::dtUnknown) return std::nullopt;
+  // An object or item is an entry of its own, under its name, whoever sends it.
+  const bool placedBySender =
+      packet->DataType == aprs::TAprsDataType::dtObject || packet->DataType == aprs::TAprsDataType::dtItem;
+  const std::string sender = SourceOf(line.Header);
+  const std::string name = placedBySender ? packet->AprsObject.Name : sender;
+  const std::string_view destination = line.Header.substr(line.Header.find('>') + 1);
+  if (!IsStationCallsign(sender) || !IsStationCallsign(destination.substr(0, destination.find(','))) ||
+      (placedBySender && !IsObjectName(name)))
+    return std::nullopt;
+  if (placedBySender && !packet->AprsObject.Active) {
+    ForgetStation(name);
+    return std::nullopt;
+  }
+  auto [it, isNew] = m_stationIndex.try_emplace(text::Upper(name), m_stations.size());
+  if (isNew) {
+    m_stations.push_back({name, {}, {}, 0, 0});
+    emit StationsChanged();
+  }
+  THeardStation& station = m_stations[it->second];
+  station.Sender = placedBySender ? sender : std::string();
+  // Assigned, not replaced: a station's next line mostly fits the buffers of its last one.
+  station.Header.assign(line.Header);
+  station.InfoField.assign(line.Info);
+  // A frame without a symbol (a message, a status) leaves the last one known.
+  if (packet->SymbolTable && packet->SymbolCode) {
     station.SymbolTable = packet->SymbolTable;
     station.SymbolCode = packet->SymbolCode;
   }
-  // An object or item is placed where its sender puts it, not where the sender is.
-  const bool ofItsOwn =
-      packet && packet->DataType != aprs::TAprsDataType::dtObject && packet->DataType != aprs::TAprsDataType::dtItem;
-  if (ofItsOwn && packet->Position.Valid && std::isfinite(packet->Position.Latitude.Value) &&
+  if (packet->Position.Valid && std::isfinite(packet->Position.Latitude.Value) &&
       std::isfinite(packet->Position.Longitude.Value)) {
     station.HasPosition = true;
     station.Latitude = packet->Position.Latitude.Value;
     station.Longitude = packet->Position.Longitude.Value;
   }
   return it->second;
+}
+
+void TStandInHost::ForgetStation(const std::string& name) {
+  const auto it = m_stationIndex.find(text::Upper(name));
+  if (it == m_stationIndex.end()) return;
+  const std::size_t hole = it->second;
+  m_stationIndex.erase(it);
+  // The last entry takes the hole, so that forgetting costs the same however many are heard.
+  if (hole + 1 != m_stations.size()) {
+    m_stations[hole] = std::move(m_stations.back());
+    m_stationIndex[text::Upper(m_stations[hole].Callsign)] = hole;
+  }
+  m_stations.pop_back();
+  emit StationRemoved(hole);
+  emit StationsChanged();
 }
 
 void TStandInHost::HandleLine(const QByteArray& bytes, int radioPort) {
@@ -293,6 +319,7 @@ void TStandInHost::ShowWindow() {
     m_mapWindow->SetTiles(m_tiles.get());
     m_mapWindow->OnClosing = [this] { Close(); };
     connect(this, &TStandInHost::StationHeard, m_mapWindow.get(), &TMapWindow::StationHeard);
+    connect(this, &TStandInHost::StationRemoved, m_mapWindow.get(), &TMapWindow::StationRemoved);
   }
   m_mapWindow->show();
 }
@@ -322,7 +349,9 @@ void TStandInHost::Close() {
 void TStandInHost::UpdateWindow() {
   m_windowUpdate.stop();
   if (!m_window) return;
-  QString state = m_feed->Description() + QStringLiteral(" (") + m_feed->State() + QStringLiteral(")");
+  // A feed that cannot run says why in both; the reason is shown once.
+  QString state = m_feed->Description();
+  if (m_feed->State() != state) state += QStringLiteral(" (") + m_feed->State() + QStringLiteral(")");
   if (!m_map->TraceError().empty()) state += QStringLiteral("\n") + QString::fromStdString(m_map->TraceError());
   if (!m_settingsError.empty()) state += QStringLiteral("\n") + QString::fromStdString(m_settingsError);
   m_window->ShowState(state, HeardCount());

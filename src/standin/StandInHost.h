@@ -117,11 +117,16 @@ class TStandInHost : public QObject,
   void StationsChanged();
   // A line from the station at `index` of Stations() was learnt.
   void StationHeard(std::size_t index);
+  // The station at `index` left the list (a killed object or item); the last
+  // station of Stations() now stands at `index`.
+  void StationRemoved(std::size_t index);
 
  private:
   void Raise(host::TOxbEvent event);
   // The index of the line's source in the station list, or nothing when it has none.
   std::optional<std::size_t> LearnStation(const TTnc2Line& line);
+  // Takes the entry named `name` (any case) out of the station list.
+  void ForgetStation(const std::string& name);
   void UpdateWindow();
   // The window's count of stations follows the feed a few times a second, not line by line.
   void ScheduleWindowUpdate();

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -312,6 +313,64 @@ TEST(StandInHost, StationInfoAnswersTheLastFrameOfTheStation) {
   host::_clsMyInfo& mine = notAStation;
   EXPECT_EQ(host.GetMyInfo(mine), 1);
   EXPECT_EQ(host::NarrowText(notAStation.GetMyCallsign()), "N0CALL");
+}
+
+std::vector<std::string> Entries(TStandInHost& host) {
+  std::vector<std::string> entries;
+  for (std::int16_t i = 0; i < host.GetStationCount(); ++i) {
+    std::int16_t index = i;
+    entries.push_back(host::NarrowText(host.GetStationEntry(index)));
+  }
+  return entries;
+}
+
+TEST(StandInHost, ObjectsAreEntriesOfTheirOwnAndNoiseIsNoStation) {
+  QTemporaryDir dir;
+  TStandInHost host(SettingsWithTrace(dir), dir.path());
+  host.HandleLine("TV2DIG>APRS:!4845.00N/07215.00W#PHG5360");
+  host.HandleLine("TV2DIG>APRS:;NET146   *111111z4915.00N/07140.00Wr146.940MHz");
+  host.HandleLine("TV1ABC>APRS:)AID#2!4903.50N/07201.75WA");
+  host.HandleLine("TV1XYZ>APRS:;NET146   *111112z4916.00N/07141.00Wr146.940MHz");  // a newer report, another sender
+  // Bytes that are no APRS packet do not make a station.
+  host.HandleLine("Q9\x01>\xfe:\x80\x81garbage");
+  host.HandleLine("K1\xfe\x02>APRS:!4903.50N/07201.75W-");
+  host.HandleLine("TOOLONGCALL>APRS:!4903.50N/07201.75W-");
+  host.HandleLine("TV1ABC>APRS:;\x01\x02\x03    *111111z4915.00N/07140.00Wr");
+  std::mt19937 random(7);  // 200 KB of random bytes, line by line
+  QByteArray noise;
+  for (int i = 0; i < 200 * 1024; ++i) noise.append(static_cast<char>(random() & 0xFF));
+  for (const QByteArray& line : noise.split('\n')) host.HandleLine(line);
+  // The senders of objects are heard as stations when they send packets of their own.
+  EXPECT_EQ(Entries(host), (std::vector<std::string>{" TV2DIG   ", " NET146   ", " AID#2    "}));
+  TStandInStationInfo info;
+  info.SetCallsign(u"NET146");
+  ASSERT_EQ(host.GetStationInfo(info), 1);
+  EXPECT_EQ(host::NarrowText(info.GetHeader()), "TV1XYZ>APRS");
+  EXPECT_EQ(info.Station.Sender, "TV1XYZ");
+  EXPECT_NEAR(info.Station.Latitude, 49.0 + 16.0 / 60, 1e-9);
+  info.SetCallsign(u"TV2DIG");
+  ASSERT_EQ(host.GetStationInfo(info), 1);
+  EXPECT_EQ(host::NarrowText(info.GetInfoField()), "!4845.00N/07215.00W#PHG5360") << "untouched by its object";
+
+  // A kill takes only the object out; the last entry takes its place.
+  host.HandleLine("TV2DIG>APRS:;NET146   _111113z4915.00N/07140.00Wr");
+  EXPECT_EQ(Entries(host), (std::vector<std::string>{" TV2DIG   ", " AID#2    "}));
+  info.SetCallsign(u"aid#2");
+  EXPECT_EQ(host.GetStationInfo(info), 1) << "the moved entry is still found";
+  host.HandleLine("TV1ABC>APRS:)AID#2_4903.50N/07201.75WA");
+  host.HandleLine("TV1ABC>APRS:)GONE_4903.50N/07201.75WA");  // a kill of nothing changes nothing
+  EXPECT_EQ(Entries(host), (std::vector<std::string>{" TV2DIG   "}));
+}
+
+TEST(StandInHost, AFeedThatCannotRunSaysWhyOnce) {
+  QTemporaryDir dir;
+  TStandInSettings settings = SettingsWithTrace(dir);
+  settings.Feed = "bogus:whatever";
+  TStandInHost host(settings, dir.path());
+  host.ShowWindow();
+  host.StartFeed();
+  EXPECT_EQ(host.Window()->FeedText().count(QStringLiteral("unsupported feed: bogus:whatever")), 1)
+      << host.Window()->FeedText().toStdString();
 }
 
 TEST(StandInHost, MapTracesEveryDrawingOperation) {

@@ -7,7 +7,7 @@ namespace standin {
 
 // The last that was heard from one station.
 struct THeardStation {
-  std::string Callsign;
+  std::string Callsign;   // or an object's or item's name
   std::string Header;     // source>destination,path
   std::string InfoField;  // with its data type character
   char SymbolTable = 0;
@@ -16,6 +16,7 @@ struct THeardStation {
   bool HasPosition = false;
   double Latitude = 0.0;
   double Longitude = 0.0;
+  std::string Sender{};  // who sent an object or item; empty for a station
 };
 
 }  // namespace standin

@@ -47,6 +47,18 @@ void TMapStations::Clear() {
   m_placed = 0;
 }
 
+void TMapStations::Remove(std::size_t index) {
+  if (index >= m_stations.size()) return;
+  TMapStation& leaving = m_stations[index];
+  if (leaving.HasPosition) Unplace(leaving);
+  const std::size_t last = m_stations.size() - 1;
+  if (index != last) {
+    leaving = std::move(m_stations[last]);
+    if (leaving.HasPosition) m_cells[leaving.Cell][leaving.Slot].Index = static_cast<std::uint32_t>(index);
+  }
+  m_stations.pop_back();
+}
+
 void TMapStations::Place(std::uint32_t index, TMapStation& station) {
   station.Cell = static_cast<std::uint32_t>(CellOf(station.World.Y) * kGridSize + CellOf(station.World.X));
   auto& cell = m_cells[station.Cell];

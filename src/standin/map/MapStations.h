@@ -47,6 +47,9 @@ class TMapStations {
   void Update(std::size_t index, std::string_view callsign, char symbolTable, char symbolCode, bool hasPosition,
               double latitude, double longitude, double now);
   void Clear();
+  // The station at `index` is gone from the host's list, whose last station
+  // took its place: the same is done here.
+  void Remove(std::size_t index);
 
   // Null for an index never heard.
   const TMapStation* At(std::size_t index) const {

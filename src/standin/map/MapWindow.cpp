@@ -156,6 +156,15 @@ void TMapWindow::StationHeard(std::size_t index) {
   ScheduleRepaint();
 }
 
+void TMapWindow::StationRemoved(std::size_t index) {
+  if (m_heard && m_stations.Size() == m_heard->size() + 1) {
+    m_stations.Remove(index);
+  } else {
+    SetHeardStations(m_heard);  // out of step with the list: learnt again from it
+  }
+  ScheduleRepaint();
+}
+
 qint64 RepaintDelay(qint64 sinceLastEnd, qint64 lastCost) {
   return std::max<qint64>(0, std::max(kFrameMilliseconds - lastCost, lastCost) - sinceLastEnd);
 }
@@ -187,7 +196,8 @@ QString TMapWindow::StationReportAt(QPointF pixel) const {
   const THeardStation& heard = (*m_heard)[found];
   const auto packet = aprs::ParsePacket(heard.Header + ":" + heard.InfoField);
   if (!packet) return QString::fromStdString(heard.Header + ":" + heard.InfoField);
-  const std::string report = packet->AsText(aprs::tsAll);
+  std::string report = packet->AsText(aprs::tsAll);
+  if (!heard.Sender.empty()) report.insert(0, heard.Callsign + ", sent by " + heard.Sender + "\r\n");
   return QString::fromLatin1(report.data(), static_cast<qsizetype>(report.size()))
       .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
       .trimmed();

@@ -88,6 +88,8 @@ class TMapWindow : public QWidget {
   // The station at `index` of that list was heard: its symbol, place and track
   // are brought up to date, and a repaint is due.
   void StationHeard(std::size_t index);
+  // The station at `index` left that list (a killed object); its last station took its place.
+  void StationRemoved(std::size_t index);
   const TMapStations& Stations() const { return m_stations; }
   // The station drawn nearest `pixel` within a click's reach, and its latest
   // packet's full text report; empty where there is none.

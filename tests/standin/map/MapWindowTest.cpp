@@ -189,16 +189,29 @@ TEST(MapWindowStations, HeardStationsAreShownByTheirLastPosition) {
   EXPECT_NEAR(HeardStation(stations, 0).Latitude, 45.5, 1e-9);
   EXPECT_NEAR(HeardStation(stations, 0).Longitude, -92.5, 1e-9);
   EXPECT_EQ(HeardStation(stations, 0).Track.size(), 2U);
-  // An object the station sends is not the station's place.
+  // An object the station sends is a station of its own, at its own place, with its own symbol.
   host->HandleLine("N0CALL-9>APRS:;MEETING  *111111z4600.00N/09400.00W-net");
   EXPECT_NEAR(HeardStation(stations, 0).Latitude, 45.5, 1e-9);
+  EXPECT_EQ(HeardStation(stations, 0).SymbolCode, '>');
+  EXPECT_EQ(HeardStation(stations, 2).Callsign, "MEETING");
+  EXPECT_NEAR(HeardStation(stations, 2).Latitude, 46.0, 1e-9);
+  EXPECT_EQ(HeardStation(stations, 2).SymbolCode, '-');
 
   // A click on the station gives its latest packet's report; a click on empty map nothing.
   const TPixel at = window.View().ToPixel(-92.5 * 60, 45.5 * 60);
   const QString report = window.StationReportAt(QPointF(at.X + 4, at.Y - 3));
-  EXPECT_TRUE(report.contains("N0CALL-9")) << report.toStdString();
-  EXPECT_TRUE(report.contains("MEETING")) << report.toStdString();  // the latest packet, here the object
+  EXPECT_TRUE(report.contains("moved")) << report.toStdString();
+  EXPECT_FALSE(report.contains("MEETING")) << report.toStdString();
   EXPECT_TRUE(window.StationReportAt(QPointF(at.X + 40, at.Y)).isEmpty());
+  const TPixel object = window.View().ToPixel(-94.0 * 60, 46.0 * 60);
+  EXPECT_TRUE(window.StationReportAt(QPointF(object.X, object.Y)).startsWith("MEETING, sent by N0CALL-9"));
+
+  // Killed, the object leaves the map; the last station takes its index, the sender stays.
+  host->HandleLine("N0CALL-9>APRS:;MEETING  _111111z4600.00N/09400.00W-net");
+  EXPECT_EQ(stations.Placed(), 1U);
+  EXPECT_EQ(stations.Size(), 2U);
+  EXPECT_EQ(HeardStation(stations, 0).Callsign, "N0CALL-9");
+  EXPECT_TRUE(window.StationReportAt(QPointF(object.X, object.Y)).isEmpty());
 }
 
 // The circle lies on its centre at its radius: the outline's colour is found
