@@ -284,7 +284,8 @@ TEST(RedrawTimer, SettingFromTheEditBox) {
   // clang-format off
   const std::vector<Case> cases = {
       {"15", true, 15000},       {"20", false, 20000},      {"abc", true, 15000}, {"", true, 15000},
-      {" 30 ", true, 30000},     {"0", true, 0},            {"-5", true, 0},      {"2.5", true, 15000},
+      {" 30 ", true, 30000},     {"0", true, 15000},        {"-5", true, 15000},  {"2.5", true, 15000},
+      {"1", true, 1000},
       {"99999999", true, INT_MAX},
   };
   // clang-format on
