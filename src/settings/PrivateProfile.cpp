@@ -1,9 +1,12 @@
 #include "settings/PrivateProfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -129,6 +132,37 @@ bool LastLineHasText(std::string_view content) {
 
 std::string ErrnoText(std::string_view step) { return std::string(step) + ": " + std::strerror(errno); }
 
+// Where a replace of `path` writes: the file itself (a symbolic link's
+// target, so the link stays), its folder, and the start of the temporary
+// file's name beside it, "." + file name + "."; mkstemp adds
+// kTemporaryUniqueLength letters and digits.
+struct TReplacePlace {
+  std::string File;
+  std::string Folder;
+  std::string TemporaryPrefix;
+};
+constexpr std::size_t kTemporaryUniqueLength = 6;
+
+TReplacePlace ReplacePlaceOf(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path target(path);
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    const fs::path resolved = fs::canonical(target, ec);
+    if (!ec) target = resolved;
+  }
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  return {target.string(), folder.string(), "." + target.filename().string() + "."};
+}
+
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+  if (name.size() != prefix.size() + kTemporaryUniqueLength || !name.starts_with(prefix)) return false;
+  const auto unique = name.substr(prefix.size());
+  return std::all_of(unique.begin(), unique.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
 }  // namespace
 
 std::optional<std::string> ProfileLookup(std::string_view content, std::string_view section, std::string_view key) {
@@ -245,57 +279,68 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 TWriteResult ReplaceFileAtomically(const std::string& path, std::string_view content, const TWriteAllFn& writeAll) {
-  namespace fs = std::filesystem;
   TWriteResult result;
-  std::error_code ec;
-  fs::path target(path);
-  if (fs::is_symlink(fs::symlink_status(target, ec))) {
-    const fs::path resolved = fs::canonical(target, ec);
-    if (!ec) target = resolved;
-  }
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
+  const TReplacePlace place = ReplacePlaceOf(path);
 
   mode_t mode = 0644;
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  if (::stat(place.File.c_str(), &st) == 0) mode = st.st_mode & 07777;
 
-  std::string tempLeaf = ".";
-  tempLeaf += target.filename().string();
-  tempLeaf += ".XXXXXX";
-  std::string tempName = (folder / tempLeaf).string();
+  std::string tempName = place.Folder + "/" + place.TemporaryPrefix + std::string(kTemporaryUniqueLength, 'X');
   const int fd = ::mkstemp(tempName.data());
   if (fd < 0) {
     result.Reason = ErrnoText("create temporary file");
     return result;
   }
+  // Held until the rename: a program starting beside us leaves the file alone
+  // (RemoveStrayTemporaries) while this write is still going on.
+  ::flock(fd, LOCK_EX);
   const auto fail = [&](std::string reason) {
-    ::close(fd);
     ::unlink(tempName.c_str());
+    ::close(fd);
     result.Reason = std::move(reason);
     return result;
   };
   if (!writeAll(fd, content)) return fail(ErrnoText("write"));
   if (::fchmod(fd, mode) != 0) return fail(ErrnoText("chmod"));
   if (::fsync(fd) != 0) return fail(ErrnoText("fsync"));
-  if (::close(fd) != 0) {
-    ::unlink(tempName.c_str());
-    result.Reason = ErrnoText("close");
-    return result;
-  }
-  if (::rename(tempName.c_str(), target.c_str()) != 0) {
-    result.Reason = ErrnoText("rename");
-    ::unlink(tempName.c_str());
-    return result;
-  }
+  if (::rename(tempName.c_str(), place.File.c_str()) != 0) return fail(ErrnoText("rename"));
+  // The content is on the disk (fsync above); closing only releases the lock.
+  ::close(fd);
   // The rename itself is durable only once the folder is flushed.
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dirFd = ::open(place.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
   }
   result.Ok = true;
   return result;
+}
+
+int RemoveStrayTemporaries(const std::string& path) {
+  const TReplacePlace place = ReplacePlaceOf(path);
+  const int dirFd = ::open(place.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return 0;
+  DIR* folder = ::fdopendir(dirFd);
+  if (folder == nullptr) {
+    ::close(dirFd);
+    return 0;
+  }
+  int removed = 0;
+  while (const dirent* entry = ::readdir(folder)) {
+    if (!IsTemporaryName(entry->d_name, place.TemporaryPrefix)) continue;
+    // O_NOFOLLOW: a link of that name is not ours and is left, as is what it
+    // names; O_NONBLOCK: a pipe of that name cannot hold the start up.
+    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // A writer that is alive holds the lock until its rename.
+    if (ours && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlinkat(dirFd, entry->d_name, 0) == 0) ++removed;
+    ::close(fd);
+  }
+  ::closedir(folder);
+  return removed;
 }
 
 std::string ProfileStringOf(const TFileReadResult& file, std::string_view section, std::string_view key,

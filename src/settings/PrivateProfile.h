@@ -76,6 +76,13 @@ struct TWriteResult {
 TWriteResult ReplaceFileAtomically(const std::string& path, std::string_view content,
                                    const TWriteAllFn& writeAll = WriteAll);
 
+// Removes the temporary files that replaces of `path` left beside it when the
+// program was killed before their rename (".tarvik.INI.a1B2c3" beside
+// "tarvik.INI", or beside a link's target): regular files of exactly that
+// pattern only, never through a link, never one a live writer still holds.
+// Gives how many were removed.
+int RemoveStrayTemporaries(const std::string& path);
+
 // The stored value in a file as read, or `defaultValue` (trimmed, clipped)
 // when the section or the key is missing or the file could not be read.
 std::string ProfileStringOf(const TFileReadResult& file, std::string_view section, std::string_view key,
