@@ -1,10 +1,27 @@
 #include "app/TarvikData.h"
 
+#include <cstdio>
+
 namespace tarvik {
 
-TDM::TDM(const settings::TSettingsFolder& folder, const QString& executablePath)
-    : SettingsFile(settings::SettingsFileIn(folder, executablePath.toStdString())) {}
+namespace {
 
-TDM::TDM(const QString& settingsPath) : SettingsFile(settingsPath.toStdString()) {}
+// A save that fails at exit outlives the window and its packet log.
+void ReportOnStandardError(settings::TSettingsFile& file) {
+  file.SetOnWriteFailed([](const settings::ESettingsWriteError& e) {
+    std::fprintf(stderr, "tarvik: %s: %s\n", e.what(), e.Reason().c_str());
+  });
+}
+
+}  // namespace
+
+TDM::TDM(const settings::TSettingsFolder& folder, const QString& executablePath)
+    : SettingsFile(settings::SettingsFileIn(folder, executablePath.toStdString())) {
+  ReportOnStandardError(SettingsFile);
+}
+
+TDM::TDM(const QString& settingsPath) : SettingsFile(settingsPath.toStdString()) {
+  ReportOnStandardError(SettingsFile);
+}
 
 }  // namespace tarvik

@@ -115,6 +115,7 @@ void TFormPositionState::Save() {
   m_File.WriteString(kMainFormSection, kKeyNormalPos, FormatNormalPos(info.Placement.NormalPosition));
   m_File.WriteInteger(kMainFormSection, kKeyPixelsPerInch, info.PixelsPerInch);
   m_File.WriteInteger(kMainFormSection, kKeyColor, info.Color);
+  session.Close();
 }
 
 }  // namespace settings

@@ -97,8 +97,9 @@ class TFormPositionState {
 
   // Restores the placement from "MainForm"; never writes.
   void Restore();
-  // Writes the five keys; does nothing unless restored first. Throws
-  // ESettingsWriteError at the first key that cannot be written.
+  // Writes the five keys, in one write of the file unless a session around
+  // it is still open; does nothing unless restored first. Throws
+  // ESettingsWriteError when the file cannot be written.
   void Save();
 
   bool Restored() const { return m_Restored; }

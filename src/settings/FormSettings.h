@@ -6,8 +6,9 @@
 //   destroyed: SaveOnDestroy(), then FormDestroy runs      (settings, then placement,
 //                                                           each only if not saved)
 //
-// Failures never escape: a write failure is reported once per section through
-// the log function with its message, "Unable to write to <path>".
+// Each save writes the file once, both sections together. Failures never
+// escape: a write failure is reported once through the log function with its
+// message, "Unable to write to <path>".
 #pragma once
 
 #include <functional>
@@ -35,6 +36,7 @@ class TFormSettings {
   template <typename Fn>
   void Guarded(Fn&& fn);
 
+  TSettingsFile& m_File;
   TFormPositionState m_Position;
   TStoredSettings m_Stored;
   TLogFn m_Log;

@@ -1,13 +1,15 @@
 #include "settings/PrivateProfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 
 #include "text/Text.h"
 
@@ -30,17 +32,20 @@ bool SameName(std::string_view a, std::string_view b) {
 
 enum class TLineKind { lkOther, lkSection, lkEntry };
 
-// One line of the file: its text without the line break, and the break itself.
+// One line of the file: its text without the line break, the break itself,
+// and where the line starts and ends (after its break) in the content.
 struct TLine {
   std::string_view Text;
   std::string_view Break;
   TLineKind Kind = TLineKind::lkOther;
   std::string_view Name;   // section or key name, trimmed
   std::string_view Value;  // entry value, trimmed
+  std::size_t Begin = 0;
+  std::size_t End = 0;
 };
 
 TLine Classify(std::string_view text, std::string_view lineBreak) {
-  TLine line{text, lineBreak, TLineKind::lkOther, {}, {}};
+  TLine line{text, lineBreak, TLineKind::lkOther, {}, {}, 0, 0};
   const std::string_view body = TrimLeft(text);
   if (!body.empty() && body.front() == '[') {
     std::string_view name = body.substr(1);
@@ -59,37 +64,48 @@ TLine Classify(std::string_view text, std::string_view lineBreak) {
   return line;
 }
 
-// Splits at "\n"; a "\r" before it belongs to the break, so CR LF files keep
-// their endings. The last line may have no break at all.
-std::vector<TLine> SplitLines(std::string_view content) {
-  std::vector<TLine> lines;
-  std::size_t start = 0;
-  while (start < content.size()) {
-    const std::size_t nl = content.find('\n', start);
-    if (nl == std::string_view::npos) {
-      lines.push_back(Classify(content.substr(start), {}));
-      break;
+// The lines of a profile text that hold more than blanks, one at a time. No
+// reader or writer needs a blank line, and a file may hold millions of them:
+// they are stepped over byte by byte, so a pass costs no memory and little
+// time per line. Lines end at "\n"; a "\r" before it belongs to the break, so
+// CR LF files keep their endings. The last line may have no break at all.
+class TLineCursor {
+ public:
+  explicit TLineCursor(std::string_view content, std::size_t from = 0) : m_Content(content), m_Pos(from) {}
+
+  std::optional<TLine> Next() {
+    std::size_t start = m_Pos;
+    std::size_t i = m_Pos;
+    while (i < m_Content.size() && text::IsTrimmed(m_Content[i])) {
+      if (m_Content[i] == '\n') start = i + 1;
+      ++i;
     }
-    std::size_t textEnd = nl;
-    if (textEnd > start && content[textEnd - 1] == '\r') --textEnd;
-    lines.push_back(Classify(content.substr(start, textEnd - start), content.substr(textEnd, nl + 1 - textEnd)));
-    start = nl + 1;
+    if (i == m_Content.size()) {
+      m_Pos = i;
+      return std::nullopt;
+    }
+    const std::size_t nl = m_Content.find('\n', i);
+    std::size_t textEnd = nl == std::string_view::npos ? m_Content.size() : nl;
+    m_Pos = nl == std::string_view::npos ? m_Content.size() : nl + 1;
+    if (nl != std::string_view::npos && m_Content[textEnd - 1] == '\r') --textEnd;
+    TLine line = Classify(m_Content.substr(start, textEnd - start), m_Content.substr(textEnd, m_Pos - textEnd));
+    line.Begin = start;
+    line.End = m_Pos;
+    return line;
   }
-  return lines;
-}
 
-// Index of the first section line named `section`, or lines.size().
-std::size_t FindSection(const std::vector<TLine>& lines, std::string_view section) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].Kind == TLineKind::lkSection && SameName(lines[i].Name, section)) return i;
+ private:
+  std::string_view m_Content;
+  std::size_t m_Pos;
+};
+
+// The header line of the first section named `section`.
+std::optional<TLine> FindSection(std::string_view content, std::string_view section) {
+  TLineCursor cursor(content);
+  while (std::optional<TLine> line = cursor.Next()) {
+    if (line->Kind == TLineKind::lkSection && SameName(line->Name, section)) return line;
   }
-  return lines.size();
-}
-
-std::size_t SectionEnd(const std::vector<TLine>& lines, std::size_t header) {
-  std::size_t i = header + 1;
-  while (i < lines.size() && lines[i].Kind != TLineKind::lkSection) ++i;
-  return i;
+  return std::nullopt;
 }
 
 std::string OneLine(std::string_view text) {
@@ -100,77 +116,104 @@ std::string OneLine(std::string_view text) {
   return out;
 }
 
-std::string_view LineBreakOf(const std::vector<TLine>& lines) {
-  for (const TLine& line : lines) {
-    if (!line.Break.empty()) return line.Break;
-  }
-  return "\n";
+// The file's own line break: that of its first line, "\n" when it has none.
+std::string_view LineBreakOf(std::string_view content) {
+  const std::size_t nl = content.find('\n');
+  if (nl == std::string_view::npos) return "\n";
+  return nl > 0 && content[nl - 1] == '\r' ? "\r\n" : "\n";
+}
+
+// Whether the file's last line holds anything but blanks.
+bool LastLineHasText(std::string_view content) {
+  if (!content.empty() && content.back() == '\n') content.remove_suffix(1);
+  const std::size_t nl = content.rfind('\n');
+  return !Trim(nl == std::string_view::npos ? content : content.substr(nl + 1)).empty();
 }
 
 std::string ErrnoText(std::string_view step) { return std::string(step) + ": " + std::strerror(errno); }
 
+// Where a replace of `path` writes: the file itself (a symbolic link's
+// target, so the link stays), its folder, and the start of the temporary
+// file's name beside it, "." + file name + "."; mkstemp adds
+// kTemporaryUniqueLength letters and digits.
+struct TReplacePlace {
+  std::string File;
+  std::string Folder;
+  std::string TemporaryPrefix;
+};
+constexpr std::size_t kTemporaryUniqueLength = 6;
+
+TReplacePlace ReplacePlaceOf(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path target(path);
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    const fs::path resolved = fs::canonical(target, ec);
+    if (!ec) target = resolved;
+  }
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  return {target.string(), folder.string(), "." + target.filename().string() + "."};
+}
+
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+  if (name.size() != prefix.size() + kTemporaryUniqueLength || !name.starts_with(prefix)) return false;
+  const auto unique = name.substr(prefix.size());
+  return std::all_of(unique.begin(), unique.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
 }  // namespace
 
 std::optional<std::string> ProfileLookup(std::string_view content, std::string_view section, std::string_view key) {
-  const std::vector<TLine> lines = SplitLines(content);
-  const std::size_t header = FindSection(lines, section);
-  if (header == lines.size()) return std::nullopt;
-  const std::size_t end = SectionEnd(lines, header);
-  for (std::size_t i = header + 1; i < end; ++i) {
-    if (lines[i].Kind == TLineKind::lkEntry && SameName(lines[i].Name, key)) {
-      return std::string(lines[i].Value.substr(0, kMaxProfileValue));
+  const std::optional<TLine> header = FindSection(content, section);
+  if (!header) return std::nullopt;
+  TLineCursor cursor(content, header->End);
+  while (std::optional<TLine> line = cursor.Next()) {
+    if (line->Kind == TLineKind::lkSection) break;
+    if (line->Kind == TLineKind::lkEntry && SameName(line->Name, key)) {
+      return std::string(line->Value.substr(0, kMaxProfileValue));
     }
   }
   return std::nullopt;
 }
 
+void ProfileSet(std::string& content, std::string_view section, std::string_view key, std::string_view value) {
+  const std::string_view lineBreak = LineBreakOf(content);
+  // Built before `content` changes: names and breaks below point into it.
+  std::string text;
+
+  const std::optional<TLine> header = FindSection(content, section);
+  if (!header) {
+    if (!content.empty() && content.back() != '\n') text.append(lineBreak);
+    if (LastLineHasText(content)) text.append(lineBreak);
+    text.append("[").append(OneLine(Trim(section))).append("]").append(lineBreak);
+    text.append(OneLine(Trim(key))).append("=").append(OneLine(value)).append(lineBreak);
+    content.append(text);
+    return;
+  }
+
+  TLine after = *header;  // a new key goes after the section's last line with text
+  TLineCursor cursor(content, header->End);
+  while (std::optional<TLine> line = cursor.Next()) {
+    if (line->Kind == TLineKind::lkSection) break;
+    if (line->Kind == TLineKind::lkEntry && SameName(line->Name, key)) {
+      // Keep the key as it was spelt; only the value changes.
+      text.append(line->Name).append("=").append(OneLine(value)).append(line->Break);
+      content.replace(line->Begin, line->End - line->Begin, text);
+      return;
+    }
+    after = *line;
+  }
+  if (after.Break.empty()) text.append(lineBreak);
+  text.append(OneLine(Trim(key))).append("=").append(OneLine(value)).append(lineBreak);
+  content.insert(after.End, text);
+}
+
 std::string ProfileUpdate(std::string_view content, std::string_view section, std::string_view key,
                           std::string_view value) {
-  const std::vector<TLine> lines = SplitLines(content);
-  const std::string_view lineBreak = LineBreakOf(lines);
-  const std::string entryText = OneLine(Trim(key)) + "=" + OneLine(value);
-
-  std::string out;
-  out.reserve(content.size() + entryText.size() + section.size() + 8);
-  const auto append = [&out](const TLine& line) {
-    out.append(line.Text);
-    out.append(line.Break);
-  };
-
-  const std::size_t header = FindSection(lines, section);
-  if (header == lines.size()) {
-    out.assign(content);
-    if (!out.empty() && out.back() != '\n') out.append(lineBreak);
-    if (!lines.empty() && !Trim(lines.back().Text).empty()) out.append(lineBreak);
-    out.append("[").append(OneLine(Trim(section))).append("]").append(lineBreak);
-    out.append(entryText).append(lineBreak);
-    return out;
-  }
-
-  const std::size_t end = SectionEnd(lines, header);
-  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  std::size_t existing = kNone;
-  std::size_t lastEntry = header;  // the new key goes after this line
-  for (std::size_t i = header + 1; i < end; ++i) {
-    if (lines[i].Kind == TLineKind::lkEntry && SameName(lines[i].Name, key)) {
-      existing = i;
-      break;
-    }
-    if (!Trim(lines[i].Text).empty()) lastEntry = i;
-  }
-
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i == existing) {
-      // Keep the key as it was spelt; only the value changes.
-      out.append(lines[i].Name).append("=").append(OneLine(value)).append(lines[i].Break);
-      continue;
-    }
-    append(lines[i]);
-    if (existing == kNone && i == lastEntry) {
-      if (lines[i].Break.empty()) out.append(lineBreak);
-      out.append(entryText).append(lineBreak);
-    }
-  }
+  std::string out(content);
+  ProfileSet(out, section, key, value);
   return out;
 }
 
@@ -197,6 +240,7 @@ TFileReadResult ReadProfileFile(const std::string& path) {
     return result;
   }
   std::string content;
+  content.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -235,51 +279,36 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 TWriteResult ReplaceFileAtomically(const std::string& path, std::string_view content, const TWriteAllFn& writeAll) {
-  namespace fs = std::filesystem;
   TWriteResult result;
-  std::error_code ec;
-  fs::path target(path);
-  if (fs::is_symlink(fs::symlink_status(target, ec))) {
-    const fs::path resolved = fs::canonical(target, ec);
-    if (!ec) target = resolved;
-  }
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
+  const TReplacePlace place = ReplacePlaceOf(path);
 
   mode_t mode = 0644;
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  if (::stat(place.File.c_str(), &st) == 0) mode = st.st_mode & 07777;
 
-  std::string tempLeaf = ".";
-  tempLeaf += target.filename().string();
-  tempLeaf += ".XXXXXX";
-  std::string tempName = (folder / tempLeaf).string();
+  std::string tempName = place.Folder + "/" + place.TemporaryPrefix + std::string(kTemporaryUniqueLength, 'X');
   const int fd = ::mkstemp(tempName.data());
   if (fd < 0) {
     result.Reason = ErrnoText("create temporary file");
     return result;
   }
+  // Held until the rename: a program starting beside us leaves the file alone
+  // (RemoveStrayTemporaries) while this write is still going on.
+  ::flock(fd, LOCK_EX);
   const auto fail = [&](std::string reason) {
-    ::close(fd);
     ::unlink(tempName.c_str());
+    ::close(fd);
     result.Reason = std::move(reason);
     return result;
   };
   if (!writeAll(fd, content)) return fail(ErrnoText("write"));
   if (::fchmod(fd, mode) != 0) return fail(ErrnoText("chmod"));
   if (::fsync(fd) != 0) return fail(ErrnoText("fsync"));
-  if (::close(fd) != 0) {
-    ::unlink(tempName.c_str());
-    result.Reason = ErrnoText("close");
-    return result;
-  }
-  if (::rename(tempName.c_str(), target.c_str()) != 0) {
-    result.Reason = ErrnoText("rename");
-    ::unlink(tempName.c_str());
-    return result;
-  }
+  if (::rename(tempName.c_str(), place.File.c_str()) != 0) return fail(ErrnoText("rename"));
+  // The content is on the disk (fsync above); closing only releases the lock.
+  ::close(fd);
   // The rename itself is durable only once the folder is flushed.
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dirFd = ::open(place.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
@@ -288,23 +317,54 @@ TWriteResult ReplaceFileAtomically(const std::string& path, std::string_view con
   return result;
 }
 
-std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
-                                    const std::string& path) {
-  const TFileReadResult file = ReadProfileFile(path);
+int RemoveStrayTemporaries(const std::string& path) {
+  const TReplacePlace place = ReplacePlaceOf(path);
+  const int dirFd = ::open(place.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return 0;
+  DIR* folder = ::fdopendir(dirFd);
+  if (folder == nullptr) {
+    ::close(dirFd);
+    return 0;
+  }
+  int removed = 0;
+  while (const dirent* entry = ::readdir(folder)) {
+    if (!IsTemporaryName(entry->d_name, place.TemporaryPrefix)) continue;
+    // O_NOFOLLOW: a link of that name is not ours and is left, as is what it
+    // names; O_NONBLOCK: a pipe of that name cannot hold the start up.
+    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // A writer that is alive holds the lock until its rename.
+    if (ours && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlinkat(dirFd, entry->d_name, 0) == 0) ++removed;
+    ::close(fd);
+  }
+  ::closedir(folder);
+  return removed;
+}
+
+std::string ProfileStringOf(const TFileReadResult& file, std::string_view section, std::string_view key,
+                            std::string_view defaultValue) {
   if (file.Status == TFileReadStatus::frOk) {
     if (std::optional<std::string> value = ProfileLookup(file.Content, section, key)) return *std::move(value);
   }
   return std::string(Trim(defaultValue).substr(0, kMaxProfileValue));
 }
 
+std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                    const std::string& path) {
+  return ProfileStringOf(ReadProfileFile(path), section, key, defaultValue);
+}
+
 TWriteResult WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                        const std::string& path, const TWriteAllFn& writeAll) {
-  const TFileReadResult file = ReadProfileFile(path);
+  TFileReadResult file = ReadProfileFile(path);
   if (file.Status == TFileReadStatus::frFailed) {
     // Rewriting a file we could not read whole would lose what it holds.
     return TWriteResult{false, file.Reason};
   }
-  return ReplaceFileAtomically(path, ProfileUpdate(file.Content, section, key, value), writeAll);
+  ProfileSet(file.Content, section, key, value);
+  return ReplaceFileAtomically(path, file.Content, writeAll);
 }
 
 }  // namespace settings

@@ -43,6 +43,8 @@ std::optional<std::string> ProfileLookup(std::string_view content, std::string_v
 // texts are written as blanks so that a value can never start a new line.
 std::string ProfileUpdate(std::string_view content, std::string_view section, std::string_view key,
                           std::string_view value);
+// The same change made in place: no copy of the content.
+void ProfileSet(std::string& content, std::string_view section, std::string_view key, std::string_view value);
 
 // --- file operations ---
 
@@ -73,6 +75,18 @@ struct TWriteResult {
 // the old file is untouched and the temporary file is removed.
 TWriteResult ReplaceFileAtomically(const std::string& path, std::string_view content,
                                    const TWriteAllFn& writeAll = WriteAll);
+
+// Removes the temporary files that replaces of `path` left beside it when the
+// program was killed before their rename (".tarvik.INI.a1B2c3" beside
+// "tarvik.INI", or beside a link's target): regular files of exactly that
+// pattern only, never through a link, never one a live writer still holds.
+// Gives how many were removed.
+int RemoveStrayTemporaries(const std::string& path);
+
+// The stored value in a file as read, or `defaultValue` (trimmed, clipped)
+// when the section or the key is missing or the file could not be read.
+std::string ProfileStringOf(const TFileReadResult& file, std::string_view section, std::string_view key,
+                            std::string_view defaultValue);
 
 // GetPrivateProfileString: the stored value, or `defaultValue` when the file,
 // the section or the key is missing or the file cannot be read.

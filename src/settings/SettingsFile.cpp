@@ -30,25 +30,54 @@ std::string SettingsFileNameFor(std::string_view executablePath) {
 TSettingsFile::TSettingsFile(std::string path, TWriteAllFn writeAll)
     : m_Path(std::move(path)), m_WriteAll(std::move(writeAll)) {}
 
-void TSettingsFile::Open() { ++m_OpenCount; }
+void TSettingsFile::Open() {
+  if (m_OpenCount++ > 0) return;
+  if (!std::exchange(m_Swept, true)) RemoveStrayTemporaries(m_Path);
+  m_Session = ReadProfileFile(m_Path);
+  m_Changed = false;
+}
 
 void TSettingsFile::Close() {
-  // Nothing is cached between calls, so the last close has nothing to flush.
-  if (m_OpenCount > 0) --m_OpenCount;
+  if (m_OpenCount == 0 || --m_OpenCount > 0) return;
+  const TFileReadResult file = std::exchange(m_Session, {});
+  if (std::exchange(m_Changed, false)) Replace(file);
+}
+
+void TSettingsFile::Abandon() {
+  if (m_OpenCount == 0 || --m_OpenCount > 0) return;
+  m_Session = {};
+  m_Changed = false;
+}
+
+void TSettingsFile::Fail(std::string reason) {
+  const ESettingsWriteError error(m_Path, std::move(reason));
+  if (m_OnWriteFailed) m_OnWriteFailed(error);
+  throw error;
+}
+
+void TSettingsFile::Replace(const TFileReadResult& file) {
+  // Rewriting a file we could not read whole would lose what it holds.
+  if (file.Status == TFileReadStatus::frFailed) Fail(file.Reason);
+  if (m_MakeFolder) {
+    TWriteResult made = MakeFolder(std::filesystem::path(m_Path).parent_path().string());
+    if (!made.Ok) Fail(std::move(made.Reason));
+  }
+  TWriteResult result = ReplaceFileAtomically(m_Path, file.Content, m_WriteAll);
+  if (!result.Ok) Fail(std::move(result.Reason));
 }
 
 std::string TSettingsFile::ReadString(std::string_view section, std::string_view key,
                                       std::string_view defaultValue) const {
-  return GetPrivateProfileString(section, key, defaultValue, m_Path);
+  if (m_OpenCount == 0) return GetPrivateProfileString(section, key, defaultValue, m_Path);
+  return ProfileStringOf(m_Session, section, key, defaultValue);
 }
 
 void TSettingsFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  if (m_MakeFolder) {
-    TWriteResult made = MakeFolder(std::filesystem::path(m_Path).parent_path().string());
-    if (!made.Ok) throw ESettingsWriteError(m_Path, std::move(made.Reason));
-  }
-  TWriteResult result = WritePrivateProfileString(section, key, value, m_Path, m_WriteAll);
-  if (!result.Ok) throw ESettingsWriteError(m_Path, std::move(result.Reason));
+  // Outside a session, the write is a session of its own.
+  TSettingsFileSession session(*this);
+  ProfileSet(m_Session.Content, section, key, value);
+  m_Changed = true;
+  session.Close();
 }
 
 int TSettingsFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {

@@ -84,6 +84,7 @@ void TStoredSettings::Save() {
     if (!current) continue;
     m_File.WriteString(kSettingsSection, entry, text::Trim(PropertyText(*current)));
   }
+  session.Close();
 }
 
 }  // namespace settings

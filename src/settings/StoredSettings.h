@@ -60,8 +60,9 @@ class TStoredSettings {
   // restored texts: "Redraw every" then starts with the stored period, not the
   // design one. A failure of one entry is ignored.
   void Restore();
-  // Writes every entry in list order; does nothing unless restored first.
-  // Throws ESettingsWriteError at the first key that cannot be written.
+  // Writes every entry in list order, in one write of the file unless a
+  // session around it is still open; does nothing unless restored first.
+  // Throws ESettingsWriteError when the file cannot be written.
   void Save();
 
   const std::vector<std::string>& Entries() const { return m_Entries; }

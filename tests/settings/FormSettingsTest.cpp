@@ -8,7 +8,7 @@ using namespace settings;
 
 namespace {
 
-// Counts the files written through the settings file, one per key.
+// Counts the times the settings file is written.
 struct WriteCounter {
   int Writes = 0;
   TWriteAllFn Fn() {
@@ -34,9 +34,9 @@ TEST_F(FormSettingsTest, CloseThenDestroyWritesEachSectionOnce) {
   m_Settings.RestoreAfterCreate();
   EXPECT_EQ(m_Counter.Writes, 0);
   m_Settings.SaveOnClose();
-  EXPECT_EQ(m_Counter.Writes, 5 + 10);
+  EXPECT_EQ(m_Counter.Writes, 1);  // both sections, all fifteen keys, one replace
   m_Settings.SaveOnDestroy();
-  EXPECT_EQ(m_Counter.Writes, 5 + 10);
+  EXPECT_EQ(m_Counter.Writes, 1);
   EXPECT_TRUE(m_Log.empty());
   const std::string content = ReadBytes(m_File.FileName());
   EXPECT_EQ(content.find("[MainForm]"), 0u);  // placement first on close
@@ -46,7 +46,7 @@ TEST_F(FormSettingsTest, CloseThenDestroyWritesEachSectionOnce) {
 TEST_F(FormSettingsTest, DestroyWithoutCloseSavesSettingsThenPlacement) {
   m_Settings.RestoreAfterCreate();
   m_Settings.SaveOnDestroy();
-  EXPECT_EQ(m_Counter.Writes, 15);
+  EXPECT_EQ(m_Counter.Writes, 1);
   EXPECT_EQ(ReadBytes(m_File.FileName()).find("[Settings]"), 0u);
 }
 
@@ -72,7 +72,7 @@ TEST_F(FormSettingsTest, SecondRunRestoresWhatTheFirstSaved) {
   EXPECT_EQ(controls.Texts["edExpireAge.Text"], "30");
 }
 
-// The file cannot be replaced: each section reports the path once, nothing is
+// The file cannot be replaced: the save reports the path once, nothing is
 // retried on destruction, and what the file held before is still there.
 TEST_F(FormSettingsTest, UnwritableFileLogsThePathAndLosesNothingElse) {
   const std::string path = m_File.FileName();
@@ -88,7 +88,7 @@ TEST_F(FormSettingsTest, UnwritableFileLogsThePathAndLosesNothingElse) {
   EXPECT_EQ(m_Controls.Texts["edExpireAge.Text"], "90");
   settings.SaveOnClose();
   settings.SaveOnDestroy();
-  EXPECT_EQ(log, (std::vector<std::string>{"Unable to write to " + path, "Unable to write to " + path}));
+  EXPECT_EQ(log, (std::vector<std::string>{"Unable to write to " + path}));
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_EQ(CountEntries(m_Folder.Path()), 1);
 }

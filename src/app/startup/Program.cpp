@@ -8,6 +8,8 @@
 #include "app/TarvikMain.h"
 #include "app/startup/HostRegistration.h"
 #include "generated/TarvikVersion.h"
+#include "settings/PrivateProfile.h"
+#include "standin/base/StandInSettings.h"
 
 namespace tarvik {
 
@@ -15,6 +17,8 @@ int RunTarvik(TApplication& app, TUnixSignals& unixSignals, const TProgramHooks&
   // tarvik.INI and the stand-in's Oxbel32.INI live in one folder, chosen once.
   const QString executable = QCoreApplication::applicationFilePath();
   const settings::TSettingsFolder settingsFolder = settings::SettingsFolderOf(executable.toStdString());
+  // Left by a copy killed while it wrote the stand-in's settings (tarvik.INI sweeps its own).
+  settings::RemoveStrayTemporaries(settingsFolder.FilePath(standin::kIniFileName));
   host::THostRegistry registry;
   RegisterHosts(registry, settingsFolder, hooks.HostStarted);
 
