@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <numbers>
 
 #include "stations/HeardDirectly.h"
-#include "stations/RangeCircle.h"
 #include "text/ProbeRun.h"
 #include "text/Text.h"
 
@@ -14,7 +12,6 @@ namespace tarvik {
 
 namespace {
 
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 constexpr std::uint64_t kMixLow = 0x9E3779B97F4A7C15ULL;   // 2^64 / golden ratio
 constexpr std::uint64_t kMixHigh = 0xC2B2AE3D27D4EB4FULL;  // a 64-bit prime of xxHash
 constexpr int kMixRotate = 31;
@@ -39,17 +36,6 @@ std::uint64_t UpperWord(std::string_view chars) {
 }
 
 }  // namespace
-
-double GreatCircleMiles(double lat1, double lon1, double lat2, double lon2) {
-  // Haversine: well conditioned for the short distances radio covers.
-  const double phi1 = lat1 * kRadiansPerDegree;
-  const double phi2 = lat2 * kRadiansPerDegree;
-  const double dPhi = phi2 - phi1;
-  const double dLambda = (lon2 - lon1) * kRadiansPerDegree;
-  const double h =
-      std::pow(std::sin(dPhi / 2), 2) + std::cos(phi1) * std::cos(phi2) * std::pow(std::sin(dLambda / 2), 2);
-  return 2.0 * kEarthRadiusMiles * std::asin(std::min(1.0, std::sqrt(h)));
-}
 
 std::optional<double> ReachPercentile(std::vector<double>& distances) {
   if (distances.size() < static_cast<std::size_t>(kMinReachSources)) return std::nullopt;

@@ -28,9 +28,6 @@ inline constexpr int kMaxSourcesPerReceiver = 1000;
 inline constexpr int kMinReachSources = 5;
 inline constexpr double kReachPercentile = 0.9;
 
-// Great-circle distance in statute miles between two points in degrees.
-double GreatCircleMiles(double lat1, double lon1, double lat2, double lon2);
-
 // The 90th-percentile distance by nearest rank (the smallest distance that at
 // least 90 per cent of the distances do not exceed), or nothing for fewer
 // than kMinReachSources distances. Reorders `distances`.
