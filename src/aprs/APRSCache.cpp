@@ -218,7 +218,8 @@ void TPacketCache::IndexErase(std::size_t position) {
   const std::string_view callsign = m_entries[position]->Source.Callsign;
   const TCallsignKey key = TCallsignKey::Of(callsign);
   const TIndex::TSlot* slot = m_index.Find(key, key.Hash(), SameCallsign(callsign));
-  if (slot == nullptr || slot->Value != static_cast<std::int32_t>(position)) return;  // not indexed: a duplicate
+  // Not indexed: cannot happen without duplicates, which rebuild the index instead.
+  if (slot == nullptr || slot->Value != static_cast<std::int32_t>(position)) return;
   m_index.Erase(*slot);
 }
 

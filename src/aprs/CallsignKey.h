@@ -93,7 +93,6 @@ class TCallsignKey {
   // whole words where they may be: building a key is on the path of every
   // packet, ahead of a table access that usually misses the caches.
   static std::uint64_t Load(const char* p, std::size_t size) {
-    static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
     if constexpr (std::endian::native == std::endian::little) {
       if (size == kWordChars) return Read<std::uint64_t>(p);
       if (size >= kHalfWord)  // two overlapping halves
