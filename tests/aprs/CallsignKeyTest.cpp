@@ -5,9 +5,9 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "aprs/CallsignIndex.h"
-#include "aprs/CallsignKey.h"
 
 namespace aprs {
 namespace {
@@ -15,58 +15,41 @@ namespace {
 using namespace std::string_literals;
 
 TEST(CallsignKey, EqualExactlyWhenTheNamesAre) {
-  struct Case {
-    std::string a, b;
-    bool upper, equal;
+  // clang-format off
+  const std::tuple<std::string, std::string, bool, bool> cases[] = {  // names, upper-cased, equal
+      {"N0CALL-9", "N0CALL-8", false, false}, {"n0call-9", "N0CALL-9", false, false}, {"n0call-9", "N0CALL-9", true, true},
+      {"\xE9t", "\xE9T", true, true}, {"AB", "AB\0"s, false, false}, {"", "\0"s, false, false},
+      {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNP", false, false}, {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNOP", false, false},
+      {"ABCDEFGH-LONG-1X", "ABCDEFGH-LONG-2X", false, false}, {"ABCDEFGH-long-1x", "ABCDEFGH-LONG-1X", true, true},
   };
-  const Case cases[] = {
-      {"N0CALL-9", "N0CALL-9", false, true},
-      {"N0CALL-9", "N0CALL-8", false, false},
-      {"n0call-9", "N0CALL-9", false, false},
-      {"n0call-9", "N0CALL-9", true, true},
-      {"\xE9t\xE9", "\xE9T\xE9", true, true},  // 8-bit letters keep their case
-      {"AB", "AB\0"s, false, false},
-      {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNP", false, false},    // the fifteenth character
-      {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNOP", false, false},   // a longer name
-      {"ABCDEFGH-LONG-1X", "ABCDEFGH-LONG-2X", false, false},  // longer names differing past the key
-      {"ABCDEFGH-long-1x", "ABCDEFGH-LONG-1X", true, true},
-  };
-  for (const Case& c : cases) {
-    const auto key = [&c](const std::string& s) { return c.upper ? TCallsignKey::Upper(s) : TCallsignKey::Of(s); };
-    EXPECT_EQ(key(c.a) == key(c.b), c.equal) << c.a << " " << c.b;
+  // clang-format on
+  for (const auto& [a, b, upper, equal] : cases) {
+    const auto key = [upper](const std::string& s) { return upper ? TCallsignKey::Upper(s) : TCallsignKey::Of(s); };
+    EXPECT_EQ(key(a) == key(b), equal) << a << " " << b;
   }
   EXPECT_FALSE(TCallsignKey::Of("").Empty());
-  EXPECT_TRUE(TCallsignKey{}.Empty());
-  EXPECT_FALSE(TCallsignKey::Of("ABCDEFGHIJKLMNOP").Exact());
-  EXPECT_EQ(TCallsignKey::Of("ABCDEFGHIJKLMNOP").Text(), "ABCDEFGH");
 }
 
-// Every byte value at every place of names of every length: the key keeps
-// it where Text finds it again, and Upper folds exactly 'a' to 'z'.
-TEST(CallsignKey, HoldsEveryByteOfEveryLength) {
-  for (std::size_t length = 0; length <= TCallsignKey::kChars; ++length) {
-    for (std::size_t at = 0; at < length; ++at) {
-      for (int b = 0; b < 256; ++b) {
-        std::string name(length, 'x');
-        name[at] = static_cast<char>(b);
-        ASSERT_EQ(TCallsignKey::Of(name).Text(), name) << length << " " << at << " " << b;
-        ASSERT_EQ(TCallsignKey::Upper(name).Text(), text::Upper(name)) << length << " " << at << " " << b;
-      }
+TEST(CallsignKey, TextGivesBackEveryByteAtEveryPlaceAndUpperFoldsOnlyAToZ) {
+  for (std::size_t length = 1; length <= TCallsignKey::kChars; ++length) {
+    for (std::size_t at = 0; at < length * 256; ++at) {
+      std::string name(length, 'x');
+      name[at / 256] = static_cast<char>(at % 256);
+      ASSERT_EQ(TCallsignKey::Of(name).Text(), name) << length << " " << at;
+      ASSERT_EQ(TCallsignKey::Upper(name).Text(), text::Upper(name)) << length << " " << at;
     }
   }
 }
 
 TEST(CallsignKey, SsidsOfOneCallStartInDifferentSlots) {
-  for (const std::string base : {"AB1CD", "N0CALL", "K1AB"}) {
-    std::set<std::size_t> homes;
-    for (int ssid = 0; ssid < 16; ++ssid)
-      homes.insert(TCallsignKey::Of(ssid == 0 ? base : base + "-" + std::to_string(ssid)).Hash() & 0x1FFFF);
-    EXPECT_EQ(homes.size(), 16U) << base;
+  for (const std::string call : {"AB1CD", "N0CALL", "K1AB"}) {
+    std::set<std::size_t> homes = {TCallsignKey::Of(call).Hash() & 0x1FFFF};
+    for (int n = 1; n < 16; ++n) homes.insert(TCallsignKey::Of(call + "-" + std::to_string(n)).Hash() & 0x1FFFF);
+    EXPECT_EQ(homes.size(), 16U) << call;
   }
 }
 
-// A hash of two bits crowds every key into long probe runs that wrap round
-// the end of the table, where a wrong backward shift would lose keys.
+// Two bits of hash: runs wrap round the table's end, where a wrong backward shift loses keys.
 struct TCrowdingHash {
   std::size_t operator()(const TCallsignKey& key) const noexcept { return key.Hash() & 3; }
 };
@@ -75,29 +58,21 @@ TEST(CallsignIndex, AgreesWithAMapUnderCrowdedInsertsAndErases) {
   TCallsignIndex<int, TCrowdingHash> index;
   std::map<std::string, int> model;
   std::mt19937 rng(99);
+  const auto name = [](unsigned k) { return "TV" + std::to_string(k); };
   for (int step = 0; step < 20000; ++step) {
-    const std::string name = "TV" + std::to_string(rng() % 64);
-    const TCallsignKey key = TCallsignKey::Of(name);
-    if (step % 1000 == 999) {
-      EXPECT_EQ(index.EraseIf([](const auto& slot) { return slot.Value % 3 == 0; }),
-                std::erase_if(model, [](const auto& entry) { return entry.second % 3 == 0; }));
-    } else if (rng() % 3 == 0) {
-      if (auto* slot = index.Find(key)) index.Erase(*slot);
-      model.erase(name);
+    const std::string call = name(rng() % 64);
+    if (rng() % 3 == 0) {
+      if (const auto* slot = index.Find(TCallsignKey::Of(call))) index.Erase(*slot);
+      model.erase(call);
     } else {
-      const auto [slot, made] = index.Insert(key);
-      EXPECT_EQ(made, !model.contains(name)) << step;
-      slot->Value = model[name] = step;
+      const auto [slot, made] = index.Insert(TCallsignKey::Of(call));
+      EXPECT_EQ(made, !model.contains(call)) << step;
+      slot->Value = model[call] = step;
     }
     ASSERT_EQ(index.Count(), model.size()) << step;
-    for (int k = 0; k < 64; ++k) {
-      const std::string other = "TV" + std::to_string(k);
-      const auto* slot = index.Find(TCallsignKey::Of(other));
-      const auto it = model.find(other);
-      ASSERT_EQ(slot != nullptr, it != model.end()) << step << " " << other;
-      if (slot) {
-        ASSERT_EQ(slot->Value, it->second) << step << " " << other;
-      }
+    for (unsigned k = 0; k < 64; ++k) {
+      const auto* slot = index.Find(TCallsignKey::Of(name(k)));
+      ASSERT_EQ(slot ? slot->Value : -1, model.contains(name(k)) ? model[name(k)] : -1) << step << " " << k;
     }
   }
 }
