@@ -2,31 +2,19 @@
 #include "aprs/APRSCache.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <utility>
 
 #include "aprs/APRSParser.h"
-#include "text/ProbeRun.h"
 #include "text/Units.h"
 
 namespace aprs {
 
 namespace {
 
-constexpr std::size_t kMinIndexSize = 16;
-
 int IntervalMilliseconds(int seconds) {
   const long long ms = static_cast<long long>(seconds) * units::kMillisecondsPerSecond;
   return static_cast<int>(std::clamp<long long>(ms, 0, INT_MAX));
-}
-
-std::size_t HashOf(std::string_view callsign) { return std::hash<std::string_view>{}(callsign); }
-
-constexpr std::size_t kMaxLength = 255;
-
-std::uint8_t LengthOf(std::string_view callsign) {
-  return static_cast<std::uint8_t>(std::min(callsign.size(), kMaxLength));
 }
 
 }  // namespace
@@ -135,8 +123,7 @@ void TPacketCache::Clear() {
   m_entries.clear();
   m_holes = 0;
   m_duplicates = false;
-  m_index.clear();
-  m_indexUsed = 0;
+  m_index.Clear();
   m_indexStale = false;
 }
 
@@ -204,67 +191,36 @@ void TPacketCache::SetPurgeInterval(int seconds) {
   if (m_enabled) m_timer->Start();
 }
 
+auto TPacketCache::SameCallsign(std::string_view callsign) const {
+  return [this, callsign](const TIndex::TSlot& slot) {
+    return m_entries[static_cast<std::size_t>(slot.Value)]->Source.Callsign == callsign;
+  };
+}
+
 int TPacketCache::Lookup(std::string_view callsign) const {
   EnsureIndex();
-  if (m_index.empty()) return -1;
-  const std::size_t mask = m_index.size() - 1;
-  for (std::size_t i = HashOf(callsign) & mask;; i = (i + 1) & mask) {
-    const TIndexSlot& slot = m_index[i];
-    if (slot.Position < 0) return -1;
-    if (SlotHolds(slot, callsign)) return slot.Position;
-  }
-}
-
-std::string_view TPacketCache::CallsignOf(const TIndexSlot& slot) const {
-  if (slot.Length <= TIndexSlot::kKeySize) return {slot.Key.data(), slot.Length};
-  return m_entries[static_cast<std::size_t>(slot.Position)]->Source.Callsign;
-}
-
-bool TPacketCache::SlotHolds(const TIndexSlot& slot, std::string_view callsign) const {
-  if (slot.Length != LengthOf(callsign)) return false;
-  const std::string_view key = callsign.substr(0, TIndexSlot::kKeySize);
-  if (std::string_view(slot.Key.data(), key.size()) != key) return false;
-  return callsign.size() <= TIndexSlot::kKeySize ||
-         m_entries[static_cast<std::size_t>(slot.Position)]->Source.Callsign == callsign;
+  const TCallsignKey key = TCallsignKey::Of(callsign);
+  const TIndex::TSlot* slot = m_index.Find(key, key.Hash(), SameCallsign(callsign));
+  return slot == nullptr ? -1 : slot->Value;
 }
 
 void TPacketCache::IndexInsert(int position) const {
-  if ((m_indexUsed + 1) * 2 > m_index.size()) {
-    RebuildIndex();  // grows the table and takes in every entry, this one too
-    return;
-  }
   const std::string_view callsign = m_entries[static_cast<std::size_t>(position)]->Source.Callsign;
-  const std::size_t mask = m_index.size() - 1;
-  for (std::size_t i = HashOf(callsign) & mask;; i = (i + 1) & mask) {
-    TIndexSlot& slot = m_index[i];
-    if (slot.Position < 0) {
-      slot.Position = position;
-      slot.Length = LengthOf(callsign);
-      const std::string_view key = callsign.substr(0, TIndexSlot::kKeySize);
-      std::copy(key.begin(), key.end(), slot.Key.begin());
-      ++m_indexUsed;
-      return;
-    }
-    // An earlier entry of the same station stays the one that is found.
-    if (SlotHolds(slot, callsign)) {
-      m_duplicates = true;
-      return;
-    }
-  }
+  const TCallsignKey key = TCallsignKey::Of(callsign);
+  const auto [slot, made] = m_index.Insert(key, key.Hash(), SameCallsign(callsign));
+  if (made)
+    slot->Value = position;
+  else
+    m_duplicates = true;  // an earlier entry of the same station stays the one that is found
 }
 
 void TPacketCache::IndexErase(std::size_t position) {
   const std::string_view callsign = m_entries[position]->Source.Callsign;
-  const std::size_t mask = m_index.size() - 1;
-  std::size_t hole = HashOf(callsign) & mask;
-  while (m_index[hole].Position != static_cast<std::int32_t>(position)) {
-    if (m_index[hole].Position < 0) return;  // not indexed (cannot happen without duplicates)
-    hole = (hole + 1) & mask;
-  }
-  probing::EraseSlot(
-      m_index, hole, [](const TIndexSlot& slot) { return slot.Position < 0; },
-      [this](const TIndexSlot& slot) { return HashOf(CallsignOf(slot)); });
-  --m_indexUsed;
+  const TCallsignKey key = TCallsignKey::Of(callsign);
+  const TIndex::TSlot* slot = m_index.Find(key, key.Hash(), SameCallsign(callsign));
+  // Not indexed: cannot happen without duplicates, which rebuild the index instead.
+  if (slot == nullptr || slot->Value != static_cast<std::int32_t>(position)) return;
+  m_index.Erase(*slot);
 }
 
 void TPacketCache::EnsureIndex() const {
@@ -272,9 +228,7 @@ void TPacketCache::EnsureIndex() const {
 }
 
 void TPacketCache::RebuildIndex() const {
-  const std::size_t size = std::bit_ceil(std::max(kMinIndexSize, m_entries.size() * 2 + 2));
-  m_index.assign(size, TIndexSlot{});
-  m_indexUsed = 0;
+  m_index.Reset(m_entries.size());
   m_indexStale = false;
   m_duplicates = false;
   for (std::size_t i = 0; i < m_entries.size(); ++i)

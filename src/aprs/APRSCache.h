@@ -7,7 +7,6 @@
 // a timer that the owner supplies (a QTimer in the program, a fake in tests).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "aprs/APRSData.h"
+#include "aprs/CallsignIndex.h"
 
 namespace aprs {
 
@@ -94,35 +94,24 @@ class TPacketCache {
   int Purges = 0;
 
  private:
-  // One slot of the callsign index: the position of the station's first entry
-  // (-1 = empty) and the callsign itself, so that finding a station reads no packet.
-  // Open addressing with linear probing; four slots share a cache line. A callsign
-  // longer than the key (no AX.25 callsign or object name is) keeps its first
-  // characters here and is compared in full in its entry.
-  struct TIndexSlot {
-    static constexpr std::size_t kKeySize = 11;
-    std::int32_t Position = -1;
-    std::uint8_t Length = 0;  // of the whole callsign, 255 for 255 and longer
-    std::array<char, kKeySize> Key{};
-  };
-  static_assert(sizeof(TIndexSlot) == 16);
-
   void PurgeTick();
   void ReplaceAt(std::size_t position, std::unique_ptr<TAprsPacket> packet);
   // Frees the entry at `position` and leaves a hole there; the index forgets it.
   void EraseAt(std::size_t position);
   // Closes the holes, keeping the order of the entries; positions become indices again.
   void CloseHoles() const;
+  // The index of entry positions by callsign. A callsign longer than its key
+  // (no AX.25 callsign or object name is) is compared in full in its entry.
+  using TIndex = TCallsignIndex<std::int32_t>;
+
   // Position of the first entry of `callsign`, or -1. A position counts holes:
   // it is an index only when there are none.
   int Lookup(std::string_view callsign) const;
-  // The callsign a slot stands for: its key, or the entry's for a callsign longer than the key.
-  std::string_view CallsignOf(const TIndexSlot& slot) const;
-  // Takes the slot of the entry at `position` out of the table, moving later
-  // slots of the same probe run back so that no lookup stops short.
+  // The test of whether a slot whose key equals that of `callsign` is the slot
+  // of `callsign`, by the entry's callsign.
+  auto SameCallsign(std::string_view callsign) const;
+  // Takes the slot of the entry at `position` out of the index.
   void IndexErase(std::size_t position);
-  // True when `slot` is the slot of `callsign`; reads the entry only for a callsign longer than the key.
-  bool SlotHolds(const TIndexSlot& slot, std::string_view callsign) const;
   // Adds `position` for its entry unless an earlier entry of that callsign is indexed.
   void IndexInsert(int position) const;
   // Rebuilds the index in one pass when closing holes or a purge shifted positions,
@@ -135,8 +124,7 @@ class TPacketCache {
   // Closing them is a change of layout only, hence done in const walks too.
   mutable std::vector<std::unique_ptr<TAprsPacket>> m_entries;
   mutable std::size_t m_holes = 0;
-  mutable std::vector<TIndexSlot> m_index;  // size a power of two, at most half full
-  mutable std::size_t m_indexUsed = 0;
+  mutable TIndex m_index;
   mutable bool m_indexStale = false;
   // Set once a callsign has two entries (only Add and Replace can do that): then
   // erasing its first entry must bring the second into the index, which a rebuild does.

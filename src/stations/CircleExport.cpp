@@ -8,6 +8,7 @@
 
 #include "stations/Coverage.h"
 #include "stations/DrawPass.h"
+#include "stations/Geodesy.h"
 #include "stations/GroundCircle.h"
 #include "text/Text.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 using nlohmann::ordered_json;
 
-constexpr double kRadiansPerMinute = 3.141592653589793 / 180.0 / kMinutesPerDegree;
 constexpr double kCoordinateScale = 1e6;  // six decimals: about 0.1 m
 constexpr int kByteMask = 0xFF;
 constexpr int kGreenShift = 8;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "stations/DrawPass.h"
+#include "stations/Geodesy.h"
 #include "text/Text.h"
 
 namespace tarvik {

@@ -2,33 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace tarvik {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kHalfPi = kPi / 2.0;
-constexpr double kDegreesPerRadian = 180.0 / kPi;
 constexpr double kMeridian = 180.0;
 constexpr double kFullTurn = 360.0;
 constexpr double kPoleLat = 90.0;
-
-// The point at `distance` (radians) from the centre on initial bearing
-// `bearing`, through unit vectors so that a centre on a pole works too.
-TLonLat Destination(double lat, double lon, double bearing, double distance) {
-  const double cLat = std::cos(lat), sLat = std::sin(lat), cLon = std::cos(lon), sLon = std::sin(lon);
-  const double centre[3] = {cLat * cLon, cLat * sLon, sLat};
-  const double east[3] = {-sLon, cLon, 0.0};
-  const double north[3] = {-sLat * cLon, -sLat * sLon, cLat};
-  double p[3];
-  for (int i = 0; i < 3; ++i)
-    p[i] = centre[i] * std::cos(distance) +
-           (north[i] * std::cos(bearing) + east[i] * std::sin(bearing)) * std::sin(distance);
-  const double z = std::clamp(p[2], -1.0, 1.0);
-  return {std::atan2(p[1], p[0]) * kDegreesPerRadian, std::asin(z) * kDegreesPerRadian};
-}
 
 // Longitude difference folded into -180..180.
 double Fold(double d) { return std::remainder(d, kFullTurn); }
@@ -106,7 +88,8 @@ double NormalLongitude(double lon) {
 std::vector<TRing> GroundCircleRings(double centreLat, double centreLon, double radiusRadians, int points) {
   if (!(radiusRadians > 0.0) || !std::isfinite(radiusRadians) || !std::isfinite(centreLat) || !std::isfinite(centreLon))
     return {};
-  const double lat = std::clamp(centreLat, -kPoleLat, kPoleLat) / kDegreesPerRadian;
+  const double latDegrees = std::clamp(centreLat, -kPoleLat, kPoleLat);
+  const double lat = latDegrees / kDegreesPerRadian;
   const double lonc = NormalLongitude(centreLon);
   const bool northPole = kHalfPi - lat < radiusRadians;
   const bool southPole = kHalfPi + lat < radiusRadians;
@@ -116,8 +99,8 @@ std::vector<TRing> GroundCircleRings(double centreLat, double centreLon, double 
   std::vector<TLonLat> pts;
   pts.reserve(static_cast<std::size_t>(n));
   for (int k = 0; k < n; ++k) {
-    const double bearing = -2.0 * kPi * k / n;  // from north toward west: counter-clockwise on the map
-    pts.push_back(Destination(lat, lonc / kDegreesPerRadian, bearing, radiusRadians));
+    const double bearing = -kFullTurn * k / n;  // from north toward west: counter-clockwise on the map
+    pts.push_back(Destination(latDegrees, lonc, bearing, radiusRadians * kEarthRadiusMiles));
   }
   if (northPole || southPole) return {AroundPole(std::move(pts), northPole ? kPoleLat : -kPoleLat)};
 

@@ -8,16 +8,12 @@
 
 #include <vector>
 
+#include "stations/Geodesy.h"
+
 namespace tarvik {
 
 // At least this many points on a ring, one every five degrees of bearing.
 inline constexpr int kGroundCirclePoints = 72;
-
-struct TLonLat {
-  double Lon = 0.0;
-  double Lat = 0.0;
-  bool operator==(const TLonLat&) const = default;
-};
 
 // A closed ring (the last point repeats the first), counter-clockwise, every
 // longitude within -180..180.

@@ -11,8 +11,6 @@
 // stations heard; expiry, once a purge, walks the receivers' tables.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "aprs/APRSData.h"
+#include "aprs/CallsignIndex.h"
 
 namespace tarvik {
 
@@ -27,9 +26,6 @@ inline constexpr int kMaxSourcesPerReceiver = 1000;
 // Fewer distinct sources than this give no figure ("too few").
 inline constexpr int kMinReachSources = 5;
 inline constexpr double kReachPercentile = 0.9;
-
-// Great-circle distance in statute miles between two points in degrees.
-double GreatCircleMiles(double lat1, double lon1, double lat2, double lon2);
 
 // The 90th-percentile distance by nearest rank (the smallest distance that at
 // least 90 per cent of the distances do not exceed), or nothing for fewer
@@ -66,42 +62,35 @@ class TMeasuredReach {
   }
 
  private:
-  // A callsign as a fixed-size upper-case key: no allocation per packet.
-  // Longer names (none of a radio station is) are not recorded.
-  struct TCallKey {
-    static constexpr std::size_t kSize = 15;
-    // The characters, zero-padded, and the length in the last byte (0: an
-    // empty slot), as two words: comparing and hashing a key is a few
-    // instructions.
-    std::uint64_t Low = 0;
-    std::uint64_t High = 0;
-    bool operator==(const TCallKey&) const = default;
-    bool Empty() const { return High == 0 && Low == 0; }
-    std::string Text() const;
-  };
-  struct TCallKeyHash {
-    std::size_t operator()(const TCallKey& key) const noexcept;
-  };
-  static std::optional<TCallKey> KeyOf(std::string_view callsign);
+  using TCallsignKey = aprs::TCallsignKey;
+  // A callsign in upper case, as the same station may be named either way.
+  // Longer names than a key holds (none of a radio station is) are not
+  // recorded.
+  static std::optional<TCallsignKey> KeyOf(std::string_view callsign);
 
-  // One source of a receiver, in the receiver's open-addressing table: the
-  // key and the record share one slot, so hearing a source again costs one
-  // memory access.
-  struct TSlot {
-    TCallKey Source;
+  // Where and when a receiver last heard one source, in the slot beside the
+  // source's key, so that hearing a source again costs one memory access.
+  struct THeard {
     float Latitude = 0.0F;  // a 32-bit degree is finer than a metre
     float Longitude = 0.0F;
     aprs::TDateTime Heard = 0.0;
   };
+  // The sources' tables hash keys as they always have: of two sources heard
+  // at the same time, which comes first in Sources and which makes room
+  // first follows a table's order, so another hash would change what the
+  // coverage table shows for them.
+  struct TTableHash {
+    std::size_t operator()(const TCallsignKey& key) const noexcept;
+  };
+  using TSources = aprs::TCallsignIndex<THeard, TTableHash>;
   // A source that may make room next, with the hearing it was picked for.
   struct TOrderEntry {
-    TCallKey Source;
+    TCallsignKey Source;
     aprs::TDateTime Heard = 0.0;
   };
   struct TReceiver {
-    TCallKey Key;
-    std::vector<TSlot> Table;  // a power of two, at most half full
-    int Count = 0;
+    TCallsignKey Key;
+    TSources Sources;
     // The sources heard longest ago when the table last filled, oldest
     // first, from EvictNext on: a full receiver drops them in turn, skipping
     // one heard again since. Nothing is kept per packet; a full table is
@@ -109,12 +98,6 @@ class TMeasuredReach {
     std::vector<TOrderEntry> Evict;
     std::size_t EvictNext = 0;
 
-    // The slot of `source`, or the empty slot where it would go.
-    std::size_t Probe(const TCallKey& source, std::size_t hash) const;
-    TSlot* Find(const TCallKey& source);
-    const TSlot* Find(const TCallKey& source) const;
-    void Erase(std::size_t slot);
-    void Grow();
     // Drops the source heard longest ago.
     void DropOldest();
     void PickEvictions();
@@ -123,30 +106,21 @@ class TMeasuredReach {
 
   // One packet's lesson, waiting for its receiver's table.
   struct THearing {
-    TReceiver* Receiver = nullptr;  // elements of the map keep their address
-    TCallKey Source;
-    std::size_t Hash = 0;  // of Source
-    float Latitude = 0.0F;
-    float Longitude = 0.0F;
-    aprs::TDateTime Heard = 0.0;
+    TReceiver* Receiver = nullptr;  // receivers keep their address
+    TCallsignKey Source;
+    std::size_t Hash = 0;  // of Source, by TTableHash
+    THeard Heard;
   };
   static void Record(const THearing& hearing);
   // Puts the queued hearings into the tables, in the order they were learnt.
   void Settle() const;
 
-  // The slot of `key` in the receivers' index, or the free slot where it would go.
-  std::size_t ProbeReceiver(const TCallKey& key) const;
-  TReceiver& ReceiverOf(const TCallKey& key);  // made when first heard
-  void IndexReceivers(std::size_t size);
+  TReceiver& ReceiverOf(const TCallsignKey& key);  // made when first heard
 
   // The receivers, in the order first heard; they keep their address, which
-  // the queue holds. The index is an open-addressing table over their keys.
-  struct TReceiverSlot {
-    TCallKey Key;
-    TReceiver* Receiver = nullptr;  // nothing: a free slot
-  };
+  // the queue and the index hold.
   std::vector<std::unique_ptr<TReceiver>> m_receivers;
-  std::vector<TReceiverSlot> m_receiverIndex;  // a power of two, at most half full
+  aprs::TCallsignIndex<TReceiver*> m_receiverIndex;
   // Settled by readers too, hence changed by const functions.
   mutable std::vector<THearing> m_queue;
 };

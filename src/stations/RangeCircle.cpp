@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 
 namespace tarvik {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDegreesPerRadian = 180.0 / kPi;
 // The centre moves a third of the range toward the antenna heading.
 constexpr double kOffsetDivisor = 3.0;
 constexpr float kHalfSizeDivisor = 2.0F;

@@ -42,12 +42,6 @@ std::vector<std::string> SourceCalls(const TMeasuredReach& reach, const std::str
   return calls;
 }
 
-TEST(GreatCircleMiles, KnownDistances) {
-  EXPECT_NEAR(GreatCircleMiles(45, -93, 46, -93), kMilesPerDegree, 0.001);
-  EXPECT_NEAR(GreatCircleMiles(0, 179.5, 0, -179.5), kMilesPerDegree, 0.001);  // across the 180th meridian
-  EXPECT_NEAR(GreatCircleMiles(0, 0, 0, 180), kMilesPerDegree * 180, 0.01);
-}
-
 TEST(ReachPercentile, NinetiethByNearestRankFromFiveSourcesOn) {
   struct Case {
     std::vector<double> distances;

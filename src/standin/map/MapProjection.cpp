@@ -2,18 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
-#include "text/Units.h"
+#include "stations/Geodesy.h"
 
 namespace standin {
 
 namespace {
 
-using units::kMinutesPerDegree;
-constexpr double kPi = std::numbers::pi;
+using tarvik::kMinutesPerDegree;
+using tarvik::kPi;
+using tarvik::kRadiansPerMinute;
 constexpr double kLimitMinutes = kMercatorLimitDegrees * kMinutesPerDegree;
-constexpr double kRadiansPerMinute = kPi / (180.0 * kMinutesPerDegree);
 // Zoom 0 of the tile scheme (one 256-pixel tile for the world) to zoom 21.
 constexpr double kMinWorldPixels = 256.0;
 constexpr double kMaxWorldPixels = 256.0 * (1 << 21);

@@ -5,9 +5,9 @@
 #include <QPolygonF>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <string_view>
 
+#include "stations/Geodesy.h"
 #include "text/Text.h"
 
 namespace standin {
@@ -57,7 +57,7 @@ QPolygonF Star(double cx, double cy, double outer, double inner) {
   constexpr int kPoints = 5;
   QPolygonF star;
   for (int i = 0; i < 2 * kPoints; ++i) {
-    const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / kPoints;
+    const double angle = -tarvik::kPi / 2 + i * tarvik::kPi / kPoints;
     const double r = i % 2 == 0 ? outer : inner;
     star << QPointF(cx + r * std::cos(angle), cy + r * std::sin(angle));
   }
