@@ -46,7 +46,7 @@ bool TPacketCache::Update(std::unique_ptr<TAprsPacket> packet) {
   if (killed) return RemoveStation(*packet);  // the killing packet is freed on return
 
   // A position, not an index: the entry is replaced where it is, holes or not.
-  const int position = Lookup(packet->Source.Callsign);
+  const int position = Lookup(packet->StationName());
   if (position < 0) return Add(std::move(packet));
   ReplaceAt(static_cast<std::size_t>(position), std::move(packet));
   return true;
@@ -54,7 +54,7 @@ bool TPacketCache::Update(std::unique_ptr<TAprsPacket> packet) {
 
 int TPacketCache::IndexOf(const TAprsPacket& packet) const {
   CloseHoles();
-  return Lookup(packet.Source.Callsign);
+  return Lookup(packet.StationName());
 }
 
 bool TPacketCache::Replace(std::unique_ptr<TAprsPacket> packet, int index) {
@@ -64,7 +64,7 @@ bool TPacketCache::Replace(std::unique_ptr<TAprsPacket> packet, int index) {
   if (index < 0 || index >= Count()) return false;
   const auto position = static_cast<std::size_t>(index);
   // An entry of another station in its place moves that station out of the index.
-  if (m_entries[position]->Source.Callsign != packet->Source.Callsign) m_indexStale = true;
+  if (m_entries[position]->StationName() != packet->StationName()) m_indexStale = true;
   ReplaceAt(position, std::move(packet));
   return true;
 }
@@ -78,7 +78,7 @@ void TPacketCache::ReplaceAt(std::size_t position, std::unique_ptr<TAprsPacket> 
 }
 
 bool TPacketCache::RemoveStation(const TAprsPacket& packet) {
-  const int position = Lookup(packet.Source.Callsign);
+  const int position = Lookup(packet.StationName());
   if (position < 0) return false;
   EraseAt(static_cast<std::size_t>(position));
   ++Killed;
@@ -193,7 +193,7 @@ void TPacketCache::SetPurgeInterval(int seconds) {
 
 auto TPacketCache::SameCallsign(std::string_view callsign) const {
   return [this, callsign](const TIndex::TSlot& slot) {
-    return m_entries[static_cast<std::size_t>(slot.Value)]->Source.Callsign == callsign;
+    return m_entries[static_cast<std::size_t>(slot.Value)]->StationName() == callsign;
   };
 }
 
@@ -205,7 +205,7 @@ int TPacketCache::Lookup(std::string_view callsign) const {
 }
 
 void TPacketCache::IndexInsert(int position) const {
-  const std::string_view callsign = m_entries[static_cast<std::size_t>(position)]->Source.Callsign;
+  const std::string_view callsign = m_entries[static_cast<std::size_t>(position)]->StationName();
   const TCallsignKey key = TCallsignKey::Of(callsign);
   const auto [slot, made] = m_index.Insert(key, key.Hash(), SameCallsign(callsign));
   if (made)
@@ -215,7 +215,7 @@ void TPacketCache::IndexInsert(int position) const {
 }
 
 void TPacketCache::IndexErase(std::size_t position) {
-  const std::string_view callsign = m_entries[position]->Source.Callsign;
+  const std::string_view callsign = m_entries[position]->StationName();
   const TCallsignKey key = TCallsignKey::Of(callsign);
   const TIndex::TSlot* slot = m_index.Find(key, key.Hash(), SameCallsign(callsign));
   // Not indexed: cannot happen without duplicates, which rebuild the index instead.

@@ -1,6 +1,8 @@
 // The station cache: the latest accepted packet of every heard station.
 //
-// One entry per Source.Callsign, in order of first arrival; the cache owns
+// One entry per station, in order of first arrival: a station by its
+// callsign, an object or item by its own name (StationName), so that an object
+// never takes its sender's place and a kill removes only the object. The cache owns
 // every packet in it. A station removed on its own (a killed object, Delete)
 // leaves a hole that the next walk by index closes, so that a feed full of
 // kills costs the same per packet however many stations are cached. Stations not heard for MaxAge minutes are purged by

@@ -192,6 +192,12 @@ class TAprsPacket {
   char DataTypeChar() const;
   std::string_view DataTypeText() const;
 
+  // Objects and items are stations of their own, placed by their sender.
+  bool IsObjectOrItem() const { return DataType == TAprsDataType::dtObject || DataType == TAprsDataType::dtItem; }
+  // The name the station goes by in the cache and the lists: an object's or
+  // item's own name, otherwise the source callsign.
+  const std::string& StationName() const { return IsObjectOrItem() ? AprsObject.Name : Source.Callsign; }
+
   // The sectioned multi-line report (TextReport.cpp); flags are TAsTextSection bits.
   std::string AsText(std::uint8_t flags) const;
 };

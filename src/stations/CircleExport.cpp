@@ -173,7 +173,7 @@ TExportCircle ExportCircleOf(const aprs::TAprsPacket& station, const TRangeCircl
                              TCircleKind kind) {
   TExportCircle c;
   c.Kind = kind;
-  c.Callsign = station.Source.Callsign;
+  c.Callsign = station.StationName();
   c.Color = color;
   c.CentreLat = static_cast<double>(circle.Y) / kMinutesPerDegree;
   c.CentreLon = NormalLongitude(static_cast<double>(circle.X) / kMinutesPerDegree);

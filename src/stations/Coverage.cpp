@@ -29,10 +29,6 @@ constexpr std::array<TFlagText, 6> kFlagTexts = {{
 
 bool SentPhg(const aprs::TAprsPacket& station) { return text::StartsWith(station.Capabilities.PhgString, "PHG"); }
 
-bool IsObjectOrItem(const aprs::TAprsPacket& packet) {
-  return packet.DataType == aprs::TAprsDataType::dtObject || packet.DataType == aprs::TAprsDataType::dtItem;
-}
-
 // A cell of the tab-separated report: UTF-8, no control byte that would break a line or a column.
 std::string Cell(std::string_view bytes) {
   std::string cell = text::Latin1ToUtf8(bytes);
@@ -134,7 +130,7 @@ std::vector<TCoverageRow> CoverageRows(const aprs::TPacketCache& cache, const TM
   std::vector<TCoverageRow> rows;
   for (int i = 0; i < cache.Count(); ++i) {
     const aprs::TAprsPacket* station = cache.Items(i);
-    if (station == nullptr || IsObjectOrItem(*station)) continue;
+    if (station == nullptr || station->IsObjectOrItem()) continue;
     const std::vector<TReachSource> sources = reach.Sources(station->Source.Callsign, cutOff);
     if (sources.empty() && station->Capabilities.PhgString.empty()) continue;
     rows.push_back(CoverageRowOf(*station, sources));

@@ -43,7 +43,7 @@ std::string FormatRange(float miles) {
 TStationRow StationRowOf(const aprs::TAprsPacket& packet) {
   const aprs::TStationCapabilitiesRec& caps = packet.Capabilities;
   TStationRow row;
-  row.Callsign = packet.Source.Callsign;
+  row.Callsign = packet.StationName();
   row.DataType = packet.DataType;
   row.SymbolTable = packet.SymbolTable;
   row.SymbolCode = packet.SymbolCode;

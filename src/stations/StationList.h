@@ -51,7 +51,7 @@ extern const std::array<TStationColumnDef, kStationColumnCount> StationColumns;
 // entry when the list is rebuilt. The texts are made only for the rows on
 // screen, so a rebuild of tens of thousands of rows stays cheap.
 struct TStationRow {
-  std::string Callsign;  // Source.Callsign: the first column, and how a command finds the station
+  std::string Callsign;  // StationName(): the first column, and how a command finds the station
   aprs::TAprsDataType DataType = aprs::TAprsDataType::dtUnknown;
   char SymbolTable = 0;
   char SymbolCode = 0;

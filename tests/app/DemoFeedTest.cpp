@@ -53,7 +53,7 @@ TEST(DemoFeed, AcceptedPacketsReachTheLogAndTheCache) {
     const auto packet = PacketFromHostText(text);
     if (packet && AcceptPacket(*packet)) {
       expectedLog << QString::fromLatin1(packet->RawPacket.c_str());
-      stations.insert(packet->Source.Callsign);
+      stations.insert(packet->StationName());  // an object or item under its own name
     }
     host->Hear(text);
   }

@@ -29,7 +29,7 @@ std::unique_ptr<TAprsPacket> MakeKill(const std::string& callsign, TAprsDataType
   auto packet = MakePacket(callsign);
   packet->DataType = type;
   packet->AprsObject.Active = false;
-  packet->AprsObject.Name = "GONE";
+  packet->AprsObject.Name = callsign;  // the entry of that name goes
   return packet;
 }
 
@@ -58,33 +58,36 @@ TEST(PacketCache, SecondPacketOfAStationReplacesTheFirstInPlace) {
   EXPECT_EQ(cache.Replaced, 2);
 }
 
-TEST(PacketCache, KilledObjectOrItemRemovesTheSendersEntry) {
+std::unique_ptr<TAprsPacket> MakeObject(const std::string& sender, const std::string& name, TAprsDataType type,
+                                        bool active = true) {
+  auto packet = MakePacket(sender, kNow, sender + ":" + name + (active ? "*" : "_"));
+  packet->DataType = type;
+  packet->AprsObject.Name = name;
+  packet->AprsObject.Active = active;
+  return packet;
+}
+
+TEST(PacketCache, ObjectsAndItemsAreStationsOfTheirOwn) {
   for (const TAprsDataType type : {TAprsDataType::dtObject, TAprsDataType::dtItem}) {
     SCOPED_TRACE(std::string(DataTypeName(type)));
     TPacketCache cache;
     cache.Update(MakePacket("N0CALL"));
-    cache.Update(MakePacket("N1CALL"));
-    EXPECT_TRUE(cache.Update(MakeKill("N0CALL", type)));
-    EXPECT_EQ(RawOf(cache), (std::vector<std::string>{"N1CALL"}));
-    EXPECT_EQ(cache.Killed, 1);
-    EXPECT_EQ(cache.IndexOf(*MakePacket("N1CALL")), 0);
+    EXPECT_TRUE(cache.Update(MakeObject("N0CALL", "NET146", type)));
+    EXPECT_EQ(RawOf(cache), (std::vector<std::string>{"N0CALL", "N0CALL:NET146*"})) << "the sender keeps its entry";
+    // A newer report of the same name replaces the older, whoever sends it.
+    EXPECT_TRUE(cache.Update(MakeObject("N1CALL", "NET146", type)));
+    EXPECT_EQ(RawOf(cache), (std::vector<std::string>{"N0CALL", "N1CALL:NET146*"}));
+    EXPECT_EQ(cache.Replaced, 1);
 
-    // No entry for the sender: nothing changes and the answer is false.
-    EXPECT_FALSE(cache.Update(MakeKill("N9XYZ", type)));
+    // A kill removes the object, never its sender.
+    EXPECT_TRUE(cache.Update(MakeObject("N0CALL", "NET146", type, false)));
+    EXPECT_EQ(RawOf(cache), (std::vector<std::string>{"N0CALL"}));
+    EXPECT_EQ(cache.Killed, 1);
+    // No entry of that name: nothing changes and the answer is false.
+    EXPECT_FALSE(cache.Update(MakeObject("N0CALL", "GONE", type, false)));
     EXPECT_EQ(cache.Count(), 1);
     EXPECT_EQ(cache.Killed, 1);
   }
-}
-
-TEST(PacketCache, LiveObjectIsStoredUnderTheSender) {
-  TPacketCache cache;
-  cache.Update(MakePacket("N0CALL", kNow, "position"));
-  auto object = MakePacket("N0CALL", kNow, "object");
-  object->DataType = TAprsDataType::dtObject;
-  object->AprsObject.Active = true;
-  EXPECT_TRUE(cache.Update(std::move(object)));
-  EXPECT_EQ(RawOf(cache), (std::vector<std::string>{"object"}));
-  EXPECT_EQ(cache.Killed, 0);
 }
 
 TEST(PacketCache, PurgeDropsEntriesOlderThanMaxAge) {

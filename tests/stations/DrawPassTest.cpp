@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "aprs/APRSParser.h"
 #include "stations/DrawPass.h"
+#include "stations/Intake.h"
 #include "tests/support/FakeMapSource.h"
 
 using namespace tarvik;
@@ -213,6 +215,31 @@ TEST(PlotCircles, FullSizeFlagReachesTheCircle) {
   ASSERT_EQ(full.Map->Circles.size(), 1U);
   ASSERT_EQ(half.Map->Circles.size(), 1U);
   EXPECT_FLOAT_EQ(half.Map->Circles[0].Radius * 2, full.Map->Circles[0].Radius);
+}
+
+// A digipeater and the objects it sends, through the acceptance test and the
+// cache: each is a station of its own, and an object draws only its own range.
+TEST(PlotCircles, ADigipeaterAndItsObjectsEachHaveTheirOwnCircleOrNone) {
+  aprs::TPacketCache cache;
+  for (const char* line : {"TV2DIG>APRS,WIDE2-1:!4845.00N/07215.00W#PHG5360",
+                           "TV2DIG>APRS,WIDE2-1:;NET146   *111111z4915.00N/07140.00Wr146.940MHz",
+                           "TV2DIG>APRS,WIDE2-1:;NET444   *111111z4900.00N/07100.00WrPHG5360 444.400MHz"}) {
+    auto packet = aprs::ParsePacket(line);
+    ASSERT_NE(packet, nullptr) << line;
+    if (AcceptPacket(*packet)) cache.Update(std::move(packet));
+  }
+  ASSERT_EQ(cache.Count(), 2) << "the object without range data is not kept";
+  TRecordingMapSource host;
+  host.Map->Left = -73.0F * 60;
+  host.Map->Top = 50.0F * 60;
+  host.Map->Width = 3.0F * 60;
+  host.Map->Height = -2.0F * 60;
+  PlotCircles(host, cache, TCircleChoice{}, false);
+  ASSERT_EQ(host.Map->Circles.size(), 2U);
+  EXPECT_EQ(host.Map->Circles[0].Color, kColorDigi);
+  EXPECT_NEAR(host.Map->Circles[0].Y, 48.75F * 60, 0.5F) << "the digipeater where it is";
+  EXPECT_EQ(host.Map->Circles[1].Color, kColorOther);
+  EXPECT_NEAR(host.Map->Circles[1].Y, 49.0F * 60, 0.5F) << "the object where its sender puts it";
 }
 
 TEST(PlotCircles, MissingEntriesAreSkipped) {

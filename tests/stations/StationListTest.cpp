@@ -62,13 +62,14 @@ const std::vector<RowCase> kRowCases = {
      },
      {"N0CALL-9", "dtPosition", "", "PHG5132", "25", "20", "3", "NE", "7.1",
       "N0CALL-9>APRS:!4903.50N/07201.75W#PHG5132"}},
-    {"negative numbers and 8-bit raw text",
+    {"an object by its name, negative numbers and 8-bit raw text",
      [](TAprsPacket& p) {
        p.DataType = TAprsDataType::dtObject;
+       p.AprsObject.Name = "NET146";
        p.Capabilities.Antenna.Gain = -3;
        p.RawPacket = "N0CALL-9>APRS:;\xE9t\xE9";
      },
-     {"N0CALL-9", "dtObject", "/#", "PHG5132", "25", "20", "-3", "NE", "7.1", "N0CALL-9>APRS:;\xE9t\xE9"}},
+     {"NET146", "dtObject", "/#", "PHG5132", "25", "20", "-3", "NE", "7.1", "N0CALL-9>APRS:;\xE9t\xE9"}},
 };
 // clang-format on
 
@@ -82,7 +83,7 @@ TEST_P(StationRowTest, FillsTheTenColumns) {
   for (int c = 0; c < kStationColumnCount; ++c)
     EXPECT_EQ(GetParam().texts[static_cast<std::size_t>(c)], StationColumnText(row, static_cast<TStationColumn>(c)))
         << "column " << StationColumns[static_cast<std::size_t>(c)].Caption;
-  EXPECT_EQ("N0CALL-9", row.Callsign);
+  EXPECT_EQ(GetParam().texts[0], row.Callsign);
   EXPECT_TRUE(row.Attached);
 }
 
