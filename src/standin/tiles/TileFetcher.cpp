@@ -75,12 +75,14 @@ TTileFetcher::~TTileFetcher() { DropRequests(); }
 
 void TTileFetcher::SetOptions(const TTileFetchOptions& options) {
   m_options = options;
+  m_disk.SetTop(options.DiskFolder);
   m_memory = TTileMemoryCache(options.MemoryBytes);
   m_memory.SetKeepAtLeast(m_wanted.size());
 }
 
 void TTileFetcher::SetDiskWriter(TTileDiskCache::TWriter writer) {
   m_disk = TTileDiskCache(m_disk.Folder(), std::move(writer));
+  m_disk.SetTop(m_options.DiskFolder);
   m_cacheChecked = false;
 }
 
