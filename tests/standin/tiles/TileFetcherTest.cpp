@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -232,6 +233,84 @@ TEST(TileFetcher, EachServerFaultGivesAStateNoTileAndADoublingPause) {
       QTest::qWait(20);
       EXPECT_EQ(server.heads.size(), asked);
     }
+  }
+}
+
+// Answers each request with `first`, then `more` every `everyMs` as long as the client stays.
+class TTrickleServer {
+ public:
+  TTrickleServer(QByteArray first, QByteArray more, int everyMs) {
+    EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&m_server, &QTcpServer::newConnection, [=, this] {
+      while (QTcpSocket* s = m_server.nextPendingConnection()) {
+        ++open;
+        auto* timer = new QTimer(s);
+        QObject::connect(timer, &QTimer::timeout, [=] {
+          if (s->bytesToWrite() < more.size() + 1) s->write(more);
+        });
+        QObject::connect(s, &QTcpSocket::readyRead, [=] {
+          if (!timer->isActive()) s->write(first), timer->start(everyMs);
+        });
+        QObject::connect(s, &QTcpSocket::disconnected, [this, timer] { timer->stop(), --open; });
+      }
+    });
+  }
+  std::string Template() const {
+    return "http://127.0.0.1:" + std::to_string(m_server.serverPort()) + "/{z}/{x}/{y}.png";
+  }
+  int open = 0;  // connections the client has not closed
+
+ private:
+  QTcpServer m_server;
+};
+
+TEST(TileFetcher, HeadersThatNeverEndOrATrickleAreCutOffInTime) {
+  QByteArray bigHead = "HTTP/1.1 200 OK\r\n";
+  for (int i = 0; i < 70; ++i) bigHead += "X-Filler-" + QByteArray::number(i) + ": " + QByteArray(1000, 'a') + "\r\n";
+  struct TCase {
+    const char* name;
+    QByteArray first, more;
+    int everyMs;
+    TTileFetchOptions options;
+    const char* state;
+  };
+  const std::vector<TCase> cases = {
+      {"headers that never end",
+       "HTTP/1.1 200 OK\r\nX-Filler: ",
+       QByteArray(1 << 16, 'a'),
+       1,
+       {.TimeoutMs = 300},
+       "more than 64 KiB of headers for tile 0/0/0"},
+      {"headers too long",
+       bigHead + "Content-Length: 0\r\n\r\n",
+       {},
+       1000,
+       {.TimeoutMs = 300},
+       "more than 64 KiB of headers for tile 0/0/0"},
+      {"headers a byte at a time",
+       "HTTP/1.1 200 OK\r\n",
+       "x",
+       50,
+       {.TimeoutMs = 300, .RequestLimitMs = 500},
+       "server too slow (tile 0/0/0 not whole after 1 s)"},
+      {"the body a byte at a time",
+       "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n",
+       "x",
+       50,
+       {.TimeoutMs = 300, .RequestLimitMs = 500},
+       "server too slow (tile 0/0/0 not whole after 1 s)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTrickleServer server(c.first, c.more, c.everyMs);
+    QTemporaryDir dir;
+    TRig rig(server.Template(), dir.path());
+    rig.fetcher.SetOptions(c.options);
+    rig.fetcher.RequestView(kWorld);
+    ASSERT_TRUE(rig.WaitForState(QString::fromLatin1(c.state))) << rig.fetcher.StateText().toStdString();
+    EXPECT_EQ(rig.delays, std::vector<int>{1000});
+    // The request was given up: its connection is closed and nothing more of it is held.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.open == 0; }, kWaitMs)) << server.open;
   }
 }
 
