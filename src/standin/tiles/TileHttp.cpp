@@ -242,7 +242,8 @@ bool TTileGet::TakeChunks(QByteArray& bytes) {
   bool ok = true;
   switch (m_stage) {
     case TStage::ChunkSize: {
-      const qint64 size = line.left(line.indexOf(';')).trimmed().toLongLong(&ok, kHex);
+      const qsizetype extensions = line.indexOf(';');
+      const qint64 size = (extensions < 0 ? line : line.left(extensions)).trimmed().toLongLong(&ok, kHex);
       if (!ok || size < 0) break;
       if (size == 0) {
         m_stage = TStage::Trailer;
