@@ -337,7 +337,7 @@ TEST(TileGet, BodiesOfEveryFramingRedirectsAndDamagedAnswers) {
       {"relative redirect", "HTTP/1.1 302 Found\r\nLocation: b\r\nContent-Length: 0\r\n\r\n", 200, E::NoError, "moved"},
       {"not HTTP", "SSH-2.0-OpenSSH\r\n\r\n", 0, E::ProtocolFailure, ""},
       {"damaged chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 200, E::ProtocolFailure, ""},
-      {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nhalf", 200, E::RemoteHostClosedError, ""},
+      {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nhalf", 200, E::RemoteHostClosedError, "half"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -351,7 +351,7 @@ TEST(TileGet, BodiesOfEveryFramingRedirectsAndDamagedAnswers) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kWaitMs));
     EXPECT_EQ(get.Reply().Status, c.status);
     EXPECT_EQ(get.Reply().Error, c.error) << get.Reply().ErrorText.toStdString();
-    if (c.error == E::NoError) EXPECT_EQ(get.Body(), c.body);
+    EXPECT_EQ(get.Body(), c.body);
   }
 }
 
