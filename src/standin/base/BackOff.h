@@ -5,7 +5,7 @@
 namespace standin {
 
 // Reconnection delays: 1 s after the first drop, doubling up to 60 s; a
-// connection that delivered data starts the series again.
+// connection that stayed up a minute, or a tile that came, starts the series again.
 class TReconnectDelay {
  public:
   static constexpr int kFirstMs = 1000;

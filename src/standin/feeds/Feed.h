@@ -17,6 +17,11 @@ namespace standin {
 class TFeed : public QObject {
   Q_OBJECT
  public:
+  // A feed that has more waiting hands on lines for at most this long in one
+  // turn of the event loop and goes on in the next, so that a flood shares the
+  // receivers' per-turn work (a repaint) among many lines yet never holds the window.
+  static constexpr qint64 kBatchMilliseconds = 4;
+
   virtual void Start() = 0;
   virtual void Stop() = 0;
   // What the feed is, for the host window ("demo: /path/demo-feed.txt").
@@ -46,13 +51,12 @@ class TFeed : public QObject {
 
 // Replays a file of TNC2 lines, skipping empty lines and lines that begin with "#",
 // once or in a loop, at `rate` lines per second (0: as fast as possible, as many
-// lines in each event-loop turn as fit in kBatchMilliseconds).
+// lines in each event-loop turn as fit in TFeed::kBatchMilliseconds).
 class TReplayFeed : public TFeed {
   Q_OBJECT
  public:
   // Longest line handed on; a longer one cannot be a packet and is skipped whole.
   static constexpr qint64 kMaxLineBytes = 2048;
-  static constexpr qint64 kBatchMilliseconds = 4;
 
   TReplayFeed(QString path, bool loop, double rate, QString name);
   void Start() override;

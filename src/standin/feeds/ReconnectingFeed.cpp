@@ -1,6 +1,8 @@
 #include "standin/feeds/ReconnectingFeed.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
+#include <memory>
 
 #include "text/Units.h"
 
@@ -8,6 +10,10 @@ namespace standin {
 
 TReconnectingFeed::TReconnectingFeed() {
   m_schedule = [this](int ms, std::function<void()> retry) { QTimer::singleShot(ms, this, std::move(retry)); };
+  m_clock = [steady = std::make_shared<QElapsedTimer>()] {
+    if (!steady->isValid()) steady->start();
+    return static_cast<std::int64_t>(steady->elapsed());
+  };
 }
 
 void TReconnectingFeed::Start() {
@@ -25,6 +31,7 @@ void TReconnectingFeed::Stop() {
 
 void TReconnectingFeed::LetGo(bool politely) {
   ++m_generation;
+  m_openedAt.reset();
   Close(politely);
   // Half a line or frame from before never joins the next connection's bytes.
   OnReset();
@@ -39,6 +46,7 @@ void TReconnectingFeed::Reopen() {
 void TReconnectingFeed::Drop(const QString& why) {
   if (!m_running) return;
   m_lastError = why;
+  if (m_openedAt && m_clock() - *m_openedAt >= kSteadyMs) m_delay.Reset();
   LetGo(false);
   const int delay = m_delay.Next();
   SetState(RetryState(why, delay / units::kMillisecondsPerSecond));
@@ -52,9 +60,10 @@ QString TReconnectingFeed::RetryState(const QString& why, int seconds) const {
   return QStringLiteral("%1; retrying in %2 s").arg(why).arg(seconds);
 }
 
+void TReconnectingFeed::Opened() { m_openedAt = m_clock(); }
+
 void TReconnectingFeed::CountLine() {
   ++m_lines;
-  m_delay.Reset();
   ShowState();
 }
 

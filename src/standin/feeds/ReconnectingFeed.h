@@ -1,12 +1,16 @@
 // A feed over a connection that can drop (a TCP peer, a serial device): it
 // opens the connection when started, opens it again after a drop with the
-// growing delays of TReconnectDelay, starts the series over once a packet
-// line has come, and keeps the counts and the last error for the host window.
-// The retry scheduler is a seam so tests can see the delays without waiting.
+// growing delays of TReconnectDelay, starts the series over only after a
+// connection has stayed up for kSteadyMs (a server that sends a line and then
+// resets must not be called every second), and keeps the counts and the last
+// error for the host window. The retry scheduler and the clock are seams so
+// tests can see the delays without waiting.
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "standin/base/BackOff.h"
 #include "standin/feeds/Feed.h"
@@ -18,12 +22,17 @@ class TReconnectingFeed : public TFeed {
  public:
   // Schedules `retry` after `milliseconds`; by default a single-shot QTimer.
   using TRetryScheduler = std::function<void(int milliseconds, std::function<void()> retry)>;
+  // Milliseconds on a steady clock.
+  using TClock = std::function<std::int64_t()>;
+  // A connection up this long was a working one: a drop after it starts the delays over.
+  static constexpr std::int64_t kSteadyMs = 60000;
 
   TReconnectingFeed();
 
   void Start() override;
   void Stop() override;
   void SetRetryScheduler(TRetryScheduler scheduler) { m_schedule = std::move(scheduler); }
+  void SetClock(TClock clock) { m_clock = std::move(clock); }
 
   int LinesReceived() const { return m_lines; }
   int Dropped() const { return m_dropped; }
@@ -43,9 +52,11 @@ class TReconnectingFeed : public TFeed {
   // The state while waiting `seconds` to open again after `why`.
   virtual QString RetryState(const QString& why, int seconds) const;
 
+  // The connection is up: from now on it counts towards kSteadyMs.
+  void Opened();
   // The connection dropped or would not open: it is closed and opened again later.
   void Drop(const QString& why);
-  // A packet line has arrived: counts it and starts the retry series over.
+  // A packet line has arrived: counts it.
   void CountLine();
   void CountDropped(int n) { m_dropped += n; }
   // The open state with the counts and the last error.
@@ -59,6 +70,8 @@ class TReconnectingFeed : public TFeed {
 
   TReconnectDelay m_delay;
   TRetryScheduler m_schedule;
+  TClock m_clock;
+  std::optional<std::int64_t> m_openedAt;
   bool m_running = false;
   int m_generation = 0;
   int m_lines = 0;

@@ -1,7 +1,6 @@
 #include "standin/feeds/SerialFeed.h"
 
 #include <QFileInfo>
-#include <QTimer>
 #include <algorithm>
 #include <charconv>
 
@@ -79,7 +78,19 @@ QString SerialOpenProblem(QSerialPort::SerialPortError error, const QString& dev
 }
 
 TSerialFeed::TSerialFeed(QString device, qint32 speed, bool hardwareFlow, QByteArray init)
-    : m_device(std::move(device)), m_speed(speed), m_hardwareFlow(hardwareFlow), m_init(std::move(init)) {
+    : m_device(std::move(device)),
+      m_speed(speed),
+      m_hardwareFlow(hardwareFlow),
+      m_init(std::move(init)),
+      m_reader([this](std::string_view bytes) {
+        const int before = m_decoder.Dropped + m_decoder.Oversize;
+        m_decoder.Feed(bytes);
+        const int after = m_decoder.Dropped + m_decoder.Oversize;
+        if (after != before) {
+          CountDropped(after - before);
+          ShowState();
+        }
+      }) {
   m_decoder.OnLine = [this](const std::string& line, int kissPort) {
     CountLine();
     emit RadioLineReceived(QByteArray::fromStdString(line), kissPort + 1);
@@ -101,7 +112,7 @@ void TSerialFeed::Close(bool politely) {
 }
 
 void TSerialFeed::ClosePort() {
-  m_readPending = false;
+  m_reader.Detach();
   if (m_port) {
     // The port may be inside its own signal: let the event loop delete it.
     QSerialPort* old = m_port.release();
@@ -128,39 +139,14 @@ void TSerialFeed::Open() {
     return;
   }
   ++m_openings;
-  connect(port, &QSerialPort::readyRead, this, &TSerialFeed::ReadSome);
+  Opened();
+  m_reader.Attach(port);
   connect(port, &QSerialPort::errorOccurred, this, [this, port](QSerialPort::SerialPortError error) {
     if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || m_port.get() != port) return;
     Drop(QStringLiteral("%1: %2").arg(m_device, port->errorString()));
   });
   if (!m_init.isEmpty()) port->write(m_init);
   ShowState();
-  if (port->bytesAvailable() > 0) ReadSome();
-}
-
-void TSerialFeed::ReadSome() {
-  if (!m_port) return;
-  QSerialPort* port = m_port.get();
-  const QByteArray chunk = port->read(kReadChunk);
-  if (!chunk.isEmpty()) {
-    const int before = m_decoder.Dropped + m_decoder.Oversize;
-    m_decoder.Feed(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));
-    const int after = m_decoder.Dropped + m_decoder.Oversize;
-    if (after != before) {
-      CountDropped(after - before);
-      ShowState();
-    }
-  }
-  // More waiting: the rest in a later turn, so the window is served in between.
-  if (m_port.get() == port && port->bytesAvailable() > 0 && !m_readPending) {
-    m_readPending = true;
-    const int generation = Generation();
-    QTimer::singleShot(0, this, [this, generation] {
-      if (generation != Generation()) return;
-      m_readPending = false;
-      ReadSome();
-    });
-  }
 }
 
 }  // namespace standin

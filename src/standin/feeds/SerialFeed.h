@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "standin/feeds/Kiss.h"
+#include "standin/feeds/PacedReader.h"
 #include "standin/feeds/ReconnectingFeed.h"
 
 namespace standin {
@@ -47,9 +48,8 @@ QString SerialOpenProblem(QSerialPort::SerialPortError error, const QString& dev
 class TSerialFeed : public TReconnectingFeed {
   Q_OBJECT
  public:
-  // Read at most this much per event-loop turn; the port holds no more than
-  // kPortBufferBytes, so a TNC that floods us waits in the kernel, not in memory.
-  static constexpr qint64 kReadChunk = 4096;
+  // The port holds no more than this ahead of the frames handed on, so a TNC
+  // that floods us waits in the kernel, not in memory.
   static constexpr qint64 kPortBufferBytes = 16384;
 
   TSerialFeed(QString device, qint32 speed, bool hardwareFlow, QByteArray init);
@@ -67,7 +67,6 @@ class TSerialFeed : public TReconnectingFeed {
   QString OpenState() const override { return QStringLiteral("open"); }
 
  private:
-  void ReadSome();
   void ClosePort();
 
   QString m_device;
@@ -76,7 +75,7 @@ class TSerialFeed : public TReconnectingFeed {
   QByteArray m_init;
   std::unique_ptr<QSerialPort> m_port;
   TKissDecoder m_decoder;
-  bool m_readPending = false;
+  TPacedReader m_reader;
   int m_openings = 0;
 };
 

@@ -3,19 +3,42 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 namespace standin {
 
 namespace {
 
 // Some servers send no banner: log in anyway after this long.
 constexpr int kLoginWaitMs = 2000;
-// Read at most this much per wake-up so one busy peer cannot starve the window.
-constexpr qint64 kReadChunk = qint64{64} * 1024;
+// Keepalive probes after a minute of quiet, every 10 s; six unanswered and the
+// kernel ends the connection (the system default waits two hours first).
+constexpr int kKeepAliveIdleSeconds = 60;
+constexpr int kKeepAliveIntervalSeconds = 10;
+constexpr int kKeepAliveProbes = 6;
+
+void KeepAlive(QTcpSocket& socket) {
+  socket.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+  const auto fd = static_cast<int>(socket.socketDescriptor());
+  for (const auto& [option, value] : {std::pair{TCP_KEEPIDLE, kKeepAliveIdleSeconds},
+                                      {TCP_KEEPINTVL, kKeepAliveIntervalSeconds},
+                                      {TCP_KEEPCNT, kKeepAliveProbes}})
+    setsockopt(fd, IPPROTO_TCP, option, &value, sizeof value);  // without them, the defaults
+}
 
 }  // namespace
 
 TTcpFeed::TTcpFeed(QString kind, QString host, quint16 port)
-    : m_kind(std::move(kind)), m_host(std::move(host)), m_port(port) {}
+    : m_kind(std::move(kind)), m_host(std::move(host)), m_port(port), m_reader([this](std::string_view bytes) {
+        if (m_silence.isActive()) m_silence.start();
+        OnBytes(bytes);
+      }) {
+  m_silence.setSingleShot(true);
+  connect(&m_silence, &QTimer::timeout, this,
+          [this] { SocketDropped(QStringLiteral("nothing heard for %1 s").arg(m_silenceMs / 1000)); });
+}
 
 TTcpFeed::~TTcpFeed() {
   if (m_socket) {
@@ -34,6 +57,8 @@ QString TTcpFeed::RetryState(const QString& why, int seconds) const {
 }
 
 void TTcpFeed::Close(bool politely) {
+  m_silence.stop();
+  m_reader.Detach();
   if (!m_socket) return;
   // The socket may be inside its own signal: let the event loop delete it.
   QTcpSocket* old = m_socket.release();
@@ -49,24 +74,24 @@ void TTcpFeed::Close(bool politely) {
 void TTcpFeed::Open() {
   m_socket = std::make_unique<QTcpSocket>();
   QTcpSocket* socket = m_socket.get();
-  connect(socket, &QTcpSocket::connected, this, [this] {
+  socket->setReadBufferSize(kReadBufferBytes);
+  connect(socket, &QTcpSocket::connected, this, [this, socket] {
+    KeepAlive(*socket);
+    Opened();
     ShowState();
     OnConnected();
   });
-  connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-    while (m_socket.get() == socket && socket->bytesAvailable() > 0) {
-      const QByteArray chunk = socket->read(kReadChunk);
-      if (chunk.isEmpty()) break;
-      OnBytes(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));
-    }
-  });
+  m_reader.Attach(socket);
   connect(socket, &QTcpSocket::disconnected, this, [this] { SocketDropped(QStringLiteral("connection closed")); });
   connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { SocketDropped(socket->errorString()); });
   SetState(QStringLiteral("connecting to %1:%2").arg(m_host).arg(m_port));
+  if (m_silenceMs > 0) m_silence.start(m_silenceMs);
   socket->connectToHost(m_host, m_port);
 }
 
 void TTcpFeed::SocketDropped(const QString& why) {
+  // The lines that came before the end still count; they are at most the read buffer.
+  m_reader.Drain();
   if (m_socket) Drop(why);
 }
 
@@ -78,6 +103,7 @@ void TTcpFeed::Send(const QByteArray& bytes) {
 
 TAprsIsFeed::TAprsIsFeed(QString host, quint16 port, TAprsIsLogin login, bool followView)
     : TTcpFeed(QStringLiteral("aprsis"), std::move(host), port), m_login(std::move(login)), m_followView(followView) {
+  SetSilenceLimit(kServerSilenceMs);
   m_clock = [steady = std::make_shared<QElapsedTimer>()] {
     if (!steady->isValid()) steady->start();
     return static_cast<std::int64_t>(steady->elapsed());

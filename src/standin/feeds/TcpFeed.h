@@ -2,6 +2,11 @@
 //
 // Both connect on the event loop (never blocking the window), reconnect after
 // a drop as every TReconnectingFeed does, and show their state in the host window.
+// What a server sends is handed on in slices (TPacedReader), so a flood never
+// holds the window nor fills our memory. TCP keepalive is on, so a peer that
+// vanished without a word (a half-open connection) is noticed; an APRS-IS
+// server, which speaks at least every 20 s, is also given up after
+// kServerSilenceMs without a byte.
 #pragma once
 
 #include <QTcpSocket>
@@ -13,6 +18,7 @@
 
 #include "standin/feeds/AprsIs.h"
 #include "standin/feeds/Kiss.h"
+#include "standin/feeds/PacedReader.h"
 #include "standin/feeds/ReconnectingFeed.h"
 #include "standin/feeds/ViewFilter.h"
 
@@ -21,10 +27,16 @@ namespace standin {
 class TTcpFeed : public TReconnectingFeed {
   Q_OBJECT
  public:
+  // What the socket takes in ahead of the lines handed on; the rest waits in the kernel.
+  static constexpr qint64 kReadBufferBytes = qint64{64} * 1024;
+
   TTcpFeed(QString kind, QString host, quint16 port);
   ~TTcpFeed() override;
 
   QString Description() const override;
+  // No byte for this long from the opening on: the connection is dropped and
+  // opened again; 0 (the default), never.
+  void SetSilenceLimit(int milliseconds) { m_silenceMs = milliseconds; }
 
  protected:
   virtual void OnConnected() {}
@@ -43,12 +55,17 @@ class TTcpFeed : public TReconnectingFeed {
   QString m_host;
   quint16 m_port;
   std::unique_ptr<QTcpSocket> m_socket;
+  TPacedReader m_reader;
+  QTimer m_silence;
+  int m_silenceMs = 0;
 };
 
 class TAprsIsFeed : public TTcpFeed {
   Q_OBJECT
  public:
-  using TClock = std::function<std::int64_t()>;
+  // APRS-IS servers send a comment line at least every 20 s: this long
+  // without a byte, and the connection is dead though no packet said so.
+  static constexpr int kServerSilenceMs = 2 * 60 * 1000;
 
   // With `followView` the filter is the area around the map's view (see
   // ViewFilter.h) instead of the login's filter.

@@ -1,14 +1,12 @@
 #include "standin/tiles/TileDiskCache.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <vector>
+
+#include "standin/tiles/CacheFiles.h"
 
 namespace standin {
 
@@ -35,15 +33,20 @@ bool IsKept(const QByteArray& validator) {
 }  // namespace
 
 QString WriteFileAtomically(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  if (file.write(bytes) != bytes.size()) return file.errorString();
-  if (!file.commit()) return file.errorString();
-  return {};
+  const QFileInfo info(path);
+  QString problem;
+  const TFd folder = OpenCacheFolder(info.path(), info.path(), false, &problem);
+  return folder.Valid() ? WriteCacheFile(folder, info.fileName(), bytes) : problem;
 }
 
 TTileDiskCache::TTileDiskCache(QString folder, TWriter writer)
-    : m_folder(std::move(folder)), m_writer(writer ? std::move(writer) : WriteFileAtomically) {}
+    : m_folder(std::move(folder)), m_top(m_folder), m_writer(std::move(writer)) {}
+
+void TTileDiskCache::SetTop(const QString& top) {
+  const bool holds = !top.isEmpty() &&
+                     (QDir::cleanPath(m_folder) + QLatin1Char('/')).startsWith(QDir::cleanPath(top) + QLatin1Char('/'));
+  m_top = holds ? top : m_folder;
+}
 
 QString TTileDiskCache::FolderFor(const QString& cacheRoot, std::string_view tileTemplate) {
   if (cacheRoot.isEmpty()) return {};  // no cache location: nothing is kept, so nothing is fetched
@@ -63,9 +66,12 @@ QString TTileDiskCache::PathOf(const TTileKey& key) const {
 
 std::optional<TTileFile> TTileDiskCache::Read(const TTileKey& key) const {
   if (m_folder.isEmpty()) return std::nullopt;
-  QFile file(PathOf(key));
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTileBytes + kMaxHeadBytes) return std::nullopt;
-  const QByteArray content = file.read(kMaxTileBytes + kMaxHeadBytes);
+  const QFileInfo path(PathOf(key));
+  const TFd folder = OpenCacheFolder(m_top, path.path(), false);
+  const auto read =
+      folder.Valid() ? ReadCacheFile(folder, path.fileName(), kMaxTileBytes + kMaxHeadBytes) : std::nullopt;
+  if (!read) return std::nullopt;
+  const QByteArray& content = *read;
   const qsizetype headEnd = content.indexOf("\n\n");
   if (headEnd < 0 || headEnd > kMaxHeadBytes) return std::nullopt;
   const QList<QByteArray> lines = content.left(headEnd).split('\n');
@@ -89,9 +95,11 @@ std::optional<TTileFile> TTileDiskCache::Read(const TTileKey& key) const {
 
 QString TTileDiskCache::WriteFile(const QString& path, const QByteArray& bytes) const {
   if (m_folder.isEmpty()) return QStringLiteral("the user has no cache folder");
-  const QString folder = QFileInfo(path).path();
-  if (!QDir().mkpath(folder)) return QStringLiteral("cannot make the folder ") + folder;
-  return m_writer(path, bytes);
+  const QFileInfo info(path);
+  QString problem;
+  const TFd folder = OpenCacheFolder(m_top, info.path(), true, &problem);
+  if (!folder.Valid()) return problem;
+  return m_writer ? m_writer(path, bytes) : WriteCacheFile(folder, info.fileName(), bytes);
 }
 
 QString TTileDiskCache::Write(const TTileKey& key, const TTileFile& file) const {
@@ -105,37 +113,28 @@ QString TTileDiskCache::Write(const TTileKey& key, const TTileFile& file) const 
   return WriteFile(PathOf(key), bytes);
 }
 
-void TTileDiskCache::Remove(const TTileKey& key) const { QFile::remove(PathOf(key)); }
+void TTileDiskCache::Remove(const TTileKey& key) const {
+  RemoveCacheFile(m_top, QDir(m_top).relativeFilePath(PathOf(key)));
+}
 
 QString TTileDiskCache::Probe() const {
   const QString path = QDir(m_folder).filePath(QString::fromLatin1(kProbeName));
   QString problem = WriteFile(path, kMagic);
-  QFile::remove(path);
+  RemoveCacheFile(m_top, QDir(m_top).relativeFilePath(path));
   return problem;
 }
 
 qint64 TrimTileFolder(const QString& folder, qint64 maxBytes) {
   if (folder.isEmpty()) return 0;
-  struct TFile {
-    qint64 WrittenMs;
-    qint64 Bytes;
-    QString Path;
-  };
-  std::vector<TFile> files;
+  std::vector<TCacheFile> files = ListCacheFiles(folder, QString::fromLatin1(kTileSuffix));
   qint64 total = 0;
-  // Links are not followed: only what lies in the cache folder itself goes.
-  QDirIterator it(folder, {QStringLiteral("*") + kTileSuffix}, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QFileInfo info = it.nextFileInfo();
-    files.push_back({info.lastModified().toMSecsSinceEpoch(), info.size(), info.filePath()});
-    total += info.size();
-  }
+  for (const TCacheFile& file : files) total += file.Bytes;
   if (total <= maxBytes) return total;
-  std::sort(files.begin(), files.end(), [](const TFile& a, const TFile& b) { return a.WrittenMs < b.WrittenMs; });
-  for (const TFile& file : files) {
+  std::sort(files.begin(), files.end(),
+            [](const TCacheFile& a, const TCacheFile& b) { return a.WrittenMs < b.WrittenMs; });
+  for (const TCacheFile& file : files) {
     if (total <= maxBytes) break;
-    if (QFile::remove(file.Path)) total -= file.Bytes;
+    if (RemoveCacheFile(folder, file.RelativePath)) total -= file.Bytes;
   }
   return total;
 }

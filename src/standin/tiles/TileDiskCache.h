@@ -5,7 +5,10 @@
 // cheaply), a blank line, then the image exactly as the server sent it. A
 // tile is written to a temporary file and renamed into place, so a crash or a
 // full disk leaves the old tile or none, never half of one. Files are read as
-// untrusted: anything malformed or too big is not a tile.
+// untrusted: anything malformed or too big is not a tile, and anything but a
+// regular file (a FIFO, a device) is not even opened for long. No symbolic
+// link in the cache is followed (CacheFiles.h): a link at a tile's place is
+// replaced, a link in place of one of its folders stops the cache.
 #pragma once
 
 #include <QByteArray>
@@ -45,6 +48,9 @@ class TTileDiskCache {
   explicit TTileDiskCache(QString folder, TWriter writer = {});
 
   const QString& Folder() const { return m_folder; }
+  // The folder from which down no link is followed: the folder of all
+  // servers' tiles when `top` holds Folder(), else Folder() itself.
+  void SetTop(const QString& top);
 
   // The tile's file, or nothing when it is absent, unreadable or malformed.
   std::optional<TTileFile> Read(const TTileKey& key) const;
@@ -66,17 +72,20 @@ class TTileDiskCache {
   QString WriteFile(const QString& path, const QByteArray& bytes) const;
 
   QString m_folder;
+  QString m_top;
   TWriter m_writer;
 };
 
 // Removes the oldest tiles (by the time each was written) under `folder` until
 // those left take at most `maxBytes`, and returns the bytes they take. Only
-// tile files are counted or removed; anything else in the folder is left.
+// tile files are counted or removed; anything else in the folder is left, and
+// no link is followed (a `folder` that is a link is left alone: 0).
 // Safe to run on another thread while tiles are read and written: a tile
 // removed under the fetcher is fetched again.
 qint64 TrimTileFolder(const QString& folder, qint64 maxBytes);
 
-// QSaveFile: a temporary file beside `path`, flushed and renamed over it.
+// A temporary file beside `path`, flushed and renamed over it; a link at
+// `path` is replaced, not written through, and so is one as `path`'s folder refused.
 QString WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
 }  // namespace standin

@@ -15,6 +15,8 @@ struct TTileFetchOptions {
   static constexpr qint64 kDefaultDiskBytes = qint64{kDefaultTilesCacheMB} * 1024 * 1024;
   static constexpr int kDefaultTimeoutMs = 15000;
   static constexpr int kHourMs = 60 * 60 * 1000;
+  static constexpr int kDefaultRequestLimitMs = 30000;
+  static constexpr qint64 kDefaultMaxHeadBytes = qint64{64} * 1024;
 
   int MaxConnections = 2;
   int TimeoutMs = kDefaultTimeoutMs;  // no byte for this long: the server is too slow
@@ -27,6 +29,11 @@ struct TTileFetchOptions {
   QString DiskFolder{};
   int MaxTileSide = 2 * kTileSize;   // pixels; a bigger picture is not a tile
   int MissingTileRetryMs = kHourMs;  // a tile the server does not have is asked for again after this
+  // One request ends after this, however its bytes trickle in (a byte every
+  // 10 s keeps TimeoutMs from ever running out).
+  int RequestLimitMs = kDefaultRequestLimitMs;
+  // The status line and headers of one answer, all together.
+  qint64 MaxHeadBytes = kDefaultMaxHeadBytes;
 };
 
 }  // namespace standin

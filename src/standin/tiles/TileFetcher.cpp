@@ -4,9 +4,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
@@ -23,7 +20,6 @@ namespace {
 // and goes on in the next, so that a new view never stalls the window.
 constexpr qint64 kDiskBudgetMs = 8;
 constexpr int kMaxRedirects = 5;
-constexpr qint64 kReadBufferBytes = qint64{64} * 1024;
 constexpr int kMaxDecodeMiB = 8;  // the image reader refuses to allocate more for one picture
 // Remembered tile keys are forgotten beyond this many, so a long session of
 // panning never grows them without end.
@@ -64,10 +60,8 @@ TTileFetcher::TTileFetcher(std::string tileTemplate, const QString& attribution,
       m_attribution(attribution.trimmed().isEmpty() ? QString::fromUtf8(kOsmAttributionUtf8) : attribution.trimmed()),
       m_disk(std::move(cacheFolder)),
       m_memory(m_options.MemoryBytes),
-      m_network(new QNetworkAccessManager(this)),
       m_clock([] { return QDateTime::currentMSecsSinceEpoch(); }),
       m_schedule([this](int ms, std::function<void()> retry) { QTimer::singleShot(ms, this, std::move(retry)); }) {
-  m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
   SetState(QStringLiteral("tiles: off"));
 }
 
@@ -75,12 +69,14 @@ TTileFetcher::~TTileFetcher() { DropRequests(); }
 
 void TTileFetcher::SetOptions(const TTileFetchOptions& options) {
   m_options = options;
+  m_disk.SetTop(options.DiskFolder);
   m_memory = TTileMemoryCache(options.MemoryBytes);
   m_memory.SetKeepAtLeast(m_wanted.size());
 }
 
 void TTileFetcher::SetDiskWriter(TTileDiskCache::TWriter writer) {
   m_disk = TTileDiskCache(m_disk.Folder(), std::move(writer));
+  m_disk.SetTop(m_options.DiskFolder);
   m_cacheChecked = false;
 }
 
@@ -205,64 +201,33 @@ bool TTileFetcher::CacheWritable(qint64 now) {
 }
 
 bool TTileFetcher::InFlight(const TTileKey& key) const {
-  return std::any_of(m_inFlight.begin(), m_inFlight.end(), [&key](const auto& e) { return e.second.Key == key; });
+  return std::any_of(m_inFlight.begin(), m_inFlight.end(), [&key](const auto& e) { return e.second == key; });
 }
 
 void TTileFetcher::Start(const TTileKey& key, const TTileMeta* cached) {
-  QNetworkRequest request(QUrl(QString::fromStdString(TileUrl(m_template, key))));
-  request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent());
-  request.setMaximumRedirectsAllowed(kMaxRedirects);
-  request.setTransferTimeout(m_options.TimeoutMs);
-  if (cached && !cached->ETag.isEmpty()) request.setRawHeader("If-None-Match", cached->ETag);
-  if (cached && !cached->LastModified.isEmpty()) request.setRawHeader("If-Modified-Since", cached->LastModified);
-  QNetworkReply* reply = m_network->get(request);
-  reply->setReadBufferSize(kReadBufferBytes);
-  m_inFlight[reply] = TRequest{key, {}, false};
-  connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
-    const auto it = m_inFlight.find(reply);
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (it == m_inFlight.end() || !length.isValid() || length.toLongLong() <= m_options.MaxBodyBytes) return;
-    it->second.TooBig = true;
-    reply->abort();
-  });
-  connect(reply, &QNetworkReply::readyRead, this, [this, reply] { ReadBody(reply); });
-  connect(reply, &QNetworkReply::finished, this, [this, reply] { Finish(reply); });
+  TTileGet::THeaders headers{{"User-Agent", UserAgent().toUtf8()}};
+  if (cached && !cached->ETag.isEmpty()) headers.append({"If-None-Match", cached->ETag});
+  if (cached && !cached->LastModified.isEmpty()) headers.append({"If-Modified-Since", cached->LastModified});
+  auto* get = new TTileGet(
+      QUrl(QString::fromStdString(TileUrl(m_template, key))), std::move(headers),
+      {m_options.TimeoutMs, m_options.RequestLimitMs, m_options.MaxHeadBytes, m_options.MaxBodyBytes, kMaxRedirects});
+  get->setParent(this);
+  get->OnFinished = [this, get] { Finish(get); };
+  m_inFlight[get] = key;
 }
 
-void TTileFetcher::ReadBody(QNetworkReply* reply) {
-  const auto it = m_inFlight.find(reply);
-  if (it == m_inFlight.end()) return;
-  TRequest& request = it->second;
-  request.Body += reply->read(m_options.MaxBodyBytes + 1 - request.Body.size());
-  if (request.Body.size() <= m_options.MaxBodyBytes) return;
-  request.TooBig = true;
-  reply->abort();
-}
-
-void TTileFetcher::Finish(QNetworkReply* reply) {
-  auto node = m_inFlight.extract(reply);
+void TTileFetcher::Finish(TTileGet* get) {
+  const auto node = m_inFlight.extract(get);
   if (node.empty()) return;
-  reply->deleteLater();
-  TRequest& request = node.mapped();
-  if (!request.TooBig) request.Body += reply->read(m_options.MaxBodyBytes + 1 - request.Body.size());
-  TTileReply facts;
-  facts.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  facts.Error = reply->error();
-  facts.ErrorText = reply->errorString();
-  facts.BodyBytes = request.Body.size();
-  facts.TooBig = request.TooBig;
-  facts.CacheControl = reply->rawHeader("Cache-Control");
-  facts.Expires = reply->rawHeader("Expires");
-  facts.Date = reply->rawHeader("Date");
-  facts.ETag = reply->rawHeader("ETag");
-  facts.LastModified = reply->rawHeader("Last-Modified");
+  get->deleteLater();
+  const TTileKey& key = node.mapped();
   const qint64 now = m_clock();
-  const TTileVerdict verdict = JudgeTileReply(facts, request.Key, m_options, now);
+  const TTileVerdict verdict = JudgeTileReply(get->Reply(), key, m_options, now);
   switch (verdict.Outcome) {
-    case TTileOutcome::Arrived: Arrived(request.Key, request.Body, verdict, now); break;
-    case TTileOutcome::NotModified: Revalidated(request.Key, verdict, now); break;
-    case TTileOutcome::Missing: Fail(request.Key, TFault::MissingTile, verdict.Reason, now); break;
-    case TTileOutcome::Failed: Fail(request.Key, TFault::Server, verdict.Reason, now); break;
+    case TTileOutcome::Arrived: Arrived(key, get->Body(), verdict, now); break;
+    case TTileOutcome::NotModified: Revalidated(key, verdict, now); break;
+    case TTileOutcome::Missing: Fail(key, TFault::MissingTile, verdict.Reason, now); break;
+    case TTileOutcome::Failed: Fail(key, TFault::Server, verdict.Reason, now); break;
   }
   QueuePump();
 }
@@ -352,10 +317,9 @@ void TTileFetcher::WakeAt(qint64 when, qint64 now) {
 }
 
 void TTileFetcher::DropRequests() {
-  for (auto& [reply, request] : m_inFlight) {
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+  for (auto& [get, key] : m_inFlight) {
+    get->Abort();
+    get->deleteLater();
   }
   m_inFlight.clear();
 }

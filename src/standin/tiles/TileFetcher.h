@@ -12,9 +12,11 @@
 // that is not being looked at: only the view and the ring of tiles around it
 // are fetched, two at a time. A server that fails in any way (refused,
 // silent, an error status, a redirect loop, a body that is not a tile or is
-// far too big) and a cache folder that cannot be written give a state text,
+// far too big, headers over 64 KiB, a request not done in 30 s however its
+// bytes trickle) and a cache folder that cannot be written give a state text,
 // no tile, and a pause before the next request that doubles with each failure
-// in a row; the window never waits on any of it.
+// in a row; the window never waits on any of it. Each request is a TTileGet
+// (TileHttp.h), which holds no more of an answer than those limits allow.
 #pragma once
 
 #include <QImage>
@@ -33,11 +35,9 @@
 #include "standin/tiles/TileAddress.h"
 #include "standin/tiles/TileDiskCache.h"
 #include "standin/tiles/TileFetchOptions.h"
+#include "standin/tiles/TileHttp.h"
 #include "standin/tiles/TileMemoryCache.h"
 #include "standin/tiles/TileReply.h"
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace standin {
 
@@ -86,11 +86,6 @@ class TTileFetcher : public QObject {
   void StateChanged(const QString& state);
 
  private:
-  struct TRequest {
-    TTileKey Key;
-    QByteArray Body;
-    bool TooBig = false;
-  };
   enum class TFault { Server, MissingTile, Cache };
 
   void QueuePump();
@@ -99,8 +94,7 @@ class TTileFetcher : public QObject {
   bool CacheWritable(qint64 now);
   bool InFlight(const TTileKey& key) const;
   void Start(const TTileKey& key, const TTileMeta* cached);
-  void ReadBody(QNetworkReply* reply);
-  void Finish(QNetworkReply* reply);
+  void Finish(TTileGet* get);
   void Arrived(const TTileKey& key, const QByteArray& body, const TTileVerdict& verdict, qint64 now);
   void Revalidated(const TTileKey& key, const TTileVerdict& verdict, qint64 now);
   bool Keep(const TTileKey& key, const TTileFile& file, qint64 now);
@@ -117,13 +111,12 @@ class TTileFetcher : public QObject {
   TTileDiskCache m_disk;
   TTileFetchOptions m_options;
   TTileMemoryCache m_memory;
-  QNetworkAccessManager* m_network;  // owned as a child
   TClock m_clock;
   TRetryScheduler m_schedule;
   bool m_enabled = false;
   TTileRange m_view;
   std::vector<TTileKey> m_wanted;
-  std::unordered_map<QNetworkReply*, TRequest> m_inFlight;
+  std::unordered_map<TTileGet*, TTileKey> m_inFlight;  // the requests are children
   std::unordered_set<TTileKey, TTileKeyHash> m_notOnDisk;
   std::unordered_map<TTileKey, qint64, TTileKeyHash> m_retryAt;
   TReconnectDelay m_delay;

@@ -44,6 +44,13 @@ TTileVerdict JudgeTileReply(const TTileReply& reply, const TTileKey& key, const 
     return Failed(QStringLiteral("the server sent more than %1 KiB for tile %2; abandoned")
                       .arg(options.MaxBodyBytes / kBytesPerKiB)
                       .arg(name));
+  if (reply.HeadTooBig)
+    return Failed(QStringLiteral("the server sent more than %1 KiB of headers for tile %2; abandoned")
+                      .arg(options.MaxHeadBytes / kBytesPerKiB)
+                      .arg(name));
+  if (reply.TooLong)
+    return Failed(QStringLiteral("server too slow (tile %1 not whole after %2 s)")
+                      .arg(name, TileSeconds(options.RequestLimitMs)));
   if (reply.Error == QNetworkReply::TooManyRedirectsError || reply.Error == QNetworkReply::InsecureRedirectError)
     return Failed(QStringLiteral("the server redirects in a loop or to an insecure address"));
   if (reply.Status == kHttpNotModified) return Fresh(TTileOutcome::NotModified, reply, nowMs);

@@ -3,7 +3,8 @@
 // with the words the state text gives it and, for a tile, its expiry and
 // validators from the caching headers.
 //
-// In order: a body over the limit, a redirect loop or an insecure redirect,
+// In order: headers or a body over the limit, a request over its time limit,
+// a redirect loop or an insecure redirect,
 // 304, 404 and 410, any other status but 200, a transfer cut off for
 // silence, any other network error; else the tile has arrived.
 #pragma once
@@ -22,9 +23,11 @@ namespace standin {
 struct TTileReply {
   int Status = 0;  // the HTTP status; 0 when no answer came
   QNetworkReply::NetworkError Error = QNetworkReply::NoError;
-  QString ErrorText;     // the network layer's words for Error
-  qint64 BodyBytes = 0;  // what was read of the body
-  bool TooBig = false;   // abandoned because the body was, or was announced, over the limit
+  QString ErrorText;        // the network layer's words for Error
+  qint64 BodyBytes = 0;     // what was read of the body
+  bool TooBig = false;      // abandoned because the body was, or was announced, over the limit
+  bool HeadTooBig = false;  // abandoned because the headers were over the limit
+  bool TooLong = false;     // abandoned at the time limit of one request
   // The caching headers as sent; empty when absent.
   QByteArray CacheControl;
   QByteArray Expires;

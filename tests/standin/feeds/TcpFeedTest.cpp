@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include "standin/MonitorText.h"
 #include "standin/feeds/FeedKinds.h"
@@ -90,6 +97,8 @@ TEST(AprsIsFeed, RetriesWithGrowingDelaysAndStartsOverAfterData) {
     delays.push_back(ms);
     pending = std::move(retry);
   });
+  std::int64_t now = 0;
+  feed.SetClock([&] { return now; });
   Collected got;
   Collect(feed, got);
   feed.Start();
@@ -103,10 +112,11 @@ TEST(AprsIsFeed, RetriesWithGrowingDelaysAndStartsOverAfterData) {
   EXPECT_EQ(delays, (std::vector<int>{1000, 2000, 4000}));
   EXPECT_TRUE(feed.LastError().size() > 0);
 
-  // A connection that delivers a packet starts the series over.
+  // A connection that stays up a minute, delivering packets, starts the series over.
   ASSERT_TRUE(server.WaitForClient(4));
   server.Last()->write("A>B,TCPIP*:>x\r\n");
   ASSERT_TRUE(QTest::qWaitFor([&] { return got.lines.size() == 1; }, 5000));
+  now += TReconnectingFeed::kSteadyMs;
   server.Last()->disconnectFromHost();
   ASSERT_TRUE(QTest::qWaitFor([&] { return delays.size() == 4; }, 5000));
   EXPECT_EQ(delays.back(), 1000);
@@ -172,6 +182,114 @@ TEST(AprsIsFeed, FilterFollowsTheMapAtMostOnceInFiveSeconds) {
   expected += "#filter a/20/176/-20/180 a/20/-180/-20/-176\r\n";
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.received.size() >= expected.size(); }, 5000));
   EXPECT_EQ(server.received.toStdString(), expected.toStdString());
+}
+
+TEST(AprsIsFeed, ALineThenAResetOverAndOverBacksOffFurther) {
+  TLoopbackServer server;
+  TAprsIsFeed feed(QStringLiteral("127.0.0.1"), server.Port(), Login());
+  std::vector<int> delays;
+  feed.SetRetryScheduler([&](int ms, std::function<void()> retry) {
+    delays.push_back(ms);
+    QTimer::singleShot(0, &feed, std::move(retry));
+  });
+  feed.SetClock([] { return 0; });
+  feed.Start();
+  for (int connection = 1; connection <= 4; ++connection) {
+    ASSERT_TRUE(server.WaitForClient(connection));
+    server.Last()->write("A>B,TCPIP*:>x\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feed.LinesReceived() == connection; }, 5000));
+    const linger reset{1, 0};  // closing then sends RST, not FIN
+    setsockopt(static_cast<int>(server.Last()->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    server.Last()->abort();
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delays.size() == 4; }, 5000));
+  EXPECT_EQ(delays, (std::vector<int>{1000, 2000, 4000, 8000}));
+}
+
+// The file descriptor of this process's socket whose local port is `port`, or -1.
+int SocketOnPort(quint16 port) {
+  for (int fd = 0; fd < 1024; ++fd) {
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0 && address.sin_family == AF_INET &&
+        ntohs(address.sin_port) == port)
+      return fd;
+  }
+  return -1;
+}
+
+TEST(AprsIsFeed, AServerThatAcceptsAndNeverSpeaksIsLeftAfterTheSilenceLimit) {
+  TLoopbackServer server;
+  TAprsIsFeed feed(QStringLiteral("127.0.0.1"), server.Port(), Login());
+  std::vector<int> delays;
+  feed.SetRetryScheduler([&](int ms, std::function<void()> retry) {
+    delays.push_back(ms);
+    QTimer::singleShot(0, &feed, std::move(retry));
+  });
+  feed.SetSilenceLimit(300);
+  QElapsedTimer clock;
+  clock.start();
+  feed.Start();
+  ASSERT_TRUE(server.WaitForClient(1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return feed.State().startsWith("connected"); }, 5000));
+  int keepAlive = 0;
+  socklen_t size = sizeof keepAlive;
+  ASSERT_EQ(getsockopt(SocketOnPort(server.Last()->peerPort()), SOL_SOCKET, SO_KEEPALIVE, &keepAlive, &size), 0);
+  EXPECT_EQ(keepAlive, 1);
+  ASSERT_TRUE(server.WaitForClient(2)) << feed.State().toStdString();
+  EXPECT_GE(clock.elapsed(), 300);
+  EXPECT_EQ(feed.LastError(), "nothing heard for 0 s");  // whole seconds
+}
+
+TEST(AprsIsFeed, AFloodNeverHoldsTheWindowAndStopsAtOnce) {
+  // The server writes packet lines on its own thread as fast as the feed takes them.
+  std::atomic<quint16> port = 0;
+  std::atomic<bool> done = false;
+  std::thread flood([&] {
+    QTcpServer listener;
+    if (!listener.listen(QHostAddress::LocalHost, 0)) return;
+    port = listener.serverPort();
+    if (!listener.waitForNewConnection(5000)) return;
+    const std::unique_ptr<QTcpSocket> s(listener.nextPendingConnection());
+    const QByteArray lines = QByteArray("N0CALL>APRS,TCPIP*,qAC,T2:!4903.50N/07201.75W-flood\r\n").repeated(1000);
+    while (!done && s->state() == QAbstractSocket::ConnectedState) {
+      if (s->bytesToWrite() < lines.size()) s->write(lines);
+      s->waitForBytesWritten(20);
+    }
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return port != 0; }, 5000));
+  TAprsIsFeed feed(QStringLiteral("127.0.0.1"), port, Login());
+  // As the window does: one posted event per line, handled on a later turn.
+  QObject window;
+  int lines = 0;
+  QObject::connect(&feed, &TFeed::LineReceived, [&] {
+    QCoreApplication::postEvent(&window, new QEvent(QEvent::User));
+    ++lines;
+  });
+  feed.Start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return lines > 0; }, 5000));
+  qint64 longestGap = 0;
+  QElapsedTimer sinceTick;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+  QEventLoop loop;
+  QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+  sinceTick.start();
+  tick.start(10);
+  loop.exec();
+  EXPECT_LT(longestGap, 500);
+  EXPECT_GT(lines, 50000) << "no flood";
+  std::printf("flood: %d lines in 2 s, longest event-loop gap %lld ms\n", lines, static_cast<long long>(longestGap));
+
+  QElapsedTimer stopping;
+  stopping.start();
+  feed.Stop();
+  const int atStop = lines;
+  QTest::qWait(20);
+  EXPECT_LT(stopping.elapsed(), 200);
+  EXPECT_EQ(lines, atStop);
+  done = true;
+  flood.join();
 }
 
 QByteArray Kiss(const char* tnc2, int port = 0) {

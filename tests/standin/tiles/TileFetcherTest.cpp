@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,7 +48,7 @@ QByteArray Response(const QByteArray& status, const QByteArray& headers, const Q
          body;
 }
 
-// Answers each request head with what `answer` gives for it (nothing: stays silent).
+// Answers each request head with what `answer` gives for it and closes (nothing: stays silent).
 class TTileServer {
  public:
   using TAnswer = std::function<QByteArray(const QByteArray& head)>;
@@ -61,7 +62,10 @@ class TTileServer {
           for (qsizetype end; (end = m_pending[s].indexOf("\r\n\r\n")) >= 0;) {
             heads.push_back(m_pending[s].left(end));
             m_pending[s].remove(0, end + 4);
-            if (const QByteArray reply = m_answer(heads.back()); !reply.isEmpty()) s->write(reply);
+            if (const QByteArray reply = m_answer(heads.back()); !reply.isEmpty()) {
+              s->write(reply);
+              s->disconnectFromHost();  // as the request asks: "Connection: close"
+            }
           }
         });
       }
@@ -232,6 +236,122 @@ TEST(TileFetcher, EachServerFaultGivesAStateNoTileAndADoublingPause) {
       QTest::qWait(20);
       EXPECT_EQ(server.heads.size(), asked);
     }
+  }
+}
+
+// Answers each request with `first`, then `more` every `everyMs` as long as the client stays.
+class TTrickleServer {
+ public:
+  TTrickleServer(QByteArray first, QByteArray more, int everyMs) {
+    EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&m_server, &QTcpServer::newConnection, [=, this] {
+      while (QTcpSocket* s = m_server.nextPendingConnection()) {
+        ++open;
+        auto* timer = new QTimer(s);
+        QObject::connect(timer, &QTimer::timeout, [=] {
+          if (s->bytesToWrite() < more.size() + 1) s->write(more);
+        });
+        QObject::connect(s, &QTcpSocket::readyRead, [=] {
+          if (!timer->isActive()) s->write(first), timer->start(everyMs);
+        });
+        QObject::connect(s, &QTcpSocket::disconnected, [this, timer] { timer->stop(), --open; });
+      }
+    });
+  }
+  std::string Template() const {
+    return "http://127.0.0.1:" + std::to_string(m_server.serverPort()) + "/{z}/{x}/{y}.png";
+  }
+  int open = 0;  // connections the client has not closed
+
+ private:
+  QTcpServer m_server;
+};
+
+TEST(TileFetcher, HeadersThatNeverEndOrATrickleAreCutOffInTime) {
+  QByteArray bigHead = "HTTP/1.1 200 OK\r\n";
+  for (int i = 0; i < 70; ++i) bigHead += "X-Filler-" + QByteArray::number(i) + ": " + QByteArray(1000, 'a') + "\r\n";
+  struct TCase {
+    const char* name;
+    QByteArray first, more;
+    int everyMs;
+    TTileFetchOptions options;
+    const char* state;
+  };
+  const std::vector<TCase> cases = {
+      {"headers that never end",
+       "HTTP/1.1 200 OK\r\nX-Filler: ",
+       QByteArray(1 << 16, 'a'),
+       1,
+       {.TimeoutMs = 300},
+       "more than 64 KiB of headers for tile 0/0/0"},
+      {"headers too long",
+       bigHead + "Content-Length: 0\r\n\r\n",
+       {},
+       1000,
+       {.TimeoutMs = 300},
+       "more than 64 KiB of headers for tile 0/0/0"},
+      {"headers a byte at a time",
+       "HTTP/1.1 200 OK\r\n",
+       "x",
+       50,
+       {.TimeoutMs = 300, .RequestLimitMs = 500},
+       "server too slow (tile 0/0/0 not whole after 1 s)"},
+      {"the body a byte at a time",
+       "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n",
+       "x",
+       50,
+       {.TimeoutMs = 300, .RequestLimitMs = 500},
+       "server too slow (tile 0/0/0 not whole after 1 s)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTrickleServer server(c.first, c.more, c.everyMs);
+    QTemporaryDir dir;
+    TRig rig(server.Template(), dir.path());
+    rig.fetcher.SetOptions(c.options);
+    rig.fetcher.RequestView(kWorld);
+    ASSERT_TRUE(rig.WaitForState(QString::fromLatin1(c.state))) << rig.fetcher.StateText().toStdString();
+    EXPECT_EQ(rig.delays, std::vector<int>{1000});
+    // The request was given up: its connection is closed and nothing more of it is held.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.open == 0; }, kWaitMs)) << server.open;
+  }
+}
+
+TEST(TileGet, BodiesOfEveryFramingRedirectsAndDamagedAnswers) {
+  using E = QNetworkReply::NetworkError;
+  struct TCase {
+    const char* name;
+    QByteArray answer;  // to GET /a; GET /b is always answered "moved"
+    int status;
+    E error;
+    QByteArray body;
+  };
+  const QByteArray moved = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nmoved";
+  const std::vector<TCase> cases = {
+      {"chunked",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nWiki\r\n5;x=1\r\npedia\r\n0\r\nT: 1\r\n\r\n", 200,
+       E::NoError, "Wikipedia"},
+      {"until closed", "HTTP/1.0 200 OK\r\n\r\nto the end", 200, E::NoError, "to the end"},
+      {"continue, then LF only", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\nContent-Length: 2\n\nok", 200,
+       E::NoError, "ok"},
+      {"relative redirect", "HTTP/1.1 302 Found\r\nLocation: b\r\nContent-Length: 0\r\n\r\n", 200, E::NoError, "moved"},
+      {"not HTTP", "SSH-2.0-OpenSSH\r\n\r\n", 0, E::ProtocolFailure, ""},
+      {"damaged chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 200, E::ProtocolFailure, ""},
+      {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nhalf", 200, E::RemoteHostClosedError, "half"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTileServer server([&](const QByteArray& head) { return head.startsWith("GET /b ") ? moved : c.answer; });
+    const std::string url = server.Template();
+    TTileGet get(
+        QUrl(QString::fromStdString(url.substr(0, url.find("{z}")) + "a")), {},
+        {.TimeoutMs = 2000, .RequestLimitMs = 5000, .MaxHeadBytes = 1024, .MaxBodyBytes = 1024, .MaxRedirects = 1});
+    bool finished = false;
+    get.OnFinished = [&] { finished = true; };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kWaitMs));
+    EXPECT_EQ(get.Reply().Status, c.status);
+    EXPECT_EQ(get.Reply().Error, c.error) << get.Reply().ErrorText.toStdString();
+    EXPECT_EQ(get.Body(), c.body);
   }
 }
 
