@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmarks' main: the heap set up as the program sets it up, then Google
 // Benchmark, with the allocator named in the report's context so that figures
 // of the two builds of a benchmark can be told apart.

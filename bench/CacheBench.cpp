@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Station cache: updates per second and resident memory per station.
 //
 // 1,000,000 updates spread at random over 100,000 stations, each packet a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The draw pass over 10,000 stations in view against a host map that does
 // nothing: what the pass itself costs (bounds, class choice, geometry).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-in host's map window: one frame with 100,000 stations heard
 // (half spread over the world, half crowded around 49N 72W as in the packet
 // mix), 1,000 circles drawn, in a world view and a 2-degree view, with the

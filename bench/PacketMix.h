@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A generated mix of monitor lines covering every data type the parser
 // decodes, for benchmarks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines per second of ParsePacket (items_per_second) over the demo feed and
 // over a generated mix of every data type.
 #include <benchmark/benchmark.h>

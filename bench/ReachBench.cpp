@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measured reach: what recording who heard whom adds to each accepted packet,
 // beside the station cache's own update, at 100,000 stations.
 //

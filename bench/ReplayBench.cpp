@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program replaying a generated mix as fast as it can: the stand-in
 // host's file feed (FeedRate=0), its host and map windows open on the world,
 // and Tarvik's main window taking every line, offscreen. Reports lines per

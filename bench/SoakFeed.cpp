@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the traffic of scripts/soak: the benchmarks' packet mix from a fixed
 // population of stations spread over a large region, one TNC2 line per line,
 // for the stand-in host to replay in a loop.

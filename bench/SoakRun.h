@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak run's driver, tarvik-soak (scripts/soak): the whole program, started
 // through its own main sequence, with hooks that set up and watch a long
 // unattended run through a section of the stand-in host's settings file,

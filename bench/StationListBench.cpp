@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station list refresh: 50,000 cache entries become the rows of the
 // list view in one model reset, sorted by callsign, with the view attached.
 #include <benchmark/benchmark.h>

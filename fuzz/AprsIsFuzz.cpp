@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: bytes from an APRS-IS server through the line splitter,
 // arriving in pieces of any size as TCP delivers them.
 //

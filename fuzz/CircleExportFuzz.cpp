@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the GeoJSON and KML export of circles whose callsigns,
 // reports and PHG texts come from the air.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cuts a fuzz input into the pieces a target needs: bytes, small numbers,
 // texts with a length byte in front, reals. Past the end every piece is empty
 // or zero, so any input is a valid sequence of pieces.

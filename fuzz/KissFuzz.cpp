@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: bytes from a KISS TNC, through the deframer, the AX.25
 // decoder and the stand-in's monitor text, into Tarvik's intake and parser.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: arbitrary bytes as one monitor line, through the parser,
 // every information-field decoder, the text report and the decoder tool's JSON.
 #include <array>

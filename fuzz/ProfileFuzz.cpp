@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the private-profile layer on a hostile settings file.
 //
 // Input: the file (two length bytes, then its bytes), then up to kMaxWrites

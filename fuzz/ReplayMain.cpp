@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target's entry point once on every file named on the command
 // line, and on every file in each folder named there, as libFuzzer does with
 // files it is given. Builds without libFuzzer replay each seed corpus this way

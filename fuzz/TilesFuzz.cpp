@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: what a tile server or a damaged cache can hand the map:
 // hostile response bodies and caching headers, hostile cache files, and tiles
 // of any size in the memory cache. No network.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: an orderly quit request that also holds before the
 // event loop runs, and one handler for every exception that escapes an event
 // handler (logged, never shown in a dialog).

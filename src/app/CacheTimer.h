@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station cache's purge timer on a QTimer of the GUI thread, so a purge
 // never overlaps an update.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five-second clock below the widgets: the texts of the local and UTC
 // clock panels, the station counters, the list refresh rule and the expiry age.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The redraw timer of the range circles on a QTimer.
 //
 // Enabled and the interval are kept apart from the QTimer's own running

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Only one copy of the program runs at a time: the first copy holds a lock
 // named "PREVINST:" + its title; a copy started under another file name has
 // another title and is not stopped. A lock left by a copy that was killed is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data module: the one owner of the program's settings file, created
 // before the main window so the file's owner exists when the window loads.
 #pragma once

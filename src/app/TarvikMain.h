@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the frame around its four pages ("Range Circles",
 // "Station List", "Packet Log", "Coverage", each a widget of its own in
 // app/pages): the page control, the bottom panel with "Close", the hint bar,

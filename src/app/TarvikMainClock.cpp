@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's five-second clock, the expiry age and the page switch:
 // the clock panels, the station list and coverage rebuilt when they are seen,
 // and the counters under the station list (Clock.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waits that keep the user interface alive, and the millisecond clock they use.
 //
 // A wait is counted in ticks of 55 ms (18.2 per second), the classic PC timer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notification-area (tray) icon behind a small seam: the system tray where
 // the desktop has one, nothing where it has none (offscreen, Xvfb, many
 // desktops), and fakes in tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM and SIGINT end the program the orderly way, as "Close" does, so a
 // desktop session that ends still saves the settings. The signal handler only
 // writes a byte to a pipe; the GUI thread reads it through a QSocketNotifier.

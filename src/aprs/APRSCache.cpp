@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station cache: an ordered list of packets with a callsign index beside it.
 #include "aprs/APRSCache.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station cache: the latest accepted packet of every heard station.
 //
 // One entry per station, in order of first arrival: a station by its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoded APRS packet record and the data-type tables.
 //
 // Text is 8-bit throughout: every string holds the bytes as heard, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monitor-line parser and the information-field decoders.
 //
 // One include for every caller of the decoding library. The decoders never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calendar arithmetic on TDateTime values: days since 1899-12-30 00:00, the
 // time of day as the fraction, proleptic Gregorian calendar.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An open-addressing table from callsign keys to values: the station cache's
 // index of its entries and the measured reach's tables of receivers and
 // sources.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A station's callsign, or an object's or item's name, as a 16-byte key: what
 // the station cache and the measured reach index stations by.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Coordinate text to degrees and back.
 //
 // APRS writes a latitude as DDMM.mmH (4903.50N) and a longitude as DDDMM.mmH

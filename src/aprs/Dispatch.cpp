@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Information-field dispatch: one decoder per data type, then the PHG and DFS
 // steps for every packet alike.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data extensions: PHG, RNG, DFS, the default PHG and station capabilities.
 //
 //   PHG5132   power 5^2 = 25 W, height 10 * 2^1 = 20 ft, gain 3 dB, lobe 2 * 45 = 90 degrees

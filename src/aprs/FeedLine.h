@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The feed file format that replays and tarvik-decode both read: one monitor
 // line per text line; blank lines and lines starting with "#" carry no packet.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Maidenhead locators: a field of 20 x 10 degrees (letters A..R), a square of
 // 2 x 1 degrees (digits), a subsquare of 5 x 2.5 minutes (letters A..X).
 //

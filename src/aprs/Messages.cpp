@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Messages (with acknowledgements, rejections, bulletins, announcements, NWS
 // messages and auto-answers) and raw GPS data.
 //

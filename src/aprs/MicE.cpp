@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mic-E positions: latitude, message bits and three flags in the six characters
 // of the AX.25 destination; longitude, speed, course and symbol in the first
 // eight bytes of the information field.

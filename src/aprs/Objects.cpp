@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Objects and items: a named position sent on behalf of something else.
 //
 //   ;LEADER   *092345z4903.50N/07201.75W>088/036

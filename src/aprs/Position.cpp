@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Position decoding: uncompressed and compressed positions, position reports
 // with and without a time stamp, grid-locator beacons and plain beacons.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Status reports, with an optional time stamp, Maidenhead locator and symbol,
 // and a beam heading with power at the end.
 //

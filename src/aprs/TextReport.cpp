@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The packet's sectioned text report: one labelled line per field, CR LF
 // between lines, dates and floating values in the user's locale.
 #include "aprs/TextReport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The packet's sectioned text report and the locale it is written in.
 //
 // TAprsPacket::AsText writes dates and floating values the way the user's

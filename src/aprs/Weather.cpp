@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Weather reports: each value is found by its own pattern anywhere in the
 // information field, and the first match of each counts.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "heap/Heap.h"
 
 #ifdef TARVIK_MIMALLOC

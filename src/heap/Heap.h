@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process's heap allocator.
 //
 // The program and the benchmarks link mimalloc where the build allows it. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host application's automation interface, as this program uses it.
 //
 // Integers are 16-bit and reals 32-bit unless said otherwise, strings are

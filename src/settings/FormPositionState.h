@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's placement, kept in the section "MainForm".
 //
 // The keys and their meaning follow the window-placement record of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's settings over its life: restore after creation, save on
 // the close command and again on destruction if not yet saved.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The private-profile (INI) layer: one read or one write of one key per call.
 //
 // Sections start with a line "[Name]", entries are "Key=Value" lines. Section

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings seams over a real Qt window: its placement and its controls.
 #pragma once
 

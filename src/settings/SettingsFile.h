@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's settings file: its name beside the executable, an open count,
 // and string and integer reads and writes on it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program keeps its INI files: tarvik.INI and the stand-in host's
 // Oxbel32.INI, always together.
 //

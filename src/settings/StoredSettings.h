@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ten control values kept in the section "Settings".
 //
 // Each entry names a control and one of its properties, "cbDrawDigis.Checked";

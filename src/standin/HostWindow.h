@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-in host's own small window: which feed runs and how many stations it heard.
 #pragma once
 

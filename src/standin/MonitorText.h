@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monitor text the host hands out with GetPacket, built from one TNC2 line.
 //
 //   1 12:34:56 N0CALL>APRS,WIDE1-1 Port=1 <UI>:!4903.50N/07201.75W-Test\r\n

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-in host: serves the host application's objects in this process.
 //
 // Each line of its feed becomes a DataAvailable event raised from the Qt event

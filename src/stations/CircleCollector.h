@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A draw pass without a window: a map of fixed bounds that keeps the circles
 // drawn on it, with their stations, for export.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The circles of a draw pass and the measured-reach circles as map files for
 // other programs: GeoJSON (RFC 7946) and KML 2.2.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coverage table: what each station claims in its PHG beside what it was
 // measured to hear, a verdict, and what looks wrong with its PHG. Plain rows,
 // shared by the Coverage page and the command-line report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The draw pass: which cached stations get a circle on the host's current
 // map, and in which colour.
 //

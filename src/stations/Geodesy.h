@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The earth as the circles and the coverage figures see it: a sphere of 3956
 // statute miles, the angle units, and distance, bearing and destination along
 // great circles.

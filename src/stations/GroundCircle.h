@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A circle on the ground as longitude/latitude polygons for map files.
 //
 // The ring is every point at the angular radius from the centre. Plain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who heard a packet's source directly, learned from the packet's path.
 //
 //   TV1ABC>APRS,TV3RDG*,WIDE2-1          TV3RDG was the first hop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packet intake: what turns the host's monitor text into a packet for the
 // cache, and the rules of the packet log. Free functions, no widgets.
 #pragma once

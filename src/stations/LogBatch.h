@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packet-log lines gathered between two updates of the log view.
 //
 // A busy feed brings hundreds of lines a second, and laying out a text view

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measured reach: how far each receiver really hears, from the stations it
 // heard directly (see HeardDirectly.h).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One station's range or DF circle on the host map.
 //
 // The host map works in minutes of arc: x is longitude (east positive), y is

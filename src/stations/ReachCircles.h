@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measured-reach circles on the host map: centred on the receiver, the
 // measured reach as radius, drawn through the same host calls as the range
 // circles in a colour of their own.

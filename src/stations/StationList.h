@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station list below the widgets: the columns and texts of a row, the
 // clipboard text of Copy, the Locate blink sequence and the loader of the
 // host's own station list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station store: what the program keeps of the stations it hears. It owns
 // the station cache, the measured reach learnt from the same packets, and the
 // circles the last draw pass and the last "Draw Reach" put on the host's map,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Named colours, each defined once, as 0x00BBGGRR values: the form the host's
 // drawing calls and the saved settings use.
 #pragma once

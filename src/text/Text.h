@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small text and number helpers shared by the decoders.
 //
 // APRS text is 8-bit and ASCII-cased: upper-casing touches only 'a'..'z', and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unit factors used across the program, each defined once.
 //
 // Angles on the host map are minutes of arc; times inside packets are

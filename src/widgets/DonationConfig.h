@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who receives donations made through the donation label, and where.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A one-line label for status texts of any length: it shows as much as fits,
 // with an ellipsis in the middle, and never widens its window. text() is the
 // whole text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text of the link labels: web-address escaping and the donation address.
 // No Qt: 8-bit text in, 8-bit text out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A link label that opens a donation page of the payment service for its
 // payee (Email, Company) and item (Product). The address is built again at
 // every button release, so the three values may change at any time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text label that is a web link: it changes colour as the mouse moves over
 // it and presses it, and opens its address when clicked.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application-wide exception handler, the signal bridge and the cache's
 // QTimer.
 #include <gtest/gtest.h>

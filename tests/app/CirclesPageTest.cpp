@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Range Circles" page offscreen: its controls, the draw pass through the
 // real widgets, and the redraw timer's state table.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Coverage" page offscreen: rows learned from heard packets through the
 // real intake, aged by the cache's purge, "Draw Reach" on the fake host map,
 // "Export..." to files read back and to a path that cannot be written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo feed through the whole intake: host event, cleaning, parsing, the
 // posted packet, acceptance, the log and the cache.
 #include <gtest/gtest.h>

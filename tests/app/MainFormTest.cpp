@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window offscreen against a fake host, a fake tray and simulated time.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program, started as separate processes offscreen: one copy per
 // executable name, a killed copy's lock, and SIGTERM/SIGINT ending it in order.
 #include <gtest/gtest.h>

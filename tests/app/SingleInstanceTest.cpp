@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One copy per executable name: the lock, a stale lock of a killed copy, and
 // the names derived from the executable.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Station List" page of the real main window, offscreen, against a
 // recording fake host, simulated waits and a fixed wall clock.
 #include <gtest/gtest.h>

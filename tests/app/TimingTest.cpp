@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tick waits on simulated time: how long they wait, the quit request, the
 // clock's wrap, and the pump.
 #include <gtest/gtest.h>

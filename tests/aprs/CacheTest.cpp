@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Station cache: replacement, kills, expiry, counters and the callsign index.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The callsign key and the open-addressing index the cache and the reach share.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Coordinate texts, Maidenhead locators and the mobile-symbol test: the helpers
 // that the position, Mic-E and object decoders share.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the decoder tables: the pinned clock and exact-size text buffers.
 #pragma once
 

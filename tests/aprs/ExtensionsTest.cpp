@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PHG, RNG, DFS, the default PHG and station capabilities, through ParsePacket.
 #include <gtest/gtest.h>
 

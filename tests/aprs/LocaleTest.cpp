@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // APRS numbers use "." whatever the machine's locale: a German desktop must
 // still read 4903.50N as 49.058333 degrees and write minutes as 03.50.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Position decoding through ParsePacket: uncompressed and compressed positions,
 // time stamps, grid-locator beacons and plain beacons, and hostile input.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a soak run asks of the program through [Soak] in Oxbel32.INI: its
 // settings, the page and redraw applied to the real window, the stats file.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection wrappers over a fake host that records what is asked of it.
 #include <gtest/gtest.h>
 

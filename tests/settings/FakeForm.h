@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fakes of the two settings seams: a window that records placements and a
 // set of controls whose "cbRedrawCircles" click action sets a redraw timer
 // from "edRedrawCircles", as the main window's handler does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save is one write of the file, whole or not at all, in memory of its size.
 #include <fcntl.h>
 #include <gtest/gtest.h>

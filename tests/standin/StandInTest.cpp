@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-in host: settings, feeds, monitor text, station list, map trace, events.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host window's "Online tiles" entry and what it keeps in Oxbel32.INI.
 #include <gtest/gtest.h>
 

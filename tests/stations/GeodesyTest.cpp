@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures worked out by other formulas; round trips on every heading from poles and the 180th meridian.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cleaning of the host's text, the acceptance test and the log's limits.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batched packet log against appending its lines one by one.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ReadStationInfo against a recording fake host.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station store: packets heard live and the host's own list, through
 // the acceptance test into the cache and the measured reach.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window's control or timer found by its object name, the name the window
 // and its stored settings know it by; a missing one fails the test.
 #pragma once

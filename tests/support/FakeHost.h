@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one fake host of the tests: the host's application object, station
 // information, own call and map, all reading what the test put into the host
 // and writing every call into its journal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fake host's recording map as the draw code's map source, counting the fetches.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A station the stand-in map must have heard: throws, and so fails the test,
 // when it has not, instead of reading through a null pointer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scoped changes to the parser's module state for tests: each guard sets a
 // value for its own life and puts back what was there before, so that no test
 // depends on the order in which the tests run.

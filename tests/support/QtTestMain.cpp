@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test main for Qt programs: one QApplication for the whole run, offscreen.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test names of table rows: a row's `name` turned into a valid parameter name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 8-bit text and number helpers where signed chars, locales, overflow and
 // the classic conversions' habits would each go wrong.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command-line program once (the decoder tool, or tarvik for --version)
 # and checks what it did.
 #   TOOL           the executable

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line tools' input: every line of the files named, in order, or
 // of standard input when none is named ("-" also names standard input).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run of the circles tool: monitor lines in, the station cache and the
 // measured reach kept as the program keeps them, circles or the coverage
 // table out.

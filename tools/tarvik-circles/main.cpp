@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-circles: the circles of the draw pass, the measured-reach circles
 // and the coverage table, from monitor lines, without a window.
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JSON form of a decoded packet, for the decoder tool.
 //
 // Keys are the packet's field names in declared order, nested records as

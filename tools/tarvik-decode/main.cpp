@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-decode: decodes APRS monitor lines into JSON (one object per line),
 // into the packet's text report, or into a one-line summary with the parser's
 // speed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of the "Coverage" page as a table model: one receiver or PHG
 // station a row, replaced as a whole by one model reset. Sorting is the
 // proxy's: SortRole gives numbers for the numeric columns, so that 9.5 miles

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of lvStations as a table model: a snapshot of the station cache,
 // sorted by callsign, replaced as a whole by one model reset.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Range Circles" page (tsMain): the drawing controls on the left, with
 // the station expiry age below them, and the notes on the right. It runs the
 // draw pass over the store's stations on the host's map; the redraw timer is

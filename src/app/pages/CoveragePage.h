@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Coverage" page (tsCoverage): what each station claims in its PHG beside
 // what it was measured to hear, "Draw Reach" for the measured-reach circles on
 // the host's map, and "Export..." for the circles last drawn as GeoJSON or

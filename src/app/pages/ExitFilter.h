@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An edit box's "exit" event: focus moving to another control of the window.
 // Focus lost because the whole window was deactivated, or to a pop-up, is no
 // exit: the user has not left the box.

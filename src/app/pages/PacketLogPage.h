@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Packet Log" page (tsLogView): every accepted packet's line and every
 // problem a handler reports, one line each, in the order they happened.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window's pages share: a control's hint, the width of the small
 // number boxes, check boxes and buttons made alike, an edit box's exit, whether
 // a page is the one shown, how a handler reports a failure, and the station

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Station List" page (tsStationList): the store's stations as a list,
 // rebuilt only while the page is shown, and the commands on it: Clear List,
 // Reload List (from the host's own station list), Pause Updates, and Copy,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of the "Station List" page: the list view over the station
 // model, the bottom panel with its buttons and counters, and the list's
 // pop-up menu. The page creates them once and wires their signals to its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line. Tarvik takes no arguments of its own: --help
 // and --version answer and end the program before any window opens, so they
 // work without a display; every other argument is left to Qt and otherwise

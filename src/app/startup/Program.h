@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's main sequence after the command line and the allocator.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tarvik: range circles for the stations an APRS client hears.
 #include <cstdio>
 

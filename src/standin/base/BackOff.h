@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one back-off schedule of the stand-in host: how long to wait before
 // the next try after a feed or a tile server failed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings of the stand-in host: section [Host] of Oxbel32.INI, kept in the
 // program's settings folder beside tarvik.INI (see SettingsFolder.h).
 //

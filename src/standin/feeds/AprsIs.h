@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of an APRS-IS client that need no socket: the login line, the
 // line splitter that bounds what a server can make us hold.
 #pragma once

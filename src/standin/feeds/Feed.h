@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packet feeds of the stand-in host. A feed emits TNC2 lines ("SRC>DST,PATH:info")
 // from the Qt event loop; the host turns each into a DataAvailable event. New
 // sources derive from TFeed and get a row in the table of FeedKinds.h.

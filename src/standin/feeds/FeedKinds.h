@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kinds of feed the Feed setting names, one row each: the setting's
 // prefix, how the feed is made from the rest of the setting, and its entry in
 // the host window's Feed menu. A new kind of feed is its class and one row.

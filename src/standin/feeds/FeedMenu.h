@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host window's Feed menu: Demo, Replay file..., APRS-IS..., KISS TNC..., Serial KISS TNC...,
 // and the check "Filter follows map".
 #pragma once

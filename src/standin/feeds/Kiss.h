@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // KISS over TCP, as software TNCs serve it, and AX.25 UI frames to TNC2 text.
 //
 // A KISS frame is FEND, a command byte (port in the high nibble, command in

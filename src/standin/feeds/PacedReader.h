@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hands on what a connection receives in slices, as the replay feed hands on
 // its lines: at most TFeed::kBatchMilliseconds of the receivers' work in one
 // turn of the event loop, the rest in the next turn. While a backlog waits,

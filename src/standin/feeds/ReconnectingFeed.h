@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A feed over a connection that can drop (a TCP peer, a serial device): it
 // opens the connection when started, opens it again after a drop with the
 // growing delays of TReconnectDelay, starts the series over only after a

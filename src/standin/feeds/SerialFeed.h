@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A hardware or Bluetooth KISS TNC on a serial device:
 //
 //   Feed=serial:/dev/ttyUSB0:9600   ; 8 data bits, no parity, 1 stop bit

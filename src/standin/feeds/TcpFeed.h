@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds over TCP: an APRS-IS server or a software TNC's KISS port.
 //
 // Both connect on the event loop (never blocking the window), reconnect after

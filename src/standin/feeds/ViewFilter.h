@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An APRS-IS area filter that follows the map window, and the pace at which a
 // changed one may go to the server.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The offline basemap: land, coastlines and country borders from Natural
 // Earth at three levels of detail, read from data/basemap.bin (written by
 // scripts/make-basemap, which describes the format).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints the offline basemap for a view: the level of detail its scale asks
 // for, and of it only the pieces whose boxes reach into the window, on every
 // copy of the world the window shows.

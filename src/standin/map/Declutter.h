@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Label placement on a crowded map: a label is drawn only where it overlaps
 // none drawn before it, so the first come keep their places. Placed boxes
 // are kept in buckets of a coarse grid over the window, so each try looks at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The circles on the stand-in map since its last redraw. A host draws circles
 // onto its map picture, so the same circle drawn again over itself changes
 // nothing, and a client that redraws its circles every few seconds for days

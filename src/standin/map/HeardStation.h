@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the host's station list keeps of one station, as the map reads it.
 #pragma once
 

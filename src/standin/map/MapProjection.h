@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Web Mercator, the projection of slippy-map tiles, between the host map's
 // minutes of arc, world coordinates and window pixels.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stations the map shows, kept up to date one heard line at a time and
 // found by place through a grid over Web Mercator world coordinates, so that a
 // line costs the same however many stations are known and a frame reads only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-in host's map window: the offline basemap with online tiles over
 // it when they are on, a graticule, the stations the host has heard, and
 // every circle a client drew through DrawCircle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-in host's map: bounds from the settings, the circles drawn since the
 // last redraw, and an optional trace file with one line per map operation.
 #pragma once

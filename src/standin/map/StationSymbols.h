@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // APRS symbols drawn by the program: a small vector icon for the common
 // symbols of the primary ("/") and alternate ("\" or an overlay character)
 // tables, the overlay character over it, and a plain marker with the

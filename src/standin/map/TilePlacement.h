@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the map window draws the raster tiles of its view.
 //
 // The tiles are taken at the zoom nearest the view's scale and stretched to

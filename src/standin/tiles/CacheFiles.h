@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tile cache's files and folders, reached without following a link.
 //
 // The cache is a tree of folders under one top folder that the program made;

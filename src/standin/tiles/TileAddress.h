@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raster map tiles in the {z}/{x}/{y} scheme of slippy maps: which tiles cover
 // a view, in which order to fetch them, and the address of each.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tiles kept on disk between runs, with what the server said about them.
 //
 // One file per tile, <folder>/<z>/<x>/<y>.tile: a few "name=value" lines (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a tile may be shown before the server is asked again, from the
 // caching headers of its response.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the tile fetcher treats a tile server: connections, patience, sizes
 // and what it keeps in memory and on disk.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raster tiles from a tile server, for the map window to draw under its
 // stations.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One GET of a tile over HTTP/1.1 (or HTTPS), on a connection of its own, that
 // a hostile server cannot stretch: the status line and headers may take at
 // most MaxHeadBytes, the body MaxBodyBytes, a silence TimeoutMs and the whole

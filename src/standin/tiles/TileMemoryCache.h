@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tiles in memory, least recently used dropped first, within a budget of
 // bytes; the tiles of the view in front of the user are never dropped.
 #pragma once

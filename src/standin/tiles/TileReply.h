@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The verdict on one reply of a tile server: a tile to draw and keep, an
 // unchanged tile kept longer, a tile the server does not have, or a failure,
 // with the words the state text gives it and, for a tile, its expiry and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Online tiles in Oxbel32.INI, section [Host]:
 //
 //   Tiles=https://tile.openstreetmap.org/{z}/{x}/{y}.png   ; tiles on at start

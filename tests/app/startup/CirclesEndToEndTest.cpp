@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Range Circles" page end to end: the stand-in host's feed, its trace of
 // map operations and the redraw box restored from the stored settings.
 #include <gtest/gtest.h>

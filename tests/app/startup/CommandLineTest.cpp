@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --help and --version, and nothing else, end the program before it starts.
 #include <gtest/gtest.h>
 

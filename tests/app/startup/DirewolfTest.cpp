@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End to end with a real software TNC: packets turned into audio, decoded by
 // the TNC, served on its KISS TCP port on loopback (or on its pseudo-terminal
 // KISS port, as a hardware TNC on a serial device would), read by the stand-in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both settings files follow the executable's folder: beside it when it is
 // writable, else into the user's configuration folder, made by the first save.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with the real stand-in host replaying a feed of our own:
 // the lines that pass the acceptance test reach the log and the cache, the
 // others are turned away, and closing the host ends the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial KISS feed on a pseudo-terminal pair: the test holds the TNC's
 // side (the master), the feed opens the device side as it would a USB TNC.
 #include <fcntl.h>

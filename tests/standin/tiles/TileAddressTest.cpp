@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tile numbers, the order of fetching, address templates and the lifetime of a tile.
 #include <gtest/gtest.h>
 

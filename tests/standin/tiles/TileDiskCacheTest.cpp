@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The disk cache of map tiles: what is written reads back, validators that
 // could not be sent again or read back are left out, and the tile stays.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Online tiles against a tile server on loopback that answers, or fails, as each test needs.
 #include <gtest/gtest.h>
 
