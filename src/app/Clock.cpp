@@ -41,4 +41,11 @@ int ExpireAgeFromText(const QString& text) {
   return text::StrToIntDef(text.toLatin1().toStdString(), aprs::kDefaultMaxAgeMinutes);
 }
 
+QString StationLimitText(const aprs::TPacketCache& cache) {
+  if (cache.LetGo == 0) return {};
+  return QStringLiteral(" Station limit of %1 reached: the oldest-heard stations go first (%2 so far)")
+      .arg(cache.MaxStations)
+      .arg(cache.LetGo);
+}
+
 }  // namespace tarvik

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <string_view>
 
 #include "aprs/APRSCache.h"
 
@@ -53,5 +54,13 @@ bool TakeListChanged(bool& listChanged);
 
 // The expiry age in minutes from the text of edExpireAge; not an integer gives 60.
 int ExpireAgeFromText(const QString& text);
+
+// Where tarvik.INI keeps the most stations the cache holds (0: no limit).
+inline constexpr std::string_view kCacheSection = "Cache";
+inline constexpr std::string_view kMaxStationsKey = "MaxStations";
+
+// The status line once the cache has let stations go to stay within its
+// limit; empty while it has not.
+QString StationLimitText(const aprs::TPacketCache& cache);
 
 }  // namespace tarvik

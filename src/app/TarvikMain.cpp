@@ -79,6 +79,9 @@ TMainForm::TMainForm(host::THostRegistry& registry, TMainFormServices services)
         m_services.DM->SettingsFile, *this, [this](const std::string& line) { ApplicationEvents1Exception(line); });
     FormSettings->RestoreAfterCreate();
     tsMain->ShowRedrawPeriod();
+    if (Store.Cache() != nullptr)
+      Store.Cache()->MaxStations =
+          m_services.DM->SettingsFile.ReadInteger(kCacheSection, kMaxStationsKey, aprs::kDefaultMaxStations);
   }
 }
 

@@ -39,6 +39,7 @@ void TMainForm::tmrClockTimer() {
     tsStationList->lblStationCount->setText(counters.Count);
     tsStationList->lblExpiredPackets->setText(counters.Expired);
     tsStationList->lblStationsReplaced->setText(counters.Replaced);
+    if (const QString limit = StationLimitText(*Store.Cache()); !limit.isEmpty()) StatusPanels[0]->setText(limit);
   });
 }
 

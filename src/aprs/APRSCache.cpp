@@ -37,7 +37,46 @@ bool TPacketCache::Add(std::unique_ptr<TAprsPacket> packet) {
   m_entries.push_back(std::move(packet));
   if (!m_indexStale) IndexInsert(static_cast<int>(m_entries.size() - 1));
   ++Added;
+  if (MaxStations > 0 && Count() > MaxStations) TrimToLimit();
   return true;
+}
+
+void TPacketCache::TrimToLimit() {
+  constexpr int kHeadroomDivisor = 64;
+  const std::size_t count = static_cast<std::size_t>(Count());
+  const std::size_t excess =
+      count - static_cast<std::size_t>(MaxStations) + static_cast<std::size_t>(MaxStations / kHeadroomDivisor);
+  // The time heard at which `excess` stations are reached: all heard before it
+  // go, and of those heard just then, the first in the list.
+  std::vector<TDateTime> heard;
+  heard.reserve(count);
+  for (const auto& entry : m_entries)
+    if (entry) heard.push_back(entry->Received);
+  const auto nth = heard.begin() + static_cast<std::ptrdiff_t>(excess - 1);
+  std::nth_element(heard.begin(), nth, heard.end());
+  const TDateTime last = *nth;
+  const auto before = static_cast<std::size_t>(
+      std::count_if(heard.begin(), heard.end(), [last](TDateTime received) { return received < last; }));
+  std::size_t atLast = excess - before;
+
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < m_entries.size(); ++i) {
+    if (!m_entries[i]) continue;
+    const TDateTime received = m_entries[i]->Received;
+    const bool goes = received < last || (received == last && atLast > 0);
+    if (goes) {
+      if (received == last) --atLast;
+      m_entries[i].reset();
+    } else {
+      if (kept != i) m_entries[kept] = std::move(m_entries[i]);
+      ++kept;
+    }
+  }
+  m_entries.resize(kept);
+  m_holes = 0;
+  m_indexStale = true;
+  Expired += static_cast<int>(excess);
+  LetGo += static_cast<int>(excess);
 }
 
 bool TPacketCache::Update(std::unique_ptr<TAprsPacket> packet) {
@@ -135,6 +174,7 @@ void TPacketCache::ResetCounters() {
   Killed = 0;
   Replaced = 0;
   Purges = 0;
+  LetGo = 0;
 }
 
 void TPacketCache::Purge(TDateTime cutOff) {

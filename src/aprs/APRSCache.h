@@ -51,6 +51,10 @@ class TManualCacheTimer : public TCacheTimer {
 // Minutes an unheard station stays in the cache, and seconds between two purges, until set otherwise.
 inline constexpr int kDefaultMaxAgeMinutes = 60;
 inline constexpr int kDefaultPurgeIntervalSeconds = 60;
+// The most stations the cache holds until set otherwise: more than the whole
+// worldwide APRS-IS feed hears in a day, and a bound on what a flood of
+// made-up callsigns can take.
+inline constexpr int kDefaultMaxStations = 250000;
 
 class TPacketCache {
  public:
@@ -89,15 +93,24 @@ class TPacketCache {
   std::function<void(TDateTime cutOff)> OnPurged;
 
   int MaxAge = kDefaultMaxAgeMinutes;
+  // Past this many stations the oldest-heard go first, counted as expired;
+  // 0 or less holds any number.
+  int MaxStations = kDefaultMaxStations;
   int Added = 0;
   int Deleted = 0;
   int Expired = 0;
   int Killed = 0;
   int Replaced = 0;
   int Purges = 0;
+  // How many stations went to keep the cache within MaxStations (counted in Expired too).
+  int LetGo = 0;
 
  private:
   void PurgeTick();
+  // Lets the oldest-heard stations go until the cache is within MaxStations,
+  // a little below it when the limit is large, so that a flood of new stations
+  // pays for the walk over the cache once in many additions.
+  void TrimToLimit();
   void ReplaceAt(std::size_t position, std::unique_ptr<TAprsPacket> packet);
   // Frees the entry at `position` and leaves a hole there; the index forgets it.
   void EraseAt(std::size_t position);

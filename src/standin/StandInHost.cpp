@@ -233,13 +233,17 @@ std::optional<std::size_t> TStandInHost::LearnStation(const TTnc2Line& line) {
     ForgetStation(name);
     return std::nullopt;
   }
-  auto [it, isNew] = m_stationIndex.try_emplace(text::Upper(name), m_stations.size());
+  std::string key = text::Upper(name);
+  if (m_stations.size() >= static_cast<std::size_t>(m_settings.MaxStations) && !m_stationIndex.contains(key))
+    TrimToLimit();
+  auto [it, isNew] = m_stationIndex.try_emplace(std::move(key), m_stations.size());
   if (isNew) {
     m_stations.push_back({name, {}, {}, 0, 0});
     emit StationsChanged();
   }
   THeardStation& station = m_stations[it->second];
   station.Sender = placedBySender ? sender : std::string();
+  station.HeardSerial = ++m_learnt;
   // Assigned, not replaced: a station's next line mostly fits the buffers of its last one.
   station.Header.assign(line.Header);
   station.InfoField.assign(line.Info);
@@ -270,6 +274,20 @@ void TStandInHost::ForgetStation(const std::string& name) {
   m_stations.pop_back();
   emit StationRemoved(hole);
   emit StationsChanged();
+}
+
+void TStandInHost::TrimToLimit() {
+  constexpr std::size_t kHeadroomDivisor = 64;
+  const auto limit = static_cast<std::size_t>(std::max(m_settings.MaxStations, 1));
+  // Room for the one about to join, and headroom below the limit.
+  const std::size_t excess = m_stations.size() + 1 - limit + limit / kHeadroomDivisor;
+  std::vector<std::pair<std::uint64_t, std::string>> heard;
+  heard.reserve(m_stations.size());
+  for (const THeardStation& station : m_stations) heard.emplace_back(station.HeardSerial, station.Callsign);
+  const auto last = heard.begin() + static_cast<std::ptrdiff_t>(std::min(excess, heard.size()));
+  std::nth_element(heard.begin(), last - 1, heard.end());
+  for (auto it = heard.begin(); it != last; ++it) ForgetStation(it->second);
+  m_letGo += static_cast<std::uint64_t>(last - heard.begin());
 }
 
 void TStandInHost::HandleLine(const QByteArray& bytes, int radioPort) {
@@ -355,6 +373,10 @@ void TStandInHost::UpdateWindow() {
   if (m_feed->State() != state) state += QStringLiteral(" (") + m_feed->State() + QStringLiteral(")");
   if (!m_map->TraceError().empty()) state += QStringLiteral("\n") + QString::fromStdString(m_map->TraceError());
   if (!m_settingsError.empty()) state += QStringLiteral("\n") + QString::fromStdString(m_settingsError);
+  if (m_letGo > 0)
+    state += QStringLiteral("\nStation limit of %1 reached: the oldest-heard stations go first (%2 so far)")
+                 .arg(m_settings.MaxStations)
+                 .arg(m_letGo);
   m_window->ShowState(state, HeardCount());
   m_window->ShowTilesState(m_tiles->StateText());
 }

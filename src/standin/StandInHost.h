@@ -107,6 +107,8 @@ class TStandInHost : public QObject,
   const std::shared_ptr<TStandInMap>& Map() const { return m_map; }
   const std::vector<THeardStation>& Stations() const { return m_stations; }
   int HeardCount() const { return static_cast<int>(m_stations.size()); }
+  // Stations let go because the list reached its limit (Settings().MaxStations).
+  std::uint64_t LetGo() const { return m_letGo; }
   // Frames handed to the clients as DataAvailable since the host started.
   std::uint64_t LinesHandled() const { return m_linesHandled; }
   TStandInWindow* Window() const { return m_window.get(); }
@@ -128,6 +130,9 @@ class TStandInHost : public QObject,
   std::optional<std::size_t> LearnStation(const TTnc2Line& line);
   // Takes the entry named `name` (any case) out of the station list.
   void ForgetStation(const std::string& name);
+  // Lets the oldest-heard stations go, down to a little below the limit, so
+  // that a flood of new calls pays for the walk over the list once in many.
+  void TrimToLimit();
   void UpdateWindow();
   // The window's count of stations follows the feed a few times a second, not line by line.
   void ScheduleWindowUpdate();
@@ -142,6 +147,8 @@ class TStandInHost : public QObject,
   std::unique_ptr<TStandInWindow> m_window;
   std::vector<THeardStation> m_stations;
   std::unordered_map<std::string, std::size_t> m_stationIndex;
+  std::uint64_t m_learnt = 0;
+  std::uint64_t m_letGo = 0;
   std::vector<std::pair<int, host::_clsOxbEvents*>> m_sinks;
   int m_nextCookie = 1;
   host::WideString m_packet;  // the monitor text, during DataAvailable only

@@ -109,6 +109,38 @@ TEST(PacketCache, PurgeDropsEntriesOlderThanMaxAge) {
   }
 }
 
+TEST(PacketCache, PastItsLimitTheOldestHeardStationsGoFirst) {
+  // Heard order differs from list order: A is first in the list but heard again last.
+  TPacketCache cache;
+  cache.MaxStations = 3;
+  cache.Update(MakePacket("A", kNow + 1 * kSecond));
+  cache.Update(MakePacket("B", kNow + 2 * kSecond));
+  cache.Update(MakePacket("C", kNow + 2 * kSecond));
+  cache.Update(MakePacket("A", kNow + 5 * kSecond, "A again"));
+  cache.Update(MakePacket("D", kNow + 6 * kSecond));  // B goes: heard with C, but first in the list
+  EXPECT_EQ(RawOf(cache), (std::vector<std::string>{"A again", "C", "D"}));
+  cache.Update(MakePacket("C", kNow + 7 * kSecond, "C again"));
+  cache.Update(MakePacket("E", kNow + 8 * kSecond));  // now A is the oldest heard
+  EXPECT_EQ(RawOf(cache), (std::vector<std::string>{"C again", "D", "E"}));
+  EXPECT_EQ(cache.Expired, 2);
+  EXPECT_EQ(cache.LetGo, 2);
+  ASSERT_NE(cache.Find("E"), nullptr);
+  EXPECT_EQ(cache.Find("A"), nullptr);
+
+  // A flood of new stations: the cache never holds more than its limit, and
+  // what it holds is the latest heard.
+  TPacketCache flooded;
+  flooded.MaxStations = 1000;
+  for (int i = 0; i < 5000; ++i) {
+    flooded.Update(MakePacket("N" + std::to_string(i), kNow + i * kSecond));
+    ASSERT_LE(flooded.Count(), 1000);
+  }
+  EXPECT_GE(flooded.Count(), 1000 - 1000 / 64);
+  EXPECT_NE(flooded.Find("N4999"), nullptr);
+  EXPECT_EQ(flooded.Find("N3900"), nullptr);
+  EXPECT_EQ(flooded.Expired, 5000 - flooded.Count());
+}
+
 TEST(PacketCache, PurgeWithExplicitCutOffIgnoresTheClock) {
   PinnedClock clock(kNow + 10);  // everything would be stale by the clock
   TPacketCache cache;

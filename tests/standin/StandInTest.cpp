@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
@@ -361,6 +363,56 @@ TEST(StandInHost, ObjectsAreEntriesOfTheirOwnAndNoiseIsNoStation) {
   host.HandleLine("TV1ABC>APRS:)AID#2_4903.50N/07201.75WA");
   host.HandleLine("TV1ABC>APRS:)GONE_4903.50N/07201.75WA");  // a kill of nothing changes nothing
   EXPECT_EQ(Entries(host), (std::vector<std::string>{" TV2DIG   "}));
+}
+
+TEST(StandInHost, PastItsLimitTheListLetsTheOldestHeardGo) {
+  QTemporaryDir dir;
+  TStandInSettings settings = SettingsWithTrace(dir);
+  settings.MaxStations = 3;
+  TStandInHost host(settings, dir.path());
+  std::vector<std::size_t> removed;
+  QObject::connect(&host, &TStandInHost::StationRemoved, [&removed](std::size_t index) { removed.push_back(index); });
+  for (const char* line : {"K1A>APRS:>a", "K1B>APRS:>b", "K1C>APRS:>c", "K1A>APRS:>a again", "K1D>APRS:>d"})
+    host.HandleLine(line);
+  EXPECT_EQ(Entries(host), (std::vector<std::string>{" K1A      ", " K1C      ", " K1D      "}));
+  EXPECT_EQ(removed, (std::vector<std::size_t>{1}));
+  host.HandleLine("K1C>APRS:>c again");
+  host.HandleLine("K1E>APRS:>e");  // K1A is now the oldest heard
+  EXPECT_EQ(Entries(host), (std::vector<std::string>{" K1D      ", " K1C      ", " K1E      "}));
+  EXPECT_EQ(host.LetGo(), 2u);
+  EXPECT_EQ(LoadStandInSettings(WriteFile(dir, "a.INI", "[Host]\nMaxStations=12\n")).MaxStations, 12);
+  EXPECT_EQ(LoadStandInSettings(WriteFile(dir, "b.INI", "[Host]\nMaxStations=0\n")).MaxStations, kDefaultMaxStations);
+}
+
+TEST(StandInHost, AFloodOfMadeUpCallsFromAServerStaysWithinTheLimit) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  constexpr int kCalls = 6000;
+  QObject::connect(&server, &QTcpServer::newConnection, [&server] {
+    QTcpSocket* s = server.nextPendingConnection();
+    QByteArray lines = "# server banner\r\n";
+    for (int i = 0; i < kCalls; ++i)
+      lines += QByteArray("Q") + QByteArray::number(i, 36).toUpper() +
+               ">APRS,TCPIP*,qAC,T2:!4903.50N/07201.75W#PHG5360 made up\r\n";
+    s->write(lines);
+  });
+  QTemporaryDir dir;
+  TStandInSettings settings = SettingsWithTrace(dir);
+  settings.Feed = "aprsis:127.0.0.1:" + std::to_string(server.serverPort());
+  settings.MaxStations = 1000;
+  TStandInHost host(settings, dir.path());
+  int most = 0;
+  QObject::connect(&host, &TStandInHost::StationHeard, [&] { most = std::max(most, host.HeardCount()); });
+  host.StartFeed();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host.LinesHandled() >= kCalls; }, 20000)) << host.LinesHandled();
+  EXPECT_LE(most, 1000);
+  EXPECT_GE(host.HeardCount(), 1000 - 1000 / 64);
+  TStandInStationInfo info;
+  info.SetCallsign(u"Q4MN");  // the last call sent, 5999 in base 36
+  EXPECT_EQ(host.GetStationInfo(info), 1);
+  info.SetCallsign(u"Q0");
+  EXPECT_EQ(host.GetStationInfo(info), 0);
+  host.StopFeed();
 }
 
 TEST(StandInHost, AFeedThatCannotRunSaysWhyOnce) {

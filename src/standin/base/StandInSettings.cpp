@@ -79,6 +79,10 @@ TStandInSettings LoadStandInSettings(const std::string& iniPath) {
     const auto mb = text::ToInt(text::Trim(*v));
     if (mb && *mb >= 0 && *mb <= kMaxTilesCacheMB) settings.TilesCacheMB = *mb;
   }
+  if (const auto v = value("maxstations")) {
+    const auto most = text::ToInt(text::Trim(*v));
+    if (most && *most > 0) settings.MaxStations = *most;
+  }
   return settings;
 }
 

@@ -15,6 +15,7 @@
 //                          ; and SerialInit=TEXT (sent after opening, \r for CR)
 //   Tiles=URL-TEMPLATE     ; online map tiles, see TilesSetting.h
 //   TilesCacheMB=256       ; the tiles kept on disk, cut to this many MiB oldest first
+//   MaxStations=250000     ; the station list's bound: past it the oldest heard go first
 #pragma once
 
 #include <string>
@@ -40,6 +41,8 @@ inline constexpr std::string_view kDefaultMyCall = "N0CALL";
 inline constexpr double kDefaultFeedRate = 2.0;
 inline constexpr int kDefaultTilesCacheMB = 256;
 inline constexpr int kMaxTilesCacheMB = 1024 * 1024;  // a TiB: beyond it the number is a slip
+// More stations than the worldwide APRS-IS feed hears in a day; a bound on a flood of made-up calls.
+inline constexpr int kDefaultMaxStations = 250000;
 inline constexpr std::string_view kIniFileName = "Oxbel32.INI";
 // The section of Oxbel32.INI that holds these settings.
 inline constexpr std::string_view kHostSection = "Host";
@@ -66,6 +69,7 @@ struct TStandInSettings {
   std::string TilesLast;        // the template the host window's entry turns back on
   std::string TilesAttribution;
   int TilesCacheMB = kDefaultTilesCacheMB;
+  int MaxStations = kDefaultMaxStations;  // at least 1
 };
 
 // The settings from the file at `iniPath`; a missing or unreadable file gives the defaults.

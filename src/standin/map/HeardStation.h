@@ -2,6 +2,7 @@
 // What the host's station list keeps of one station, as the map reads it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace standin {
@@ -17,7 +18,8 @@ struct THeardStation {
   bool HasPosition = false;
   double Latitude = 0.0;
   double Longitude = 0.0;
-  std::string Sender{};  // who sent an object or item; empty for a station
+  std::string Sender{};           // who sent an object or item; empty for a station
+  std::uint64_t HeardSerial = 0;  // the host's count of lines learnt when it was last heard
 };
 
 }  // namespace standin
