@@ -43,9 +43,7 @@ int ExpireAgeFromText(const QString& text) {
 
 QString StationLimitText(const aprs::TPacketCache& cache) {
   if (cache.LetGo == 0) return {};
-  return QStringLiteral(" Station limit of %1 reached: the oldest-heard stations go first (%2 so far)")
-      .arg(cache.MaxStations)
-      .arg(cache.LetGo);
+  return QStringLiteral(" Limit of %1 stations: %2 heard longest ago let go").arg(cache.MaxStations).arg(cache.LetGo);
 }
 
 }  // namespace tarvik
