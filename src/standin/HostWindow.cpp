@@ -40,6 +40,17 @@ QAction* TStandInWindow::AddTilesEntry(const QString& problem, bool on, std::fun
   return action;
 }
 
+QAction* TStandInWindow::AddSettingsEntry(std::function<void()> onOpen) {
+  auto* bar = qobject_cast<QMenuBar*>(layout()->menuBar());
+  QMenu* menu = bar ? bar->findChild<QMenu*>(QStringLiteral("mnuFeed")) : nullptr;
+  if (!menu) return nullptr;
+  menu->addSeparator();
+  QAction* action = menu->addAction(QStringLiteral("&Settings..."));
+  action->setObjectName(QStringLiteral("actSettings"));
+  connect(action, &QAction::triggered, this, std::move(onOpen));
+  return action;
+}
+
 void TStandInWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   if (OnClose) OnClose();

@@ -24,6 +24,9 @@ class TStandInWindow : public QWidget {
   // hears the user's choice. With a `problem` the entry is off and says why.
   QAction* AddTilesEntry(const QString& problem, bool on, std::function<void(bool on)> onToggle);
 
+  // The Feed menu's "Settings..." entry, which opens the settings dialog.
+  QAction* AddSettingsEntry(std::function<void()> onOpen);
+
   // The user closed the window: the host is closing.
   std::function<void()> OnClose;
 

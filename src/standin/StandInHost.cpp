@@ -12,8 +12,10 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <tuple>
 
 #include "aprs/APRSParser.h"
+#include "standin/HostSettingsDialog.h"
 #include "standin/HostWindow.h"
 #include "standin/feeds/ViewFilter.h"
 #include "standin/map/MapWindow.h"
@@ -59,14 +61,44 @@ TStandInHost::TStandInHost(TStandInSettings settings, const QString& application
   m_windowUpdate.setSingleShot(true);
   m_windowUpdate.setInterval(kWindowUpdateMs);
   connect(&m_windowUpdate, &QTimer::timeout, this, [this] { UpdateWindow(); });
+  MakeTiles();
+}
+
+void TStandInHost::MakeTiles() {
   const TTilesAtStart tiles = TilesAtStart(m_settings);
   const QString cacheRoot = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-  m_tiles = std::make_unique<TTileFetcher>(tiles.Template, QString::fromUtf8(m_settings.TilesAttribution),
-                                           TTileDiskCache::FolderFor(cacheRoot, tiles.Template));
-  m_tiles->SetOptions({.DiskBytes = qint64{m_settings.TilesCacheMB} * 1024 * 1024,
+  auto fetcher = std::make_unique<TTileFetcher>(tiles.Template, QString::fromUtf8(m_settings.TilesAttribution),
+                                                TTileDiskCache::FolderFor(cacheRoot, tiles.Template));
+  fetcher->SetOptions({.DiskBytes = qint64{m_settings.TilesCacheMB} * 1024 * 1024,
                        .DiskFolder = TTileDiskCache::AllServersFolder(cacheRoot)});
-  m_tiles->SetEnabled(tiles.On);
-  connect(m_tiles.get(), &TTileFetcher::StateChanged, this, [this] { UpdateWindow(); });
+  fetcher->SetEnabled(tiles.On);
+  connect(fetcher.get(), &TTileFetcher::StateChanged, this, [this] { UpdateWindow(); });
+  // The map lets go of the old client before it goes.
+  if (m_mapWindow) m_mapWindow->SetTiles(fetcher.get());
+  m_tiles = std::move(fetcher);
+}
+
+bool TStandInHost::ApplySettings(const TStandInSettings& wanted) {
+  const auto feedOf = [](const TStandInSettings& s) {
+    return std::tie(s.Feed, s.FeedRate, s.Login, s.Passcode, s.Filter, s.SerialFlow, s.SerialInit, s.MyCall);
+  };
+  const auto tilesOf = [](const TStandInSettings& s) {
+    return std::tie(s.Tiles, s.TilesLast, s.TilesAttribution, s.TilesCacheMB);
+  };
+  const bool feedChanged = feedOf(wanted) != feedOf(m_settings);
+  const bool tilesChanged = tilesOf(wanted) != tilesOf(m_settings);
+  const bool kept = KeepInSettings([&wanted](const std::string&) { return SaveStandInSettings(wanted); });
+  m_settings = wanted;
+  if (feedChanged) RestartFeed();
+  if (tilesChanged) MakeTiles();
+  UpdateWindow();
+  return kept;
+}
+
+void TStandInHost::OpenSettings() {
+  THostSettingsDialog dialog(m_settings, m_window.get());
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (const auto wanted = dialog.Checked()) ApplySettings(*wanted);
 }
 
 bool TStandInHost::SetFilterFollowsMap(bool on) {
@@ -119,16 +151,20 @@ void TStandInHost::ConnectFeed() {
 }
 
 bool TStandInHost::ChangeFeed(const std::string& feed) {
-  m_feed->disconnect(this);
-  m_feed->Stop();
   m_settings.Feed = feed;
-  m_feed = MakeFeed(m_settings, m_applicationDir);
-  ConnectFeed();
   const bool kept = KeepInSettings([&feed](const std::string& iniPath) {
     return settings::WritePrivateProfileString(kHostSection, "Feed", feed, iniPath);
   });
-  StartFeed();
+  RestartFeed();
   return kept;
+}
+
+void TStandInHost::RestartFeed() {
+  m_feed->disconnect(this);
+  m_feed->Stop();
+  m_feed = MakeFeed(m_settings, m_applicationDir);
+  ConnectFeed();
+  StartFeed();
 }
 
 TStandInHost::~TStandInHost() {
@@ -328,6 +364,7 @@ void TStandInHost::ShowWindow() {
     AddFeedMenu(*m_window, DialogFeedChoosers(m_window.get()), [this](const std::string& feed) { ChangeFeed(feed); });
     AddFilterFollowsMapEntry(*m_window, IsViewFilter(m_settings.Filter), [this](bool on) { SetFilterFollowsMap(on); });
     m_window->AddTilesEntry(m_tiles->Problem(), m_tiles->Enabled(), [this](bool on) { SetTilesOn(on); });
+    m_window->AddSettingsEntry([this] { OpenSettings(); });
   }
   UpdateWindow();
   m_window->show();

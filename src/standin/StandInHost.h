@@ -92,6 +92,13 @@ class TStandInHost : public QObject,
   // The user turned "Filter follows map" on or off: the APRS-IS feed follows the
   // view (Filter=view) or goes back to the filter typed before (kept as FilterLast).
   bool SetFilterFollowsMap(bool on);
+  // The settings dialog's OK: every key written in one replace of the file, then
+  // applied at once. A changed feed replaces the running one and changed tiles
+  // the tile client, without a restart. False, with the reason in the window,
+  // when the file could not be written (the change is applied all the same).
+  bool ApplySettings(const TStandInSettings& wanted);
+  // Opens the settings dialog and applies what the user confirms.
+  void OpenSettings();
   // The user turned online tiles on or off: the choice is kept in the settings file.
   bool SetTilesOn(bool on);
   // The tiles the map window draws under its stations.
@@ -137,6 +144,10 @@ class TStandInHost : public QObject,
   // The window's count of stations follows the feed a few times a second, not line by line.
   void ScheduleWindowUpdate();
   void ConnectFeed();
+  // Stops the feed and starts one made from the settings.
+  void RestartFeed();
+  // The tile client for the settings' Tiles, cache and attribution.
+  void MakeTiles();
   // Runs `write` on the settings file (its folder made first when it is the
   // user's); false, with the reason kept for the window, when it fails.
   bool KeepInSettings(const std::function<settings::TWriteResult(const std::string& iniPath)>& write);

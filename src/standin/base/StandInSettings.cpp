@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "settings/PrivateProfile.h"
+#include "settings/SettingsFile.h"
+#include "standin/base/SettingsChecks.h"
 #include "text/Text.h"
 
 namespace standin {
@@ -48,6 +50,8 @@ TStandInSettings LoadStandInSettings(const std::string& iniPath) {
   };
 
   if (const auto v = value("mycall"); v && !v->empty()) settings.MyCall = text::Upper(*v);
+  if (const auto v = value("myposition"); v && CheckOwnPosition(*v) == std::nullopt)
+    settings.MyPosition = std::string(text::Trim(*v));
   if (const auto v = value("feed"); v && !v->empty()) {
     settings.Feed = *v;
     // A replayed file's relative path is taken from the settings folder.
@@ -84,6 +88,35 @@ TStandInSettings LoadStandInSettings(const std::string& iniPath) {
     if (most && *most > 0) settings.MaxStations = *most;
   }
   return settings;
+}
+
+settings::TWriteResult SaveStandInSettings(const TStandInSettings& s) {
+  settings::TSettingsFile file(s.IniPath);
+  file.SetMakeFolder(s.MakeIniFolder);
+  try {
+    settings::TSettingsFileSession session(file);
+    const auto put = [&file](std::string_view key, const std::string& value) {
+      file.WriteString(kHostSection, key, value);
+    };
+    put("MyCall", s.MyCall);
+    put("MyPosition", s.MyPosition);
+    put("Feed", s.Feed);
+    put("FeedRate", text::FormatGeneral(s.FeedRate));
+    put("Login", s.Login);
+    put("Passcode", s.Passcode);
+    put("Filter", s.Filter);
+    put("FilterLast", s.FilterLast);
+    put("SerialFlow", s.SerialFlow ? "rtscts" : "");
+    put("SerialInit", s.SerialInit);
+    put("Tiles", s.Tiles);
+    put("TilesLast", s.TilesLast);
+    put("TilesAttribution", s.TilesAttribution);
+    put("TilesCacheMB", std::to_string(s.TilesCacheMB));
+    session.Close();
+  } catch (const settings::ESettingsWriteError& error) {
+    return {false, error.Reason().empty() ? error.what() : error.Reason()};
+  }
+  return {true, {}};
 }
 
 }  // namespace standin

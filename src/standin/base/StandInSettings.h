@@ -4,6 +4,7 @@
 //
 //   [Host]
 //   MyCall=N0CALL
+//   MyPosition=49.05,-72.03 ; or a locator (FN39wa); for distance and bearing, optional
 //   Feed=demo              ; or file:PATH (replayed once), loop:PATH (replayed again and again)
 //   FeedRate=2             ; packets per second, 0 = as fast as the event loop allows
 //   Map=-4380,2985,120,-90 ; left,top,width,height in minutes of arc
@@ -21,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "settings/PrivateProfile.h"
 #include "text/Units.h"
 
 namespace standin {
@@ -52,6 +54,7 @@ inline constexpr std::string_view kLoopFeed = "loop:";
 
 struct TStandInSettings {
   std::string MyCall{kDefaultMyCall};
+  std::string MyPosition;  // as typed: "latitude,longitude" or a locator; empty: not known
   std::string Feed = "demo";
   double FeedRate = kDefaultFeedRate;
   TMapRect Map = kDefaultMap;
@@ -74,6 +77,10 @@ struct TStandInSettings {
 
 // The settings from the file at `iniPath`; a missing or unreadable file gives the defaults.
 TStandInSettings LoadStandInSettings(const std::string& iniPath);
+
+// Writes every key the settings dialog sets (own call and position, the feed
+// and its options, the replay rate, the tiles) in one replace of the file.
+settings::TWriteResult SaveStandInSettings(const TStandInSettings& settings);
 
 // "left,top,width,height" with a positive width and a negative height, else nothing.
 bool ParseMapBounds(std::string_view text, TMapRect& bounds);
