@@ -49,7 +49,7 @@ constexpr double kParallelNoFixDeg = 2.0;             // lines closer than this 
 constexpr double kNearlyParallelDeg = 15.0;
 constexpr int kMinBearings = 2;
 constexpr int kMinOmniWithOneBearing = 2;
-constexpr int kGridSize = 56;
+constexpr int kGridSize = 40;
 constexpr double kGridSigmas = 6.0;
 constexpr int kGridWidenings = 4;
 constexpr double kTailDrop = 6.0;  // the grid's edge below e^-6 of the 95% edge's density
@@ -218,7 +218,7 @@ TPoint Maximise(const TLikelihood& ll, TPoint start, double step) {
     std::sort(o.begin(), o.end(), [&f](std::size_t a, std::size_t b) { return f[a] < f[b]; });
     const TPoint best = s[o[0]], good = s[o[1]], worst = s[o[2]];
     const double size = std::max(Distance(best, good), Distance(best, worst));
-    if (size < 1e-7 * (1.0 + step)) break;
+    if (size < 1e-5 * step) break;
     const TPoint mid{(best.X + good.X) / 2, (best.Y + good.Y) / 2};
     const auto along = [&](double t) { return TPoint{mid.X + t * (worst.X - mid.X), mid.Y + t * (worst.Y - mid.Y)}; };
     const TPoint reflected = along(-1.0);
