@@ -54,6 +54,7 @@ constexpr double kGridSigmas = 6.0;
 constexpr int kGridWidenings = 4;
 constexpr double kTailDrop = 6.0;  // the grid's edge below e^-6 of the 95% edge's density
 constexpr int kRays = 96;
+constexpr double kMaxRaySteps = 2000.0;
 constexpr int kSearchIterations = 400;
 constexpr double kNotPositiveDefinite = 1e-12;
 constexpr double kMaxConditioning = 1e10;
@@ -354,8 +355,9 @@ bool SampleGrid(const TLikelihood& ll, TDfGrid& g) {
 // the level, refined by bisection.
 std::vector<TPoint> Outline(const TDfGrid& g, TPoint from, double level) {
   const TGridView view(g);
-  const double step = std::min(view.CellU(), view.CellV()) / 4;
   const double reach = 2 * std::hypot(g.HalfU, g.HalfV);
+  // A quarter cell, but no more steps than kMaxRaySteps on a long, thin grid.
+  const double step = std::max(std::min(view.CellU(), view.CellV()) / 4, reach / kMaxRaySteps);
   std::vector<TPoint> ring;
   for (int k = 0; k < kRays; ++k) {
     const double a = 2 * kPi * k / kRays;

@@ -32,7 +32,7 @@ TDfReport Hunter(const std::string& name, double from, double miles, double erro
   r.Station = name;
   r.Lat = at.Lat;
   r.Lon = at.Lon;
-  r.Bearing = static_cast<int>(std::lround(std::fmod(InitialBearing(at.Lat, at.Lon, kLat, kLon) + error + 360, 360)));
+  r.Bearing = static_cast<int>(std::lround(std::fmod(InitialBearing(at.Lat, at.Lon, kLat, kLon) + error + 720, 360)));
   r.SigmaDeg = sigma;
   r.RangeMiles = 64;
   return r;
@@ -106,13 +106,10 @@ TEST(ComputeDfFix, RegionKeepsTheWedgeShape) {
   ASSERT_EQ(fix.Regions.size(), 2U);
   EXPECT_GT(fix.SemiMajorMiles, 2.5 * fix.SemiMinorMiles);
   EXPECT_LT(std::abs(std::remainder(fix.OrientationDeg, 180.0)), 10.0);  // along north-south
-  double north = 0, south = 0;
-  for (const TLonLat& p : fix.Regions[1].Ring) {
-    const double dy = (p.Lat - fix.Lat) * 69.05;
-    north = std::max(north, dy);
-    south = std::max(south, -dy);
-  }
-  EXPECT_GT(north, 1.5 * south);
+  const std::vector<TLonLat>& ring = fix.Regions[1].Ring;
+  const auto [south, north] =
+      std::minmax_element(ring.begin(), ring.end(), [](const TLonLat& a, const TLonLat& b) { return a.Lat < b.Lat; });
+  EXPECT_GT(north->Lat - fix.Lat, 1.5 * (fix.Lat - south->Lat));
   EXPECT_LT(fix.Regions[0].AreaSquareMiles, fix.Regions[1].AreaSquareMiles);
   EXPECT_NEAR(fix.Regions[1].AreaSquareMiles, kPi * fix.SemiMajorMiles * fix.SemiMinorMiles,
               0.2 * fix.Regions[1].AreaSquareMiles);
@@ -151,12 +148,7 @@ TEST(ComputeDfFix, SimulatedHuntsReachTheBound) {
       int caseCovered = 0, caseFixes = 0;
       for (int h = 0; h < hunts; ++h) {
         std::vector<TDfReport> reports;
-        for (int k = 0; k < stations; ++k) {
-          TDfReport r = Hunter("H" + std::to_string(k), from[k], miles[k], 0, sigma);
-          const double exact = InitialBearing(r.Lat, r.Lon, kLat, kLon);
-          r.Bearing = static_cast<int>(std::lround(std::fmod(exact + noise(random) + 720, 360)));
-          reports.push_back(r);
-        }
+        for (int k = 0; k < stations; ++k) reports.push_back(Hunter("H", from[k], miles[k], noise(random), sigma));
         const TDfFix fix = ComputeDfFix(reports);
         if (!fix.HasFix) continue;
         ++caseFixes;

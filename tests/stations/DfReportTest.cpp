@@ -15,17 +15,6 @@ namespace {
 constexpr aprs::TDateTime kNow = 46363.5;  // 2026-12-07 12:00 UTC
 constexpr aprs::TDateTime kHour = 1.0 / 24.0;
 
-class PinnedClock {
- public:
-  PinnedClock() : m_old(aprs::SetUtcClock([] { return kNow; })) {}
-  ~PinnedClock() { aprs::SetUtcClock(m_old); }
-  PinnedClock(const PinnedClock&) = delete;
-  PinnedClock& operator=(const PinnedClock&) = delete;
-
- private:
-  aprs::TUtcClock m_old;
-};
-
 struct Row {
   const char* name;
   const char* line;
@@ -36,20 +25,21 @@ struct Row {
   std::string frequency;
   aprs::TDateTime time;
   std::string reason;
+  double rangeMiles = 0, sigmaDeg = 0;  // checked when not 0
 };
 
 TEST(DecodeDfReport, EveryPacketForm) {
-  const PinnedClock clock;
+  const aprs::TUtcClock old = aprs::SetUtcClock([] { return kNow; });
   constexpr auto B = TDfKind::Bearing;
   constexpr auto O = TDfKind::Omni;
   // clang-format off
   const std::vector<Row> rows = {
-      {"position, frequency after NRQ", "TV1DF>APRS:!4903.50N/07201.75W\\088/036/270/729146.565MHz hunt", true, B, "TV1DF", 270, 7, 2, 9, 0, "146.565", kNow, ""},
+      {"position, frequency after NRQ", "TV1DF>APRS:!4903.50N/07201.75W\\088/036/270/729146.565MHz hunt", true, B, "TV1DF", 270, 7, 2, 9, 0, "146.565", kNow, "", 4.0, 0.5},
       {"position with messaging, frequency after a space", "TV1DF>APRS:=4903.50N/07201.75W\\000/000/045/839 146.52MHz", true, B, "TV1DF", 45, 8, 3, 9, 0, "146.520", kNow, ""},
       {"position with time stamp", "TV2DF>APRS:@110000h4903.50N/07201.75W\\088/036/360/945", true, B, "TV2DF", 360, 9, 4, 5, 0, "", kNow - kHour, ""},
       {"time stamp without messaging", "TV2DF>APRS:/110000h4903.50N/07201.75W\\088/036/000/945", true, B, "TV2DF", 0, 9, 4, 5, 0, "", kNow - kHour, ""},
-      {"object", "TV3DF>APRS:;FOX-1    *110000h4903.50N/07201.75W\\000/000/123/815147.300mhz", true, B, "FOX-1", 123, 8, 1, 5, 0, "147.300", kNow - kHour, ""},
-      {"item", "TV3DF>APRS:)FOXB!4903.50N/07201.75W\\.../.../200/811", true, B, "FOXB", 200, 8, 1, 1, 0, "", kNow, ""},
+      {"object", "TV3DF>APRS:;FOX-1    *110000h4903.50N/07201.75W\\000/000/123/856147.300mhz", true, B, "FOX-1", 123, 8, 5, 6, 0, "147.300", kNow - kHour, "", 32.0, 4.0},
+      {"item", "TV3DF>APRS:)FOXB!4903.50N/07201.75W\\.../.../200/811", true, B, "FOXB", 200, 8, 1, 1, 0, "", kNow, "", 2.0, 120.0},
       {"omni with frequency", "TV4DF>APRS:!4903.50N/07201.75W\\DFS2360146.565MHz", true, O, "TV4DF", 0, 0, 0, 0, 2, "146.565", kNow, ""},
       {"omni not heard", "TV4DF>APRS:!4903.50N/07201.75W\\DFS0360/146.565MHz", true, O, "TV4DF", 0, 0, 0, 0, 0, "146.565", kNow, ""},
       {"bearing over 360", "TV5DF>APRS:!4903.50N/07201.75W\\088/036/361/729", true, B, "TV5DF", 361, 0, 0, 0, 0, "", kNow, "bearing over 360 degrees"},
@@ -67,7 +57,8 @@ TEST(DecodeDfReport, EveryPacketForm) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     const auto packet = aprs::ParsePacket(r.line);
-    ASSERT_TRUE(packet);
+    if (!packet) ADD_FAILURE() << "not a packet";
+    if (!packet) continue;
     const TDfDecoded d = DecodeDfReport(*packet);
     EXPECT_EQ(d.Found, r.found);
     if (!r.found) continue;
@@ -83,18 +74,10 @@ TEST(DecodeDfReport, EveryPacketForm) {
     EXPECT_EQ(d.Report.Frequency, r.frequency);
     EXPECT_NEAR(d.Report.Time, r.time, 1e-6);
     EXPECT_EQ(d.Reason, r.reason);
+    EXPECT_TRUE(r.rangeMiles == 0 || d.Report.RangeMiles == r.rangeMiles) << d.Report.RangeMiles;
+    EXPECT_TRUE(r.sigmaDeg == 0 || d.Report.SigmaDeg == r.sigmaDeg) << d.Report.SigmaDeg;
   }
-}
-
-TEST(DecodeDfReport, RangeAndSpreadFromRAndQ) {
-  const PinnedClock clock;
-  const auto packet = aprs::ParsePacket("TV1DF>APRS:!4903.50N/07201.75W\\088/036/270/756");
-  ASSERT_TRUE(packet);
-  const TDfReport r = DecodeDfReport(*packet).Report;
-  EXPECT_DOUBLE_EQ(r.RangeMiles, 32.0);  // 2^5 miles
-  EXPECT_DOUBLE_EQ(r.SigmaDeg, 4.0);     // Q 6: under 8 degrees
-  EXPECT_DOUBLE_EQ(BearingSigmaDeg(9), 0.5);
-  EXPECT_DOUBLE_EQ(BearingSigmaDeg(1), 120.0);
+  aprs::SetUtcClock(old);
 }
 
 // A sent strength 0 is "not heard" and draws black; the record still stores 1

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "aprs/APRSParser.h"
@@ -16,14 +17,9 @@ constexpr aprs::TDateTime kMinute = 1.0 / 1440.0;
 
 TDfDecoded Beam(const std::string& station, aprs::TDateTime time, int bearing, const std::string& frequency = "146.565",
                 double lat = 45.0) {
-  TDfDecoded d;
-  d.Found = true;
-  d.Report.Station = station;
-  d.Report.Time = time;
-  d.Report.Bearing = bearing;
-  d.Report.Frequency = frequency;
-  d.Report.Lat = lat;
-  return d;
+  TDfReport r;
+  std::tie(r.Station, r.Time, r.Bearing, r.Frequency, r.Lat) = std::tie(station, time, bearing, frequency, lat);
+  return {true, r, ""};
 }
 
 std::vector<int> Bearings(const std::vector<TDfReport>& reports) {

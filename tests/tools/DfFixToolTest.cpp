@@ -16,8 +16,7 @@ using nlohmann::json;
 
 namespace {
 
-// tests/data/df-hunt.txt: the transmitter is at 44.98 N, 93.27 W; the clock is pinned half an hour after the
-// latest beam report.
+// The hunt's transmitter is at 44.98 N, 93.27 W; the clock stands half an hour after the latest report.
 const std::string kHunt = std::string(TARVIK_SOURCE_DIR) + "/tests/data/df-hunt.txt";
 constexpr double kFoxLat = 44.98, kFoxLon = -93.27;
 
@@ -92,13 +91,12 @@ TEST(CirclesTool, DfFixFilesReadInOgrinfo) {
     const TRun read = RunCommand("ogrinfo -ro -al '" + path + "' 2>&1");
     EXPECT_EQ(read.Status, 0) << read.Output;
     EXPECT_EQ(read.Output.find("ERROR"), std::string::npos) << read.Output;
-    std::size_t features = 0, lines = 0;
-    for (std::size_t at = read.Output.find("OGRFeature("); at != std::string::npos;
-         at = read.Output.find("OGRFeature(", at + 1))
-      ++features;
-    for (std::size_t at = read.Output.find("LINESTRING ("); at != std::string::npos;
-         at = read.Output.find("LINESTRING (", at + 1))
-      ++lines;
+    const auto count = [&read](const std::string& what) {
+      std::size_t n = 0;
+      for (std::size_t at = read.Output.find(what); at != std::string::npos; at = read.Output.find(what, at + 1)) ++n;
+      return n;
+    };
+    const std::size_t features = count("OGRFeature("), lines = count("LINESTRING (");
     EXPECT_EQ(features, 9U) << format;
     EXPECT_EQ(lines, 6U) << format;
     EXPECT_NE(read.Output.find("POINT (-93.2"), std::string::npos) << format;
