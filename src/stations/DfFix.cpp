@@ -181,6 +181,11 @@ class TLikelihood {
 
 double Distance(TPoint a, TPoint b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
 
+// The grid's cells are stored row by row.
+std::size_t CellIndex(int i, int j, int size) {
+  return static_cast<std::size_t>(j) * static_cast<std::size_t>(size) + static_cast<std::size_t>(i);
+}
+
 // Stansfield's weighted crossing of the bearing lines, reweighted by range a
 // few times. Nothing when the lines do not cross.
 std::optional<TPoint> WeightedCrossing(const std::vector<TBearing>& bearings) {
@@ -303,7 +308,7 @@ class TGridView {
     if (!(i >= 0 && j >= 0 && i <= last && j <= last)) return kMinusInfinity;
     const int i0 = std::min(static_cast<int>(i), m_g.Size - 2), j0 = std::min(static_cast<int>(j), m_g.Size - 2);
     const double fi = i - i0, fj = j - j0;
-    const auto v = [this](int a, int b) { return m_g.LogDensity[static_cast<std::size_t>(b * m_g.Size + a)]; };
+    const auto v = [this](int a, int b) { return m_g.LogDensity[CellIndex(a, b, m_g.Size)]; };
     return (1 - fi) * (1 - fj) * v(i0, j0) + fi * (1 - fj) * v(i0 + 1, j0) + (1 - fi) * fj * v(i0, j0 + 1) +
            fi * fj * v(i0 + 1, j0 + 1);
   }
@@ -319,8 +324,7 @@ bool SampleGrid(const TLikelihood& ll, TDfGrid& g) {
   const auto n = static_cast<std::size_t>(g.Size);
   g.LogDensity.assign(n * n, 0.0);
   for (int j = 0; j < g.Size; ++j)
-    for (int i = 0; i < g.Size; ++i)
-      g.LogDensity[static_cast<std::size_t>(j * g.Size + i)] = ll(view.PointAt(i, j), true);
+    for (int i = 0; i < g.Size; ++i) g.LogDensity[CellIndex(i, j, g.Size)] = ll(view.PointAt(i, j), true);
   const double top = *std::max_element(g.LogDensity.begin(), g.LogDensity.end());
   for (double& v : g.LogDensity) v -= top;
   std::vector<double> sorted = g.LogDensity;
@@ -538,11 +542,15 @@ TDfFix ComputeDfFix(const std::vector<TDfReport>& reports, const std::string& fr
 
   // Moments of the sampled likelihood, for the ellipse.
   const TGridView view(g);
+  const auto CellPoint = [&view](std::size_t k) {
+    constexpr auto kSide = static_cast<std::size_t>(kGridSize);
+    return view.PointAt(static_cast<int>(k % kSide), static_cast<int>(k / kSide));
+  };
   double mass = 0, mx = 0, my = 0;
   std::vector<double> weights(g.LogDensity.size());
   for (std::size_t k = 0; k < weights.size(); ++k) {
     weights[k] = std::exp(g.LogDensity[k]);
-    const TPoint p = view.PointAt(static_cast<double>(k % kGridSize), static_cast<double>(k / kGridSize));
+    const TPoint p = CellPoint(k);
     mass += weights[k];
     mx += weights[k] * p.X;
     my += weights[k] * p.Y;
@@ -552,7 +560,7 @@ TDfFix ComputeDfFix(const std::vector<TDfReport>& reports, const std::string& fr
   TCovariance moments;
   std::size_t inside95 = 0;
   for (std::size_t k = 0; k < weights.size(); ++k) {
-    const TPoint p = view.PointAt(static_cast<double>(k % kGridSize), static_cast<double>(k / kGridSize));
+    const TPoint p = CellPoint(k);
     moments.Xx += weights[k] * (p.X - mx) * (p.X - mx);
     moments.Xy += weights[k] * (p.X - mx) * (p.Y - my);
     moments.Yy += weights[k] * (p.Y - my) * (p.Y - my);

@@ -40,15 +40,16 @@ std::string TCirclesRun::FinishDf() {
   const aprs::TDateTime now = aprs::NowUtc();
   std::vector<TDfFix> fixes;
   for (const std::string& frequency : m_df.Frequencies()) {
-    const std::string name = frequency.empty() ? "no frequency" : frequency + " MHz";
+    std::string name = frequency.empty() ? "no frequency" : frequency + " MHz";
+    name += ": ";
     if (const TDfGroup* group = m_df.Group(frequency)) {
-      for (const TDfRejected& r : group->Rejected) m_notes.push_back(name + ": " + r.Report.Station + ": " + r.Reason);
+      for (const TDfRejected& r : group->Rejected) m_notes.push_back(name + r.Report.Station + ": " + r.Reason);
     }
     const std::vector<TDfReport> reports = m_df.InWindow(frequency, now);
     if (reports.empty()) continue;
     TDfFix fix = ComputeDfFix(reports, frequency);
     if (!fix.HasFix) {
-      for (const std::string& w : fix.Warnings) m_notes.push_back(name + ": " + w);
+      for (const std::string& w : fix.Warnings) m_notes.push_back(name + w);
     }
     fixes.push_back(std::move(fix));
   }
