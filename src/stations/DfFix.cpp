@@ -398,14 +398,22 @@ std::string WithNumber(const char* pattern, double value) {
   return buf;
 }
 
-// The widest angle between two bearing lines, degrees (0..90).
+// The widest angle between two bearing lines, degrees (0..90): for each
+// line, the one nearest to square with it, found among the sorted directions.
 double WidestCrossing(const std::vector<TBearing>& bearings) {
+  std::vector<double> directions;
+  directions.reserve(bearings.size());
+  for (const TBearing& b : bearings)
+    directions.push_back(std::fmod(std::fmod(b.PlaneDeg, kHalfTurn) + kHalfTurn, kHalfTurn));
+  std::sort(directions.begin(), directions.end());
+  const auto apart = [](double a, double b) { return std::abs(std::remainder(a - b, kHalfTurn)); };
   double widest = 0;
-  for (std::size_t i = 0; i < bearings.size(); ++i)
-    for (std::size_t j = i + 1; j < bearings.size(); ++j) {
-      const double diff = std::abs(std::remainder(bearings[i].PlaneDeg - bearings[j].PlaneDeg, kHalfTurn));
-      widest = std::max(widest, diff);
-    }
+  for (const double d : directions) {
+    const auto at = std::lower_bound(directions.begin(), directions.end(), std::fmod(d + kHalfTurn / 2, kHalfTurn));
+    const double after = at == directions.end() ? directions.front() : *at;
+    const double before = at == directions.begin() ? directions.back() : *(at - 1);
+    widest = std::max({widest, apart(d, after), apart(d, before)});
+  }
   return widest;
 }
 
