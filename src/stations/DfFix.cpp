@@ -135,26 +135,15 @@ class TLikelihood {
   std::vector<TOmni> Omni;
   int Heard = 0;
 
-  // The log likelihood at `p`; with `prior`, plus the log of Jeffreys' prior
-  // for a position seen by bearings, sqrt(det J), J the Fisher information of
-  // the bearings at `p`. Its highest-density regions hold the truth about as
-  // often as they claim to, where a flat prior's fall short in the wide,
-  // curved regions of few and poor bearings.
-  double operator()(TPoint p, bool prior = false) const {
+  // The log likelihood of the reports for a transmitter at `p`.
+  double operator()(TPoint p) const {
     double sum = 0.0;
-    double j11 = 0.0, j12 = 0.0, j22 = 0.0;
     for (const TBearing& b : Bearings) {
       const double dx = p.X - b.At.X, dy = p.Y - b.At.Y;
       const double d2 = std::max(dx * dx + dy * dy, 1e-18);
       const double d = std::sqrt(d2);
       const double kappa = 1.0 / (b.Variance + kHunterVariance / d2);
       sum += kappa * ((dx * b.Bx + dy * b.By) / d - 1.0) - LogI0Scaled(kappa);
-      if (prior) {
-        const double w = kappa / (d2 * d2);  // (u / d)(u / d)^T kappa, u = (-dy, dx) / d
-        j11 += w * dy * dy;
-        j12 -= w * dx * dy;
-        j22 += w * dx * dx;
-      }
       if (d > b.RangeMiles) sum -= Square((d - b.RangeMiles) / (kRangeSlack * b.RangeMiles)) / 2;
     }
     double logSum = 0.0, logSquares = 0.0;
@@ -171,8 +160,6 @@ class TLikelihood {
       if (d > reach) sum -= Square((d - reach) / (kOmniReachSlack * reach)) / 2;
     }
     if (Heard > 1) sum -= (logSquares - logSum * logSum / Heard) / (2 * kOmniLogSigma * kOmniLogSigma);
-    const double det = j11 * j22 - j12 * j12;
-    if (prior && det > 0) sum += std::log(det) / 2;
     return sum;
   }
 
@@ -324,7 +311,7 @@ bool SampleGrid(const TLikelihood& ll, TDfGrid& g) {
   const auto n = static_cast<std::size_t>(g.Size);
   g.LogDensity.assign(n * n, 0.0);
   for (int j = 0; j < g.Size; ++j)
-    for (int i = 0; i < g.Size; ++i) g.LogDensity[CellIndex(i, j, g.Size)] = ll(view.PointAt(i, j), true);
+    for (int i = 0; i < g.Size; ++i) g.LogDensity[CellIndex(i, j, g.Size)] = ll(view.PointAt(i, j));
   const double top = *std::max_element(g.LogDensity.begin(), g.LogDensity.end());
   for (double& v : g.LogDensity) v -= top;
   std::vector<double> sorted = g.LogDensity;
