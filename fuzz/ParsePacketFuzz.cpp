@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: arbitrary bytes as one monitor line, through the parser,
-// every information-field decoder, the text report and the decoder tool's JSON.
+// every information-field decoder, the text report, the decoder tool's JSON
+// and the DF report read beside the packet.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "aprs/APRSParser.h"
+#include "stations/DfReport.h"
 #include "tools/tarvik-decode/JsonOut.h"
 
 namespace {
@@ -39,6 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string errorOnly = packet->AsText(0);
     // Keep the reports alive so that nothing is optimised away.
     if (all.size() < errorOnly.size()) __builtin_trap();
+    // A report the hunt may use holds what its checks promise.
+    const tarvik::TDfDecoded df = tarvik::DecodeDfReport(*packet);
+    const tarvik::TDfReport& r = df.Report;
+    if (df.Found && df.Reason.empty() && r.Kind == tarvik::TDfKind::Bearing &&
+        (r.Bearing < 0 || r.Bearing > 360 || r.Hits < 1 || r.Quality < 1 || r.Quality > 9 || !(r.SigmaDeg > 0)))
+      __builtin_trap();
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "stations/DfReport.h"
 #include "text/Text.h"
 #include "text/Units.h"
 
@@ -56,7 +57,9 @@ std::int32_t StationColor(const aprs::TAprsPacket& station) {
 }
 
 std::int32_t DfColor(const aprs::TAprsPacket& station) {
-  switch (station.DFReport.Signal) {
+  // A sent 0 says "not heard", a report of its own kind: the record stores it
+  // as 1 for the range formula, so the colour reads the digit as sent.
+  switch (SentDfStrength(station.DFReport).value_or(station.DFReport.Signal)) {
     case kDfSignalNone: return kColorDfNoSignal;
     case kDfSignalStrongest: return kColorDfStrongest;
     default: return kColorDfSignal;

@@ -40,7 +40,8 @@ inline constexpr int kNonStandardPenWidth = 3;
 // "&" IGate, other.
 std::int32_t StationColor(const aprs::TAprsPacket& station);
 
-// The colour of a DF circle from the DF report's signal strength.
+// The colour of a DF circle from the DF report's signal strength as sent:
+// black for 0 ("not heard"), red for 9, green for the rest.
 std::int32_t DfColor(const aprs::TAprsPacket& station);
 
 // The check boxes of the "Range Circles" page that steer a pass.

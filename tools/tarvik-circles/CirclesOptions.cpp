@@ -29,6 +29,7 @@ const char* const kUsage =
     "usage: tarvik-circles [--geojson | --kml | --report] [--bounds WEST,SOUTH,EAST,NORTH]\n"
     "                      [--full-size] [--df] [--classes digis,mobiles,igates,default,others]\n"
     "                      [--reach] [--now DAYS] [--max-age MINUTES] [--mycall CALL] [FILE...]\n"
+    "       tarvik-circles --df-fix [--geojson | --kml] [--now DAYS] [--window MINUTES] [FILE...]\n"
     "       tarvik-circles --help | --version\n"
     "\n"
     "Reads APRS monitor lines (SRC>DEST,PATH:info) from the FILEs or standard input (\"-\" or\n"
@@ -49,6 +50,10 @@ const char* const kUsage =
     "  --now DAYS        pin the UTC clock to DAYS since 1899-12-30 (e.g. 46363.5)\n"
     "  --max-age MINUTES expiry age of stations and of measured sources (default 60)\n"
     "  --mycall CALL     the host station, which heard packets marked \"Port=\" directly\n"
+    "  --df-fix          the DF fixes instead of circles: per frequency, the transmitter's\n"
+    "                    most likely position with its 50% and 95% regions and the bearings\n"
+    "                    used; groups without a fix are named on standard error\n"
+    "  --window MINUTES  the DF reports a fix uses: those of the last MINUTES (default 60)\n"
     "  --help            this text\n"
     "  --version         the program's version\n";
 
@@ -129,6 +134,16 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
       o.FullSize = true;
     } else if (a == "--df") {
       o.Choice.DrawDf = true;
+    } else if (a == "--df-fix") {
+      o.DfFix = true;
+    } else if (a == "--window") {
+      const auto v = needValue(a);
+      if (!v) break;
+      const std::optional<int> minutes = text::ToInt(*v);
+      if (!minutes || *minutes <= 0)
+        bad(a, "a whole number of minutes above 0", *v);
+      else
+        o.Window = *minutes;
     } else if (a == "--reach") {
       o.Reach = true;
     } else if (a == "--bounds") {
@@ -169,6 +184,8 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
       r.Error = "unknown option " + std::string(a);
     }
   }
+  if (r.Error.empty() && o.DfFix && o.Mode == OutputMode::Report)
+    r.Error = "--df-fix writes GeoJSON or KML, not --report";
   return r;
 }
 

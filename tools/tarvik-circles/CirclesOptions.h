@@ -22,6 +22,8 @@ struct Options {
   std::optional<double> Now;  // pinned UTC clock, TDateTime days
   int MaxAge = 60;            // minutes, as the program's expiry age
   std::string MyCall;         // the host station, for packets heard with "Port="
+  bool DfFix = false;         // the DF fixes instead of circles
+  int Window = 60;            // minutes of DF reports a fix uses
   bool Help = false;
   bool Version = false;
   std::vector<std::string> Files;  // empty: standard input; "-" also means it

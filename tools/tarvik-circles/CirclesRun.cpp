@@ -5,6 +5,8 @@
 #include "aprs/FeedLine.h"
 #include "stations/CircleCollector.h"
 #include "stations/Coverage.h"
+#include "stations/DfExport.h"
+#include "stations/DfFix.h"
 #include "stations/Intake.h"
 #include "text/Units.h"
 
@@ -13,21 +15,49 @@ namespace tarvik::circles {
 namespace {
 
 constexpr std::string_view kKmlDocumentName = "Tarvik circles";
+constexpr std::string_view kDfKmlDocumentName = "Tarvik DF fixes";
 
 }  // namespace
 
-TCirclesRun::TCirclesRun(const Options& options) : m_options(options) { m_cache.MaxAge = options.MaxAge; }
+TCirclesRun::TCirclesRun(const Options& options) : m_options(options), m_df(options.Window) {
+  m_cache.MaxAge = options.MaxAge;
+}
 
 void TCirclesRun::Line(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (aprs::IsSkippedFeedLine(line)) return;
   auto packet = aprs::ParsePacket(line);
-  if (!packet || !AcceptPacket(*packet)) return;
+  if (!packet) return;
+  // A beam report via the Internet carries no PHG or DFS, so the cache would
+  // turn it away; the hunt wants it all the same.
+  if (m_options.DfFix) m_df.Add(*packet);
+  if (!AcceptPacket(*packet)) return;
   m_reach.Learn(*packet, m_options.MyCall);
   m_cache.Update(std::move(packet));
 }
 
+std::string TCirclesRun::FinishDf() {
+  const aprs::TDateTime now = aprs::NowUtc();
+  std::vector<TDfFix> fixes;
+  for (const std::string& frequency : m_df.Frequencies()) {
+    std::string name = frequency.empty() ? "no frequency" : frequency + " MHz";
+    name += ": ";
+    if (const TDfGroup* group = m_df.Group(frequency)) {
+      for (const TDfRejected& r : group->Rejected) m_notes.push_back(name + r.Report.Station + ": " + r.Reason);
+    }
+    const std::vector<TDfReport> reports = m_df.InWindow(frequency, now);
+    if (reports.empty()) continue;
+    TDfFix fix = ComputeDfFix(reports, frequency);
+    if (!fix.HasFix) {
+      for (const std::string& w : fix.Warnings) m_notes.push_back(name + w);
+    }
+    fixes.push_back(std::move(fix));
+  }
+  return m_options.Mode == OutputMode::Kml ? DfFixesToKml(fixes, kDfKmlDocumentName) : DfFixesToGeoJson(fixes);
+}
+
 std::string TCirclesRun::Finish() {
+  if (m_options.DfFix) return FinishDf();
   const aprs::TDateTime cutOff = aprs::NowUtc() - m_cache.MaxAge / units::kMinutesPerDay;
   m_cache.Purge(cutOff);
   m_reach.Expire(cutOff);

@@ -6,8 +6,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "aprs/APRSCache.h"
+#include "stations/DfStore.h"
 #include "stations/MeasuredReach.h"
 #include "tools/tarvik-circles/CirclesOptions.h"
 
@@ -18,7 +20,8 @@ class TCirclesRun {
   explicit TCirclesRun(const Options& options);
 
   // One monitor line, a trailing carriage return allowed. An accepted packet
-  // teaches the measured reach and enters the cache.
+  // teaches the measured reach and enters the cache; a DF report, accepted or
+  // not, goes to the DF store.
   void Line(std::string_view line);
 
   // Expires what is older than the expiry age at the clock's time, then
@@ -27,10 +30,17 @@ class TCirclesRun {
 
   const aprs::TPacketCache& Cache() const { return m_cache; }
 
+  // What Finish has to tell beside its output: the DF groups without a fix.
+  const std::vector<std::string>& Notes() const { return m_notes; }
+
  private:
   const Options& m_options;
   aprs::TPacketCache m_cache;
   TMeasuredReach m_reach;
+  TDfStore m_df;
+  std::vector<std::string> m_notes;
+
+  std::string FinishDf();
 };
 
 }  // namespace tarvik::circles

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
   const int status = tarvik::tools::ReadInputLines(
       kProgram, options.Files, [&run](std::string& line) { run.Line(line); }, std::cerr);
   std::cout << run.Finish();
+  for (const std::string& note : run.Notes()) std::cerr << kProgram << ": " << note << '\n';
   std::cout.flush();
   if (!std::cout) {
     std::cerr << kProgram << ": cannot write the output\n";
