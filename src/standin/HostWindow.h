@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "standin/base/WeatherUnits.h"
+
 namespace standin {
 
 class TStandInWindow : public QWidget {
@@ -24,6 +26,10 @@ class TStandInWindow : public QWidget {
   // hears the user's choice. With a `problem` the entry is off and says why.
   QAction* AddTilesEntry(const QString& problem, bool on, std::function<void(bool on)> onToggle);
 
+  // The View menu's weather entries: labels on or off, °C or °F, km/h or mph;
+  // `onChange` hears every choice with all three.
+  void AddWeatherEntries(const TWeatherUnits& units, std::function<void(const TWeatherUnits&)> onChange);
+
   // The user closed the window: the host is closing.
   std::function<void()> OnClose;
 
@@ -31,6 +37,8 @@ class TStandInWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  QMenu* Menu(const QString& title);
+
   QLabel* lblFeed;
   QLabel* lblHeard;
   QLabel* lblTiles;

@@ -79,6 +79,8 @@ TStandInSettings LoadStandInSettings(const std::string& iniPath) {
     const auto mb = text::ToInt(text::Trim(*v));
     if (mb && *mb >= 0 && *mb <= kMaxTilesCacheMB) settings.TilesCacheMB = *mb;
   }
+  ReadWeatherUnits(value("weatherlabels").value_or(""), value("temperature").value_or(""),
+                   value("windspeed").value_or(""), settings.Weather);
   return settings;
 }
 

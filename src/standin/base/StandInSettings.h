@@ -15,11 +15,13 @@
 //                          ; and SerialInit=TEXT (sent after opening, \r for CR)
 //   Tiles=URL-TEMPLATE     ; online map tiles, see TilesSetting.h
 //   TilesCacheMB=256       ; the tiles kept on disk, cut to this many MiB oldest first
+//   WeatherLabels, Temperature, WindSpeed: see WeatherUnits.h
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "standin/base/WeatherUnits.h"
 #include "text/Units.h"
 
 namespace standin {
@@ -66,6 +68,7 @@ struct TStandInSettings {
   std::string TilesLast;        // the template the host window's entry turns back on
   std::string TilesAttribution;
   int TilesCacheMB = kDefaultTilesCacheMB;
+  TWeatherUnits Weather;  // the View menu's weather labels
 };
 
 // The settings from the file at `iniPath`; a missing or unreadable file gives the defaults.
