@@ -440,33 +440,36 @@ TPixel TMapWindow::DrawnAt(std::uint32_t index, TWorldPoint world) const {
 void TMapWindow::GatherStations() {
   // Only the grid cells in view, and of a crowd one symbol per few pixels: a
   // frame costs what the window can show, not what has been heard. Zoomed in
-  // far enough, stations at one spot are all kept, to be fanned out.
+  // far enough, the stations on the very spot of a cell's first are kept too, to be fanned out.
   const bool fanOut = m_view.PixelsPerMinuteX() >= kFanOutPixelsPerMinute;
   const TWorldPoint from = m_view.ToWorld({-kStationMargin, -kStationMargin});
   const TWorldPoint to = m_view.ToWorld({width() + kStationMargin, height() + kStationMargin});
   const int columns = width() / kSymbolCell + 1;
   const int rows = height() / kSymbolCell + 1;
-  std::vector<bool> taken(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+  constexpr std::int64_t kFree = -1;
+  std::vector<std::int64_t> taken(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), kFree);
   m_drawn.clear();
+  bool sameSpot = false;
   m_stations.ForEachIn(from.X, from.Y, to.X, to.Y, [&](std::uint32_t index, TWorldPoint world) {
     const double copy = m_view.NearestCopy(world.X) - world.X;
     const TPixel at = m_view.WorldToPixel({world.X + copy, world.Y});
     if (at.X < -kStationMargin || at.Y < -kStationMargin || at.X > width() + kStationMargin ||
         at.Y > height() + kStationMargin)
       return;
+    const std::int64_t key = (std::llround(at.Y + kStationMargin) << 32) + std::llround(at.X + kStationMargin);
     const int column = static_cast<int>(at.X) / kSymbolCell;
     const int row = static_cast<int>(at.Y) / kSymbolCell;
-    if (!fanOut && column >= 0 && row >= 0 && column < columns && row < rows) {
-      const std::size_t cell =
-          (static_cast<std::size_t>(row) * static_cast<std::size_t>(columns)) + static_cast<std::size_t>(column);
-      if (taken[cell]) return;
-      taken[cell] = true;
+    if (column >= 0 && row >= 0 && column < columns && row < rows) {
+      std::int64_t& first =
+          taken[(static_cast<std::size_t>(row) * static_cast<std::size_t>(columns)) + static_cast<std::size_t>(column)];
+      if (first != kFree && !(fanOut && first == key)) return;
+      sameSpot = sameSpot || first == key;
+      first = key;
     }
-    const std::int64_t key = (std::llround(at.Y) << 32) + std::llround(at.X);
     m_drawn.push_back({index, at, at, copy, key});
   });
   m_fanned.clear();
-  if (fanOut) FanOut();
+  if (sameSpot) FanOut();
 }
 
 void TMapWindow::FanOut() {
@@ -541,6 +544,17 @@ void TMapWindow::PaintStations(QPainter& painter) {
   font.setPointSizeF(8);
   painter.setFont(font);
   const QFontMetricsF metrics(font);
+  // Callsigns are ASCII: their widths are summed from a table, not shaped per station.
+  std::array<double, kAsciiCount> advance{};
+  for (std::size_t c = 0; c < advance.size(); ++c) advance[c] = metrics.horizontalAdvance(QChar(char16_t(c)));
+  const auto labelWidth = [&](const TMapStation& station) {
+    if (station.HasWeather && m_weatherUnits.Show) return metrics.horizontalAdvance(LabelText(station));
+    double sum = 0;
+    for (const char c : station.Callsign)
+      sum += static_cast<unsigned char>(c) < kAsciiCount ? advance[static_cast<unsigned char>(c)]
+                                                         : metrics.averageCharWidth();
+    return sum;
+  };
   if (m_labels.size() > kMaxCachedLabels) m_labels.clear();
   painter.setPen(QPen(kStation));
   int labelCount = 0;
@@ -548,6 +562,18 @@ void TMapWindow::PaintStations(QPainter& painter) {
     if (labelCount >= kMaxLabels) break;
     const TMapStation* const station = m_stations.At(drawn.Index);
     if (station == nullptr) continue;
+    const double width = labelWidth(*station);
+    const double top = drawn.At.Y - metrics.ascent() / 2 - 1;
+    const double bottom = drawn.At.Y + metrics.ascent() / 2 + 1;
+    // Right of the icon, else left of it.
+    const double right = drawn.At.X + half + 1;
+    const double left = drawn.At.X - half - 1 - width;
+    TLabelBox box{right, top, right + width, bottom};
+    if (!placed.Place(box)) {
+      box = {left, top, left + width, bottom};
+      if (!placed.Place(box)) continue;
+    }
+    ++labelCount;
     // Laid out once per station and kept: a label is drawn in many frames.
     auto label = m_labels.find(drawn.Index);
     if (label == m_labels.end()) {
@@ -556,18 +582,6 @@ void TMapWindow::PaintStations(QPainter& painter) {
       text.prepare(QTransform(), font);
       label = m_labels.insert(drawn.Index, text);
     }
-    const double labelWidth = label->size().width();
-    const double top = drawn.At.Y - metrics.ascent() / 2 - 1;
-    const double bottom = drawn.At.Y + metrics.ascent() / 2 + 1;
-    // Right of the icon, else left of it.
-    const double right = drawn.At.X + half + 1;
-    const double left = drawn.At.X - half - 1 - labelWidth;
-    TLabelBox box{right, top, right + labelWidth, bottom};
-    if (!placed.Place(box)) {
-      box = {left, top, left + labelWidth, bottom};
-      if (!placed.Place(box)) continue;
-    }
-    ++labelCount;
     painter.drawStaticText(QPointF(box.Left, drawn.At.Y - label->size().height() / 2), *label);
   }
 }
