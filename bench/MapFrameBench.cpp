@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-in host's map window: one frame with 100,000 stations heard
 // (half spread over the world, half crowded around 49N 72W as in the packet
-// mix), 1,000 circles drawn, in a world view and a 2-degree view, with the
+// mix), 1,000 circles drawn, in a world view, a country and a 2-degree view, with the
 // basemap on; and the basemap alone, loaded and drawn at three scales.
 #include <benchmark/benchmark.h>
 
@@ -29,6 +29,7 @@ using standin::TMapRect;
 constexpr int kStations = 100000;
 constexpr int kCircles = 1000;
 const TMapRect kWorld{-10800, 4800, 21600, -9600};
+const TMapRect kCountry{-80.0 * 60, 52.0 * 60, 16.0 * 60, -8.0 * 60};  // Quebec and Ontario, the crowd in it
 const TMapRect kTwoDegrees{-73.0 * 60, 49.75 * 60, 2.0 * 60, -1.5 * 60};
 const std::string kBasemapPath = TARVIK_SOURCE_DIR "/data/basemap.bin";
 
@@ -99,6 +100,7 @@ void BM_MapFrame(benchmark::State& state, TMapRect area, int circles) {
   state.counters["circles"] = static_cast<double>(f.Map->Circles().size());
 }
 BENCHMARK_CAPTURE(BM_MapFrame, world, kWorld, kCircles)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapFrame, country, kCountry, kCircles)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MapFrame, two_degrees, kTwoDegrees, kCircles)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MapFrame, world_no_circles, kWorld, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MapFrame, two_degrees_no_circles, kTwoDegrees, 0)->Unit(benchmark::kMillisecond);

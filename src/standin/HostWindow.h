@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "standin/base/WeatherUnits.h"
+
 namespace standin {
 
 class TStandInWindow : public QWidget {
@@ -26,6 +28,9 @@ class TStandInWindow : public QWidget {
 
   // The Feed menu's "Settings..." entry, which opens the settings dialog.
   QAction* AddSettingsEntry(std::function<void()> onOpen);
+  // The View menu's weather entries: labels on or off, °C or °F, km/h or mph;
+  // `onChange` hears every choice with all three.
+  void AddWeatherEntries(const TWeatherUnits& units, std::function<void(const TWeatherUnits&)> onChange);
 
   // The user closed the window: the host is closing.
   std::function<void()> OnClose;
@@ -34,6 +39,8 @@ class TStandInWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  QMenu* Menu(const QString& title);
+
   QLabel* lblFeed;
   QLabel* lblHeard;
   QLabel* lblTiles;

@@ -133,6 +133,22 @@ bool TStandInHost::SetTilesOn(bool on) {
   return kept;
 }
 
+bool TStandInHost::SetWeatherUnits(const TWeatherUnits& units) {
+  m_settings.Weather = units;
+  if (m_mapWindow) m_mapWindow->SetWeatherUnits(units);
+  const bool kept = KeepInSettings([&units](const std::string& iniPath) {
+    settings::TWriteResult written =
+        settings::WritePrivateProfileString(kHostSection, kWeatherLabelsKey, WeatherLabelsValue(units), iniPath);
+    if (written.Ok)
+      written = settings::WritePrivateProfileString(kHostSection, kTemperatureKey, TemperatureValue(units), iniPath);
+    if (written.Ok)
+      written = settings::WritePrivateProfileString(kHostSection, kWindSpeedKey, WindSpeedValue(units), iniPath);
+    return written;
+  });
+  UpdateWindow();
+  return kept;
+}
+
 bool TStandInHost::KeepInSettings(const std::function<settings::TWriteResult(const std::string& iniPath)>& write) {
   m_settingsError.clear();
   if (m_settings.IniPath.empty()) return true;
@@ -365,11 +381,13 @@ void TStandInHost::ShowWindow() {
     AddFilterFollowsMapEntry(*m_window, IsViewFilter(m_settings.Filter), [this](bool on) { SetFilterFollowsMap(on); });
     m_window->AddTilesEntry(m_tiles->Problem(), m_tiles->Enabled(), [this](bool on) { SetTilesOn(on); });
     m_window->AddSettingsEntry([this] { OpenSettings(); });
+    m_window->AddWeatherEntries(m_settings.Weather, [this](const TWeatherUnits& units) { SetWeatherUnits(units); });
   }
   UpdateWindow();
   m_window->show();
   if (!m_mapWindow) {
     m_mapWindow = std::make_unique<TMapWindow>(m_map);
+    m_mapWindow->SetWeatherUnits(m_settings.Weather);
     m_mapWindow->SetHeardStations(&m_stations);
     LoadMapBasemap(*m_mapWindow, m_applicationDir);
     m_mapWindow->SetTiles(m_tiles.get());

@@ -101,6 +101,9 @@ class TStandInHost : public QObject,
   void OpenSettings();
   // The user turned online tiles on or off: the choice is kept in the settings file.
   bool SetTilesOn(bool on);
+  // The user chose how weather stations' labels show their weather: the map
+  // follows and the choice is kept in the settings file.
+  bool SetWeatherUnits(const TWeatherUnits& units);
   // The tiles the map window draws under its stations.
   TTileFetcher& Tiles() const { return *m_tiles; }
   // The user closed the host: the feed stops and the clients hear Oxbel32IsClosing.

@@ -87,6 +87,8 @@ TStandInSettings LoadStandInSettings(const std::string& iniPath) {
     const auto most = text::ToInt(text::Trim(*v));
     if (most && *most > 0) settings.MaxStations = *most;
   }
+  ReadWeatherUnits(value("weatherlabels").value_or(""), value("temperature").value_or(""),
+                   value("windspeed").value_or(""), settings.Weather);
   return settings;
 }
 

@@ -17,12 +17,14 @@
 //   Tiles=URL-TEMPLATE     ; online map tiles, see TilesSetting.h
 //   TilesCacheMB=256       ; the tiles kept on disk, cut to this many MiB oldest first
 //   MaxStations=250000     ; the station list's bound: past it the oldest heard go first
+//   WeatherLabels, Temperature, WindSpeed: see WeatherUnits.h
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "settings/PrivateProfile.h"
+#include "standin/base/WeatherUnits.h"
 #include "text/Units.h"
 
 namespace standin {
@@ -73,6 +75,7 @@ struct TStandInSettings {
   std::string TilesAttribution;
   int TilesCacheMB = kDefaultTilesCacheMB;
   int MaxStations = kDefaultMaxStations;  // at least 1
+  TWeatherUnits Weather;                  // the View menu's weather labels
 };
 
 // The settings from the file at `iniPath`; a missing or unreadable file gives the defaults.

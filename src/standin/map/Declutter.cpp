@@ -21,26 +21,39 @@ TDeclutter::TDeclutter(int width, int height)
       m_height(height),
       m_buckets(static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(m_rows)) {}
 
+TDeclutter::TSpan TDeclutter::Buckets(const TLabelBox& box) const {
+  const double left = std::max(0.0, box.Left);
+  const double top = std::max(0.0, box.Top);
+  const double right = std::min<double>(m_width, box.Right);
+  const double bottom = std::min<double>(m_height, box.Bottom);
+  if (!(left < right && top < bottom)) return {1, 0, 1, 0};
+  return {static_cast<int>(left) / kBucketPixels, std::min(m_columns - 1, static_cast<int>(right) / kBucketPixels),
+          static_cast<int>(top) / kBucketPixels, std::min(m_rows - 1, static_cast<int>(bottom) / kBucketPixels)};
+}
+
+bool TDeclutter::Free(const TLabelBox& box) const {
+  const TSpan span = Buckets(box);
+  for (int row = span.North; row <= span.South; ++row)
+    for (int column = span.West; column <= span.East; ++column)
+      for (const TLabelBox& placed : Bucket(row, column))
+        if (Overlap(box, placed)) return false;
+  return true;
+}
+
+void TDeclutter::Add(const TLabelBox& box) {
+  // Kept in every bucket it touches, so a later box finds it from any of them.
+  const TSpan span = Buckets(box);
+  for (int row = span.North; row <= span.South; ++row)
+    for (int column = span.West; column <= span.East; ++column) Bucket(row, column).push_back(box);
+  if (span.West <= span.East) ++m_placed;
+}
+
 bool TDeclutter::Place(const TLabelBox& box) {
   if (!(box.Left >= 0 && box.Top >= 0 && box.Right <= m_width && box.Bottom <= m_height && box.Left < box.Right &&
         box.Top < box.Bottom))
     return false;
-  const int west = static_cast<int>(box.Left) / kBucketPixels;
-  const int east = std::min(m_columns - 1, static_cast<int>(box.Right) / kBucketPixels);
-  const int north = static_cast<int>(box.Top) / kBucketPixels;
-  const int south = std::min(m_rows - 1, static_cast<int>(box.Bottom) / kBucketPixels);
-  for (int row = north; row <= south; ++row)
-    for (int column = west; column <= east; ++column)
-      for (const TLabelBox& placed : m_buckets[(static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns)) +
-                                               static_cast<std::size_t>(column)])
-        if (Overlap(box, placed)) return false;
-  // Kept in every bucket it touches, so a later box finds it from any of them.
-  for (int row = north; row <= south; ++row)
-    for (int column = west; column <= east; ++column)
-      m_buckets[(static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns)) +
-                static_cast<std::size_t>(column)]
-          .push_back(box);
-  ++m_placed;
+  if (!Free(box)) return false;
+  Add(box);
   return true;
 }
 

@@ -21,12 +21,29 @@ class TDeclutter {
   // A window `width` by `height` pixels; boxes outside it are never placed.
   TDeclutter(int width, int height);
 
-  // Places `box` and answers true when it overlaps no box placed so far.
+  // Places `box` and answers true when it lies in the window and overlaps no box placed so far.
   bool Place(const TLabelBox& box);
+  // Whether the part of `box` inside the window overlaps no box placed so far.
+  bool Free(const TLabelBox& box) const;
+  // Takes the part of `box` inside the window, whatever it overlaps.
+  void Add(const TLabelBox& box);
   int PlacedCount() const { return m_placed; }
 
  private:
   static constexpr int kBucketPixels = 64;
+  struct TSpan {
+    int West, East, North, South;
+  };
+  // The buckets the clipped box touches; empty (West > East) when it is outside the window.
+  TSpan Buckets(const TLabelBox& box) const;
+  std::vector<TLabelBox>& Bucket(int row, int column) {
+    return m_buckets[(static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns)) +
+                     static_cast<std::size_t>(column)];
+  }
+  const std::vector<TLabelBox>& Bucket(int row, int column) const {
+    return m_buckets[(static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns)) +
+                     static_cast<std::size_t>(column)];
+  }
   int m_columns;
   int m_rows;
   int m_width;

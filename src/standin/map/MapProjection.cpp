@@ -130,7 +130,9 @@ void TMercatorView::Resize(int pixelWidth, int pixelHeight) {
 void TMercatorView::ZoomAt(TPixel pixel, double factor) {
   if (!(factor > 0.0) || !std::isfinite(factor)) return;
   const TWorldPoint anchor = ToWorld(pixel);
-  m_worldPixels = std::clamp(m_worldPixels * factor, kMinWorldPixels, kMaxWorldPixels);
+  // Out no further than one world filling the window (a view that opened wider stays so).
+  const double oneWorld = std::max({kMinWorldPixels, double(m_pixelWidth), double(m_pixelHeight)});
+  m_worldPixels = std::clamp(m_worldPixels * factor, std::min(oneWorld, m_worldPixels), kMaxWorldPixels);
   m_centre.X = anchor.X - (pixel.X - m_pixelWidth / 2.0) / m_worldPixels;
   m_centre.Y = anchor.Y - (pixel.Y - m_pixelHeight / 2.0) / m_worldPixels;
   Changed();
@@ -148,7 +150,12 @@ void TMercatorView::Changed() {
   // Round the world: the left edge stays on the first copy, so the bounds
   // start between 180 W and 180 E; north and south the centre stays on the map.
   m_centre.X -= std::floor(m_centre.X - m_pixelWidth / 2.0 / m_worldPixels);
-  m_centre.Y = std::clamp(m_centre.Y, 0.0, 1.0);
+  // A world taller than the window fills it: no empty band beyond the poles.
+  const double halfHeight = m_pixelHeight / 2.0 / m_worldPixels;
+  if (halfHeight <= 0.5)
+    m_centre.Y = std::clamp(m_centre.Y, halfHeight, 1.0 - halfHeight);
+  else
+    m_centre.Y = std::clamp(m_centre.Y, 0.0, 1.0);
 }
 
 }  // namespace standin

@@ -82,7 +82,8 @@ class TMercatorView {
   double PixelsPerMinuteY(double yMinutes) const { return PixelsPerMinuteX() * MercatorStretch(yMinutes); }
 
   void Resize(int pixelWidth, int pixelHeight);
-  // Zooms by `factor` (>1 in) keeping the point under `pixel` in place.
+  // Zooms by `factor` (>1 in) keeping the point under `pixel` in place; out
+  // no further than one world filling the window.
   void ZoomAt(TPixel pixel, double factor);
   // The content follows the mouse by `dx`, `dy` pixels.
   void PanBy(double dx, double dy);

@@ -42,6 +42,12 @@ void TMapStations::Update(std::size_t index, std::string_view callsign, char sym
   Place(static_cast<std::uint32_t>(index), station);
 }
 
+void TMapStations::SetWeather(std::size_t index, const TWeatherReading& reading) {
+  if (index >= m_stations.size()) return;
+  m_stations[index].HasWeather = true;
+  m_stations[index].Weather = reading;
+}
+
 void TMapStations::Clear() {
   m_stations.clear();
   for (auto& cell : m_cells) cell.clear();

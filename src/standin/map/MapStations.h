@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "standin/map/MapProjection.h"
+#include "standin/map/WeatherLabel.h"
 
 namespace standin {
 
@@ -31,6 +32,9 @@ struct TMapStation {
   TWorldPoint World;
   // Where it was heard lately, oldest first, the current place last.
   std::vector<TTrackPoint> Track;
+  // A weather station's last weather; none for other stations.
+  bool HasWeather = false;
+  TWeatherReading Weather;
   std::uint32_t Cell = 0;
   std::uint32_t Slot = 0;
 };
@@ -47,6 +51,8 @@ class TMapStations {
   // when `hasPosition`, its place. A packet without a place leaves the last one.
   void Update(std::size_t index, std::string_view callsign, char symbolTable, char symbolCode, bool hasPosition,
               double latitude, double longitude, double now);
+  // The station at `index` reported its weather.
+  void SetWeather(std::size_t index, const TWeatherReading& reading);
   void Clear();
   // The station at `index` is gone from the host's list, whose last station
   // took its place: the same is done here.

@@ -18,8 +18,10 @@
 #include "standin/map/BasemapPainter.h"
 #include "standin/map/Declutter.h"
 #include "standin/map/HeardStation.h"
+#include "standin/map/MapReadout.h"
 #include "standin/map/TilePlacement.h"
 #include "standin/tiles/TileFetcher.h"
+#include "stations/Geodesy.h"
 
 namespace standin {
 
@@ -39,6 +41,16 @@ constexpr std::size_t kAsciiCount = 128;
 // Laid-out labels kept for the next frames, each with its glyphs: a few frames' worth.
 constexpr qsizetype kMaxCachedLabels = qsizetype{4} * kMaxLabels;
 constexpr double kPickPixels = 10.0;
+constexpr double kIconInset = 1.0;              // icons keep this clear of their box's edge
+constexpr double kFanOutPixelsPerMinute = 4.0;  // stations at one spot fan out from a degree in 240 pixels
+constexpr double kFanGap = 2.0;                 // pixels between fanned-out icons
+constexpr double kFanReach = 120.0;             // pixels from its place a fanned-out icon may lie
+constexpr double kScaleBarPixels = 120.0;       // the longest scale bar
+constexpr double kScaleBarMargin = 10.0;
+constexpr double kMetresPerMinuteOfLatitude = 1852.0;
+const QColor kScaleBar(0x20, 0x20, 0x20);
+const QColor kScaleBarBack(0xFF, 0xFF, 0xFF, 0xB0);
+const QColor kFanLeader(0x20, 0x20, 0x20, 0x90);
 constexpr int kClickSlop = 3;
 constexpr int kMaxFramesPerSecond = 30;
 constexpr qint64 kFrameMilliseconds = 1000 / kMaxFramesPerSecond;
@@ -129,6 +141,13 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
   setWindowTitle(QStringLiteral("Oxbel32 - Map"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  // The status bar lies over the map's foot, so the map keeps the window's size.
+  m_status = new QStatusBar(this);
+  m_status->setSizeGripEnabled(false);
+  m_pointer = new QLabel(m_status);
+  m_pointer->setObjectName(QStringLiteral("lblPointer"));
+  m_status->addWidget(m_pointer);
   resize(m_view.PixelWidth(), m_view.PixelHeight());
   // Until the user moves the map it reports exactly the bounds it opened with.
   m_map->SetBounds(m_view.VisibleArea());
@@ -154,10 +173,43 @@ void TMapWindow::StationHeard(std::size_t index) {
   const THeardStation& heard = (*m_heard)[index];
   m_stations.Update(index, heard.Callsign, heard.SymbolTable, heard.SymbolCode, heard.HasPosition, heard.Latitude,
                     heard.Longitude, Clock());
+  m_labels.remove(static_cast<std::uint32_t>(index));
+  // A weather station's label carries its weather: only its lines are read for it.
+  if (heard.SymbolCode == '_') {
+    const auto packet = aprs::ParsePacket(heard.Header + ":" + heard.InfoField);
+    if (packet && packet->HasWeather) {
+      TWeatherReading reading;
+      // The decoder leaves an absent value at 0: 0 °F cannot be told from none.
+      reading.HasTemperature = packet->Temperature != 0;
+      reading.TemperatureF = packet->Temperature;
+      reading.HasWind = packet->WindSpeed != 0 || packet->WindDirection != 0 || packet->WindGust != 0;
+      reading.WindDirection = packet->WindDirection;
+      reading.WindSpeedMph = packet->WindSpeed;
+      reading.WindGustMph = packet->WindGust;
+      m_stations.SetWeather(index, reading);
+    }
+  }
   ScheduleRepaint();
 }
 
+void TMapWindow::SetWeatherUnits(const TWeatherUnits& units) {
+  if (units == m_weatherUnits) return;
+  m_weatherUnits = units;
+  m_labels.clear();
+  update();
+}
+
+QString TMapWindow::LabelText(const TMapStation& station) const {
+  QString text = QString::fromLatin1(station.Callsign.data(), static_cast<qsizetype>(station.Callsign.size()));
+  if (!station.HasWeather || !m_weatherUnits.Show) return text;
+  const std::string weather = WeatherLabelText(station.Weather, m_weatherUnits);
+  if (!weather.empty()) text += QStringLiteral(" ") + QString::fromStdString(weather);
+  return text;
+}
+
 void TMapWindow::StationRemoved(std::size_t index) {
+  m_labels.remove(static_cast<std::uint32_t>(index));
+  m_labels.remove(static_cast<std::uint32_t>(m_stations.Size() - 1));
   if (m_heard && m_stations.Size() == m_heard->size() + 1) {
     m_stations.Remove(index);
   } else {
@@ -180,19 +232,33 @@ void TMapWindow::ScheduleRepaint() {
     m_repaintTimer.start(static_cast<int>(delay));
 }
 
-QString TMapWindow::StationReportAt(QPointF pixel) const {
-  const TWorldPoint a = m_view.ToWorld({pixel.x() - kPickPixels, pixel.y() - kPickPixels});
-  const TWorldPoint b = m_view.ToWorld({pixel.x() + kPickPixels, pixel.y() + kPickPixels});
+std::size_t TMapWindow::StationNear(QPointF pixel) const {
+  // Fanned-out icons lie away from their places: those are searched a ring further.
+  const double reach = m_fanned.isEmpty() ? kPickPixels : kPickPixels + kFanReach;
+  const TWorldPoint a = m_view.ToWorld({pixel.x() - reach, pixel.y() - reach});
+  const TWorldPoint b = m_view.ToWorld({pixel.x() + reach, pixel.y() + reach});
   double nearest = kPickPixels * kPickPixels;
   std::size_t found = m_stations.Size();
   m_stations.ForEachIn(a.X, a.Y, b.X, b.Y, [&](std::uint32_t index, TWorldPoint world) {
-    const TPixel at = m_view.WorldToPixel({m_view.NearestCopy(world.X), world.Y});
+    const TPixel at = DrawnAt(index, world);
     const double distance = (at.X - pixel.x()) * (at.X - pixel.x()) + (at.Y - pixel.y()) * (at.Y - pixel.y());
     if (distance <= nearest) {
       nearest = distance;
       found = index;
     }
   });
+  return found;
+}
+
+QString TMapWindow::StationTitleAt(QPointF pixel) const {
+  const TMapStation* station = m_stations.At(StationNear(pixel));
+  if (!station) return {};
+  return QString::fromLatin1(station->Callsign.data(), static_cast<qsizetype>(station->Callsign.size())) +
+         QStringLiteral(": ") + SymbolTitle(station->SymbolTable, station->SymbolCode);
+}
+
+QString TMapWindow::StationReportAt(QPointF pixel) const {
+  const std::size_t found = StationNear(pixel);
   if (!m_heard || found >= m_heard->size()) return {};
   const THeardStation& heard = (*m_heard)[found];
   const auto packet = aprs::ParsePacket(heard.Header + ":" + heard.InfoField);
@@ -250,6 +316,7 @@ void TMapWindow::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   PaintCircles(painter);
   PaintStations(painter);
+  PaintScaleBar(painter);
   PaintAttribution(painter);
   if (!m_basemapProblem.isEmpty()) {
     painter.setPen(kProblem);
@@ -361,57 +428,100 @@ void TMapWindow::PaintCircles(QPainter& painter) {
   }
 }
 
-void TMapWindow::PaintStations(QPainter& painter) {
+TPixel TMapWindow::DrawnAt(std::uint32_t index, TWorldPoint world) const {
+  TPixel at = m_view.WorldToPixel({m_view.NearestCopy(world.X), world.Y});
+  if (const auto fanned = m_fanned.constFind(index); fanned != m_fanned.constEnd()) {
+    at.X += fanned->X;
+    at.Y += fanned->Y;
+  }
+  return at;
+}
+
+void TMapWindow::GatherStations() {
   // Only the grid cells in view, and of a crowd one symbol per few pixels: a
-  // frame costs what the window can show, not what has been heard.
+  // frame costs what the window can show, not what has been heard. Zoomed in
+  // far enough, the stations on the very spot of a cell's first are kept too, to be fanned out.
+  const bool fanOut = m_view.PixelsPerMinuteX() >= kFanOutPixelsPerMinute;
   const TWorldPoint from = m_view.ToWorld({-kStationMargin, -kStationMargin});
   const TWorldPoint to = m_view.ToWorld({width() + kStationMargin, height() + kStationMargin});
   const int columns = width() / kSymbolCell + 1;
   const int rows = height() / kSymbolCell + 1;
-  std::vector<bool> taken(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
-  TDeclutter labels(width(), height());
-  QFont font = painter.font();
-  font.setPointSizeF(8);
-  painter.setFont(font);
-  const QFontMetricsF metrics(font);
-  // Callsigns are ASCII: their widths are summed from a table, not shaped per station.
-  std::array<double, kAsciiCount> advance{};
-  for (std::size_t c = 0; c < advance.size(); ++c) advance[c] = metrics.horizontalAdvance(QChar(char16_t(c)));
-  const auto labelWidth = [&advance, &metrics](const std::string& call) {
-    double width = 0;
-    for (const char c : call)
-      width += static_cast<unsigned char>(c) < kAsciiCount ? advance[static_cast<unsigned char>(c)]
-                                                           : metrics.averageCharWidth();
-    return width;
-  };
-  if (m_labels.size() > kMaxCachedLabels) m_labels.clear();
-  const double now = Clock();
-  const QPen trackPen(kTrack, 1.2);
-  const QPen labelPen(kStation);
-  int labelCount = 0;
-  QPolygonF track;
+  constexpr std::int64_t kFree = -1;
+  std::vector<std::int64_t> taken(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), kFree);
+  m_drawn.clear();
+  bool sameSpot = false;
   m_stations.ForEachIn(from.X, from.Y, to.X, to.Y, [&](std::uint32_t index, TWorldPoint world) {
     const double copy = m_view.NearestCopy(world.X) - world.X;
     const TPixel at = m_view.WorldToPixel({world.X + copy, world.Y});
     if (at.X < -kStationMargin || at.Y < -kStationMargin || at.X > width() + kStationMargin ||
         at.Y > height() + kStationMargin)
       return;
+    const std::int64_t key = (std::llround(at.Y + kStationMargin) << 32) + std::llround(at.X + kStationMargin);
     const int column = static_cast<int>(at.X) / kSymbolCell;
     const int row = static_cast<int>(at.Y) / kSymbolCell;
     if (column >= 0 && row >= 0 && column < columns && row < rows) {
-      const std::size_t cell =
-          (static_cast<std::size_t>(row) * static_cast<std::size_t>(columns)) + static_cast<std::size_t>(column);
-      if (taken[cell]) return;
-      taken[cell] = true;
+      std::int64_t& first =
+          taken[(static_cast<std::size_t>(row) * static_cast<std::size_t>(columns)) + static_cast<std::size_t>(column)];
+      if (first != kFree && !(fanOut && first == key)) return;
+      sameSpot = sameSpot || first == key;
+      first = key;
     }
-    const TMapStation* const heard = m_stations.At(index);
-    if (heard == nullptr) return;  // the grid only holds placed stations, but never trust an index
+    m_drawn.push_back({index, at, at, copy, key});
+  });
+  m_fanned.clear();
+  if (sameSpot) FanOut();
+}
+
+void TMapWindow::FanOut() {
+  // Stations drawn on one pixel go round it on a ring, in the order they came.
+  std::stable_sort(m_drawn.begin(), m_drawn.end(),
+                   [](const TDrawnStation& a, const TDrawnStation& b) { return a.Key < b.Key; });
+  const double step = m_symbols.Size() + kFanGap;
+  for (auto first = m_drawn.begin(); first != m_drawn.end();) {
+    const auto last =
+        std::find_if(first, m_drawn.end(), [key = first->Key](const TDrawnStation& s) { return s.Key != key; });
+    const auto count = static_cast<double>(last - first);
+    if (count > 1) {
+      const double radius = std::max(step, count * step / (2 * tarvik::kPi));
+      double angle = -tarvik::kPi / 2;
+      for (auto station = first; station != last; ++station, angle += 2 * tarvik::kPi / count) {
+        const TPixel offset{radius * std::cos(angle), radius * std::sin(angle)};
+        station->At = {station->Spot.X + offset.X, station->Spot.Y + offset.Y};
+        m_fanned.insert(station->Index, offset);
+      }
+    }
+    first = last;
+  }
+}
+
+void TMapWindow::PaintStations(QPainter& painter) {
+  if (!qFuzzyCompare(m_symbolsRatio, painter.device()->devicePixelRatioF())) {
+    m_symbolsRatio = painter.device()->devicePixelRatioF();
+    m_symbols = TSymbolPainter(m_symbolsRatio);
+  }
+  GatherStations();
+  const double half = m_symbols.Size() / 2.0;
+  // Icons first, none over another; then labels, none over an icon or a label.
+  TDeclutter placed(width(), height());
+  const double now = Clock();
+  const QPen trackPen(kTrack, 1.2);
+  const QPen leaderPen(kFanLeader, 1.0);
+  QPolygonF track;
+  std::size_t shown = 0;
+  for (const TDrawnStation& drawn : m_drawn) {
+    const TLabelBox box{drawn.At.X - half + kIconInset, drawn.At.Y - half + kIconInset, drawn.At.X + half - kIconInset,
+                        drawn.At.Y + half - kIconInset};
+    if (!placed.Free(box)) continue;
+    placed.Add(box);
+    m_drawn[shown++] = drawn;
+    const TMapStation* const heard = m_stations.At(drawn.Index);
+    if (heard == nullptr) continue;  // the grid only holds placed stations, but never trust an index
     const TMapStation& station = *heard;
     if (station.Track.size() > 1 && aprs::IsMobileSymbol(station.SymbolTable, station.SymbolCode)) {
       track.clear();
       for (const TTrackPoint& point : station.Track)
         if (now - point.Time <= TMapStations::kTrackAgeSeconds) {
-          const TPixel p = m_view.WorldToPixel({point.World.X + copy, point.World.Y});
+          const TPixel p = m_view.WorldToPixel({point.World.X + drawn.Copy, point.World.Y});
           track << QPointF(p.X, p.Y);
         }
       if (track.size() > 1) {
@@ -419,30 +529,97 @@ void TMapWindow::PaintStations(QPainter& painter) {
         painter.drawPolyline(track);
       }
     }
-    const QPixmap& icon = m_symbols.Icon(station.SymbolTable, station.SymbolCode);
-    painter.drawPixmap(QPoint(static_cast<int>(std::lround(at.X)) - TSymbolPainter::kSize / 2,
-                              static_cast<int>(std::lround(at.Y)) - TSymbolPainter::kSize / 2),
-                       icon);
-    if (labelCount >= kMaxLabels) return;
-    const double left = at.X + TSymbolPainter::kSize / 2.0 + 1;
-    const TLabelBox box{left, at.Y - metrics.ascent() / 2 - 1, left + labelWidth(station.Callsign),
-                        at.Y + metrics.ascent() / 2 + 1};
-    if (!labels.Place(box)) return;
+    if (drawn.At.X != drawn.Spot.X || drawn.At.Y != drawn.Spot.Y) {
+      painter.setPen(leaderPen);
+      painter.drawLine(QPointF(drawn.Spot.X, drawn.Spot.Y), QPointF(drawn.At.X, drawn.At.Y));
+      painter.setBrush(kFanLeader);
+      painter.drawEllipse(QPointF(drawn.Spot.X, drawn.Spot.Y), 2, 2);
+    }
+    painter.drawPixmap(QPointF(std::round(drawn.At.X - half), std::round(drawn.At.Y - half)),
+                       m_symbols.Icon(station.SymbolTable, station.SymbolCode));
+  }
+  m_drawn.resize(shown);
+
+  QFont font = painter.font();
+  font.setPointSizeF(8);
+  painter.setFont(font);
+  const QFontMetricsF metrics(font);
+  // Callsigns are ASCII: their widths are summed from a table, not shaped per station.
+  std::array<double, kAsciiCount> advance{};
+  for (std::size_t c = 0; c < advance.size(); ++c) advance[c] = metrics.horizontalAdvance(QChar(char16_t(c)));
+  const auto labelWidth = [&](const TMapStation& station) {
+    if (station.HasWeather && m_weatherUnits.Show) return metrics.horizontalAdvance(LabelText(station));
+    double sum = 0;
+    for (const char c : station.Callsign)
+      sum += static_cast<unsigned char>(c) < kAsciiCount ? advance[static_cast<unsigned char>(c)]
+                                                         : metrics.averageCharWidth();
+    return sum;
+  };
+  if (m_labels.size() > kMaxCachedLabels) m_labels.clear();
+  painter.setPen(QPen(kStation));
+  int labelCount = 0;
+  for (const TDrawnStation& drawn : m_drawn) {
+    if (labelCount >= kMaxLabels) break;
+    const TMapStation* const station = m_stations.At(drawn.Index);
+    if (station == nullptr) continue;
+    const double width = labelWidth(*station);
+    const double top = drawn.At.Y - metrics.ascent() / 2 - 1;
+    const double bottom = drawn.At.Y + metrics.ascent() / 2 + 1;
+    // Right of the icon, else left of it.
+    const double right = drawn.At.X + half + 1;
+    const double left = drawn.At.X - half - 1 - width;
+    TLabelBox box{right, top, right + width, bottom};
+    if (!placed.Place(box)) {
+      box = {left, top, left + width, bottom};
+      if (!placed.Place(box)) continue;
+    }
     ++labelCount;
     // Laid out once per station and kept: a label is drawn in many frames.
-    auto label = m_labels.find(index);
+    auto label = m_labels.find(drawn.Index);
     if (label == m_labels.end()) {
-      QStaticText text(QString::fromLatin1(station.Callsign.data(), static_cast<qsizetype>(station.Callsign.size())));
+      QStaticText text(LabelText(*station));
       text.setTextFormat(Qt::PlainText);
       text.prepare(QTransform(), font);
-      label = m_labels.insert(index, text);
+      label = m_labels.insert(drawn.Index, text);
     }
-    painter.setPen(labelPen);
-    painter.drawStaticText(QPointF(box.Left, box.Top), *label);
-  });
+    painter.drawStaticText(QPointF(box.Left, drawn.At.Y - label->size().height() / 2), *label);
+  }
+}
+
+void TMapWindow::PaintScaleBar(QPainter& painter) const {
+  const double latitude = MinutesOfWorldY(m_view.Centre().Y);
+  const double metresPerPixel = kMetresPerMinuteOfLatitude / m_view.PixelsPerMinuteY(latitude);
+  const double footY = height() - m_status->sizeHint().height() - kScaleBarMargin;
+  QFont font = painter.font();
+  font.setPointSizeF(8);
+  painter.setFont(font);
+  const QFontMetricsF metrics(font);
+  const struct {
+    double Metres;
+    const char* Unit;
+  } units[] = {{kMetresPerKilometre, "km"}, {kMetresPerMile, "mi"}};
+  double y = footY - 2 * (metrics.height() + 4);
+  for (const auto& unit : units) {
+    const TScaleBar bar = RoundScaleBar(metresPerPixel, unit.Metres, kScaleBarPixels);
+    if (bar.Pixels <= 0) continue;
+    const QString text = QString::fromStdString(ScaleBarLabel(bar.Units, unit.Unit));
+    const QRectF back(kScaleBarMargin - 3, y - 2, bar.Pixels + metrics.horizontalAdvance(text) + 12,
+                      metrics.height() + 4);
+    painter.fillRect(back, kScaleBarBack);
+    const double baseline = y + metrics.ascent();
+    painter.setPen(QPen(kScaleBar, 1.5));
+    painter.drawLine(QPointF(kScaleBarMargin, baseline), QPointF(kScaleBarMargin + bar.Pixels, baseline));
+    painter.drawLine(QPointF(kScaleBarMargin, baseline - 4), QPointF(kScaleBarMargin, baseline));
+    painter.drawLine(QPointF(kScaleBarMargin + bar.Pixels, baseline - 4),
+                     QPointF(kScaleBarMargin + bar.Pixels, baseline));
+    painter.drawText(QPointF(kScaleBarMargin + bar.Pixels + 5, baseline), text);
+    y += metrics.height() + 4;
+  }
 }
 
 void TMapWindow::resizeEvent(QResizeEvent*) {
+  const int statusHeight = m_status->sizeHint().height();
+  m_status->setGeometry(0, height() - statusHeight, width(), statusHeight);
   if (width() == m_view.PixelWidth() && height() == m_view.PixelHeight()) return;
   m_view.Resize(width(), height());
   ViewChanged();
@@ -464,6 +641,9 @@ void TMapWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void TMapWindow::mouseMoveEvent(QMouseEvent* event) {
+  const TMinutes place = m_view.ToMinutes({event->position().x(), event->position().y()});
+  m_pointer->setText(
+      QString::fromStdString(PointerReadout(place.Y / 60.0, std::remainder(place.X, kMinutesAroundTheWorld) / 60.0)));
   if (!m_dragging) return;
   const QPointF delta = event->position() - m_dragFrom;
   if (delta.isNull()) return;
@@ -495,6 +675,17 @@ void TMapWindow::keyPressEvent(QKeyEvent* event) {
   }
   ViewChanged();
   event->accept();
+}
+
+bool TMapWindow::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QString title = StationTitleAt(help->pos());
+  if (title.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(help->globalPos(), title, this);
+  return true;
 }
 
 void TMapWindow::closeEvent(QCloseEvent* event) {

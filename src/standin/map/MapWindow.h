@@ -16,9 +16,11 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLabel>
 #include <QPixmap>
 #include <QPointF>
 #include <QStaticText>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -35,6 +37,7 @@
 #include "standin/map/MapStations.h"
 #include "standin/map/StandInMap.h"
 #include "standin/map/StationSymbols.h"
+#include "standin/map/WeatherLabel.h"
 
 namespace standin {
 
@@ -95,6 +98,13 @@ class TMapWindow : public QWidget {
   // The station drawn nearest `pixel` within a click's reach, and its latest
   // packet's full text report; empty where there is none.
   QString StationReportAt(QPointF pixel) const;
+  // The callsign and symbol name of the station drawn nearest `pixel`, its tooltip.
+  QString StationTitleAt(QPointF pixel) const;
+  // How weather stations' labels show their weather.
+  void SetWeatherUnits(const TWeatherUnits& units);
+  const TWeatherUnits& WeatherUnits() const { return m_weatherUnits; }
+  // What the status bar says of the pointer's place.
+  QString PointerText() const { return m_pointer->text(); }
   // Seconds on a steady clock, for the age of track points.
   std::function<double()> Clock;
 
@@ -110,8 +120,13 @@ class TMapWindow : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  // The index of the station drawn nearest `pixel` within a click's reach, else Size().
+  std::size_t StationNear(QPointF pixel) const;
+  // Where a station is drawn: at its place, or fanned out from a crowd at one spot.
+  TPixel DrawnAt(std::uint32_t index, TWorldPoint world) const;
   void ViewChanged();
   void ScheduleRepaint();
   void PaintBackground(QPainter& painter) const;
@@ -122,6 +137,11 @@ class TMapWindow : public QWidget {
   void BackgroundChanged();
   void PaintStations(QPainter& painter);
   void PaintCircles(QPainter& painter);
+  void PaintScaleBar(QPainter& painter) const;
+  // The stations a frame draws, spread apart where several share one spot.
+  void GatherStations();
+  void FanOut();
+  QString LabelText(const TMapStation& station) const;
 
   std::shared_ptr<TStandInMap> m_map;
   TMercatorView m_view;
@@ -132,7 +152,20 @@ class TMapWindow : public QWidget {
   const std::vector<THeardStation>* m_heard = nullptr;
   TMapStations m_stations;
   TSymbolPainter m_symbols;
-  QHash<std::uint32_t, QStaticText> m_labels;  // by station index; a callsign never changes its index
+  qreal m_symbolsRatio = 1.0;                  // the screen's device pixel ratio the icons are drawn for
+  QHash<std::uint32_t, QStaticText> m_labels;  // by station index; dropped when the station is heard
+  TWeatherUnits m_weatherUnits;
+  struct TDrawnStation {
+    std::uint32_t Index = 0;
+    TPixel At;             // where its icon goes
+    TPixel Spot;           // its place on the map
+    double Copy = 0;       // the world copy it is drawn on, in world widths
+    std::int64_t Key = 0;  // its place to the pixel, to find stations at one spot
+  };
+  std::vector<TDrawnStation> m_drawn;     // the last frame's, in drawing order
+  QHash<std::uint32_t, TPixel> m_fanned;  // offsets of the last frame's fanned-out icons
+  QStatusBar* m_status = nullptr;
+  QLabel* m_pointer = nullptr;
   // What makes two circles look the same: radius in half pixels, pen and fill.
   using TCircleLook = std::tuple<int, std::int32_t, std::int16_t, std::int16_t, std::int32_t>;
   std::map<TCircleLook, QPixmap> m_circleSprites;
