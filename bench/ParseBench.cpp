@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Lines per second of ParsePacket (items_per_second) over the demo feed and
-// over a generated mix of every data type.
+// over a generated mix of every data type, with the heap allocations per line.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "aprs/APRSParser.h"
+#include "bench/AllocationCount.h"
 #include "bench/PacketMix.h"
 
 namespace {
@@ -20,6 +21,7 @@ void ParseAll(benchmark::State& state, const std::vector<std::string>& lines) {
     return;
   }
   std::size_t packets = 0;
+  const std::uint64_t allocationsBefore = tarvik::bench::AllocationCount();
   for (auto _ : state) {
     for (const std::string& line : lines) {
       auto packet = aprs::ParsePacket(line);
@@ -27,7 +29,10 @@ void ParseAll(benchmark::State& state, const std::vector<std::string>& lines) {
       benchmark::DoNotOptimize(packet);
     }
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(lines.size()));
+  const std::uint64_t allocations = tarvik::bench::AllocationCount() - allocationsBefore;
+  const auto parsed = static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(lines.size());
+  state.SetItemsProcessed(parsed);
+  state.counters["allocs_per_line"] = static_cast<double>(allocations) / static_cast<double>(parsed);
   state.counters["packets_per_pass"] =
       static_cast<double>(packets) / static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
 }
