@@ -81,9 +81,14 @@ std::string FormatCoordinate(double degrees, std::size_t degreeDigits, char posi
   const double whole = std::trunc(magnitude);
   const double minutes = (magnitude - whole) * units::kMinutesPerDegree;
 
-  // to_chars never consults the locale: "." stays the decimal point.
+  // to_chars never consults the locale: "." stays the decimal point. A whole
+  // number of degrees below 2^53 prints the same as an integer, far faster.
+  constexpr double kExactIntegers = 9007199254740992.0;
   char wholeText[400];
-  const auto wholeEnd = std::to_chars(wholeText, wholeText + sizeof wholeText, whole, std::chars_format::fixed, 0);
+  const auto wholeEnd =
+      whole < kExactIntegers
+          ? std::to_chars(wholeText, wholeText + sizeof wholeText, static_cast<long long>(whole))
+          : std::to_chars(wholeText, wholeText + sizeof wholeText, whole, std::chars_format::fixed, 0);
   char minuteText[32];
   const auto minuteEnd = FormatHundredths(minuteText, minuteText + sizeof minuteText, minutes);
 
