@@ -2,6 +2,7 @@
 // The monitor-line parser: header, path facts and data type of one line.
 //
 //   N0CALL>APRS,DIGI1*,WIDE2-1 Port=1 <UI>:!4903.50N/07201.75W-Test
+#include <array>
 #include <chrono>
 #include <exception>
 
@@ -182,14 +183,19 @@ std::string StripUiTag(std::string_view line) {
 }
 
 TAprsDataType DataTypeOf(std::string_view info) {
-  if (info.empty()) return TAprsDataType::dtBeacon;
-  for (int i = 0; i < kDataTypeCount; ++i) {
-    if (DataTypeTable[static_cast<std::size_t>(i)][0] == info[0]) {
+  // The first table entry whose identifier is the byte, for every byte.
+  static const std::array<TAprsDataType, 256> kTypeOfByte = [] {
+    std::array<TAprsDataType, 256> types{};
+    types.fill(TAprsDataType::dtBeacon);
+    for (int i = kDataTypeCount; i-- > 0;) {
       const auto type = static_cast<TAprsDataType>(i);
-      return type == TAprsDataType::dtUnknown ? TAprsDataType::dtBeacon : type;
+      types[static_cast<unsigned char>(DataTypeTable[static_cast<std::size_t>(i)][0])] =
+          type == TAprsDataType::dtUnknown ? TAprsDataType::dtBeacon : type;
     }
-  }
-  return TAprsDataType::dtBeacon;
+    return types;
+  }();
+  if (info.empty()) return TAprsDataType::dtBeacon;
+  return kTypeOfByte[static_cast<unsigned char>(info[0])];
 }
 
 TCallsignRec SplitCallsign(std::string_view textIn) {
