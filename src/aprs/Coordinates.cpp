@@ -52,6 +52,27 @@ double PartValue(std::string_view part) {
   return text::ToDouble(trimmed).value_or(0.0);
 }
 
+struct TCoordinateParts {
+  double Degrees = 0.0;
+  double Minutes = 0.0;
+};
+
+// "DDMM.mm" (or "DDDMM.mm") all digits, as nearly every position sends it:
+// the very values PartValue gives, without trimming or a general number scan.
+std::optional<TCoordinateParts> QuickParts(std::string_view coordinate, std::size_t degreeDigits) {
+  int degrees = 0;
+  for (std::size_t i = 0; i < degreeDigits; ++i) {
+    if (!text::IsDigit(coordinate[i])) return std::nullopt;
+    degrees = degrees * 10 + (coordinate[i] - '0');
+  }
+  const std::string_view m = coordinate.substr(degreeDigits, 5);
+  if (m.size() != 5 || m[2] != '.' || !text::IsDigit(m[0]) || !text::IsDigit(m[1]) || !text::IsDigit(m[3]) ||
+      !text::IsDigit(m[4]))
+    return std::nullopt;
+  const int hundredths = (m[0] - '0') * 1000 + (m[1] - '0') * 100 + (m[3] - '0') * 10 + (m[4] - '0');
+  return TCoordinateParts{static_cast<double>(degrees), static_cast<double>(hundredths) / 100.0};
+}
+
 // Degrees with leading zeros to `degreeDigits`, minutes "%05.2f", then the
 // hemisphere letter. Minutes that round to 60.00 are written so, not carried.
 // Minutes with two decimals, rounded as the exact binary value rounds. The
@@ -142,8 +163,15 @@ double CoordinateValue(std::string_view coordinate) {
   } else {
     return 0.0;
   }
-  const double degrees = PartValue(coordinate.substr(0, degreeDigits));
-  const double minutes = PartValue(coordinate.substr(degreeDigits, 5));
+  double degrees = 0.0;
+  double minutes = 0.0;
+  if (const auto quick = QuickParts(coordinate, degreeDigits)) {
+    degrees = quick->Degrees;
+    minutes = quick->Minutes;
+  } else {
+    degrees = PartValue(coordinate.substr(0, degreeDigits));
+    minutes = PartValue(coordinate.substr(degreeDigits, 5));
+  }
   double value = degrees + minutes / units::kMinutesPerDegree;
   const char hemisphere = coordinate.back();
   // A zero stays +0, so that it never prints as "-0".

@@ -79,7 +79,8 @@ bool ParseLine(std::string_view line, TAprsPacket& packet, const TParseOptions& 
   const std::size_t colon = view.find(':');
   if (gt == npos) return false;
   const std::size_t gtPos = gt + 1;  // 1-based, as the limits are stated
-  const bool starInSource = view.substr(0, gt).find('*') != npos;
+  bool starInSource = false;         // the source is at most a few bytes: no library search
+  for (std::size_t i = 0; i < gt; ++i) starInSource = starInSource || view[i] == '*';
   if (gtPos > kMaxGtPosition + (starInSource ? 1 : 0)) return false;
   if (colon == npos || gt >= colon) return false;
 
@@ -106,7 +107,8 @@ bool ParseLine(std::string_view line, TAprsPacket& packet, const TParseOptions& 
   if (starInSource) source.remove_suffix(1);
   SplitCallsignInto(Trim(source), packet.Source);
 
-  const std::size_t headerGt = header.find('>');
+  // The header still starts as the line does unless a Port= part was cut and trimmed.
+  const std::size_t headerGt = header.data() == view.data() && gt < header.size() ? gt : header.find('>');
   const std::string_view rest = headerGt == npos ? header : header.substr(headerGt + 1);
   if (const std::size_t comma = rest.find(','); comma != npos) {
     AssignUpper(packet.DestCallsign, rest.substr(0, comma));
