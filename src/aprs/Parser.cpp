@@ -58,11 +58,82 @@ void SplitCallsignInto(std::string_view textIn, TCallsignRec& rec) {
   }
 }
 
-// Empties a packet for the next line. Assigning an empty string or vector
-// keeps the memory the old one had, so a reused packet stops allocating.
-void ClearKeepingBuffers(TAprsPacket& packet) {
+// Empties a packet for the next line: its strings are cleared in place, so a
+// reused packet stops allocating, and every other field takes the value of
+// a new packet. (Assigning a whole blank packet costs a library call per
+// string.) A field added to the record is reset here too.
+void ResetAntenna(TAntenna& a, const TAntenna& blank) {
+  a.Gain = blank.Gain;
+  a.Haat = blank.Haat;
+  a.Heading = blank.Heading;
+  a.HeadingName.clear();
+}
+
+void ClearKeepingBuffers(TAprsPacket& p) {
   static const TAprsPacket blank;
-  packet = blank;
+  const auto clear = [](auto&... strings) { (strings.clear(), ...); };
+  clear(p.Comment, p.DestCallsign, p.Digipeaters, p.ErrorMessage, p.InfoField, p.RawPacket, p.ReversePath, p.Header,
+        p.Source.Callsign, p.Source.Call);
+  p.DataType = blank.DataType;
+  p.HopCount = blank.HopCount;
+  p.FromTHD7 = blank.FromTHD7;
+  p.FromTMD700 = blank.FromTMD700;
+  p.HeardDirectly = blank.HeardDirectly;
+  p.SymbolCode = blank.SymbolCode;
+  p.SymbolTable = blank.SymbolTable;
+  p.ViaTcpXX = blank.ViaTcpXX;
+  p.ViaInternet = blank.ViaInternet;
+  p.Received = blank.Received;
+  p.TimeStamp = blank.TimeStamp;
+  p.TimeStampValid = blank.TimeStampValid;
+  p.IsValid = blank.IsValid;
+  p.WxTime = blank.WxTime;
+  p.Pressure = blank.Pressure;
+  p.Humidity = blank.Humidity;
+  p.RainLastHour = blank.RainLastHour;
+  p.Rain24Hours = blank.Rain24Hours;
+  p.RainSinceMidnight = blank.RainSinceMidnight;
+  p.Temperature = blank.Temperature;
+  p.WindDirection = blank.WindDirection;
+  p.WindGust = blank.WindGust;
+  p.WindSpeed = blank.WindSpeed;
+  p.HasWeather = blank.HasWeather;
+
+  TDFReportRec& df = p.DFReport;
+  df.Range = blank.DFReport.Range;
+  df.Signal = blank.DFReport.Signal;
+  df.Power = blank.DFReport.Power;
+  ResetAntenna(df.Antenna, blank.DFReport.Antenna);
+  df.DfsString.clear();
+  df.HasReport = blank.DFReport.HasReport;
+
+  TAprsMessageData& message = p.Message;
+  clear(message.Addressee, message.SeqNo, message.Text, message.NwsState);
+  message.MsgType = blank.Message.MsgType;
+  message.MsgIndex = blank.Message.MsgIndex;
+
+  p.AprsObject.Active = blank.AprsObject.Active;
+  p.AprsObject.Name.clear();
+
+  TPositionRec& pos = p.Position;
+  clear(pos.RawGps, pos.Latitude.Text, pos.Longitude.Text, pos.GridSquare);
+  pos.Latitude.Value = blank.Position.Latitude.Value;
+  pos.Longitude.Value = blank.Position.Longitude.Value;
+  pos.Course = blank.Position.Course;
+  pos.Speed = blank.Position.Speed;
+  pos.Altitude = blank.Position.Altitude;
+  pos.Mobile = blank.Position.Mobile;
+  pos.Valid = blank.Position.Valid;
+
+  TStationCapabilitiesRec& caps = p.Capabilities;
+  clear(caps.RawData, caps.PhgString);
+  caps.Range = blank.Capabilities.Range;
+  caps.Power = blank.Capabilities.Power;
+  ResetAntenna(caps.Antenna, blank.Capabilities.Antenna);
+  caps.PhgNonStandard = blank.Capabilities.PhgNonStandard;
+  caps.BeaconRate = blank.Capabilities.BeaconRate;
+  caps.DefaultPhg = blank.Capabilities.DefaultPhg;
+  caps.HasCapabilities = blank.Capabilities.HasCapabilities;
 }
 
 // Fills `packet` (fresh or cleared) from `line`; false when the line is not an APRS packet.
