@@ -96,35 +96,39 @@ std::to_chars_result FormatHundredths(char* first, char* last, double minutes) {
 }
 
 std::string FormatCoordinate(double degrees, std::size_t degreeDigits, char positive, char negative) {
+  constexpr double kMaxInt = 2147483647.0;
   if (!std::isfinite(degrees)) degrees = 0.0;
   const char hemisphere = degrees >= 0.0 ? positive : negative;
   const double magnitude = std::fabs(degrees);
-  const double whole = std::trunc(magnitude);
+  const double whole = magnitude < kMaxInt ? static_cast<double>(static_cast<int>(magnitude)) : std::trunc(magnitude);
   const double minutes = (magnitude - whole) * units::kMinutesPerDegree;
 
   // Every real coordinate: below 1000 degrees and not within a hair of a
   // rounding midpoint, written digit by digit, as the general path below would.
+  // For these non-negative values a conversion to int is trunc and floor.
   constexpr double kMaxQuickDegrees = 1000.0;
-  const double scaled = minutes * 100.0;
-  const double below = std::floor(scaled);
-  const double fraction = scaled - below;
-  if (whole < kMaxQuickDegrees && std::fabs(fraction - 0.5) >= 1e-6) {
-    const auto degreesInt = static_cast<int>(whole);
-    const int hundredths = static_cast<int>(below) + (fraction > 0.5 ? 1 : 0);  // up to 6000
-    char out[12];
-    std::size_t n = 0;
-    const std::size_t digits = degreesInt >= 100 ? 3 : degreesInt >= 10 ? 2 : 1;
-    for (std::size_t pad = digits; pad < degreeDigits; ++pad) out[n++] = '0';
-    if (digits >= 3) out[n++] = static_cast<char>('0' + degreesInt / 100);
-    if (digits >= 2) out[n++] = static_cast<char>('0' + degreesInt / 10 % 10);
-    out[n++] = static_cast<char>('0' + degreesInt % 10);
-    out[n++] = static_cast<char>('0' + hundredths / 1000);
-    out[n++] = static_cast<char>('0' + hundredths / 100 % 10);
-    out[n++] = '.';
-    out[n++] = static_cast<char>('0' + hundredths / 10 % 10);
-    out[n++] = static_cast<char>('0' + hundredths % 10);
-    out[n++] = hemisphere;
-    return std::string(out, n);
+  if (magnitude < kMaxQuickDegrees) {
+    const auto degreesInt = static_cast<int>(magnitude);
+    const double scaled = minutes * 100.0;
+    const auto below = static_cast<int>(scaled);
+    const double fraction = scaled - below;
+    if (std::fabs(fraction - 0.5) >= 1e-6) {
+      const int hundredths = below + (fraction > 0.5 ? 1 : 0);  // up to 6000
+      char out[12];
+      std::size_t n = 0;
+      const std::size_t digits = degreesInt >= 100 ? 3 : degreesInt >= 10 ? 2 : 1;
+      for (std::size_t pad = digits; pad < degreeDigits; ++pad) out[n++] = '0';
+      if (digits >= 3) out[n++] = static_cast<char>('0' + degreesInt / 100);
+      if (digits >= 2) out[n++] = static_cast<char>('0' + degreesInt / 10 % 10);
+      out[n++] = static_cast<char>('0' + degreesInt % 10);
+      out[n++] = static_cast<char>('0' + hundredths / 1000);
+      out[n++] = static_cast<char>('0' + hundredths / 100 % 10);
+      out[n++] = '.';
+      out[n++] = static_cast<char>('0' + hundredths / 10 % 10);
+      out[n++] = static_cast<char>('0' + hundredths % 10);
+      out[n++] = hemisphere;
+      return std::string(out, n);
+    }
   }
 
   // to_chars never consults the locale: "." stays the decimal point. A whole
