@@ -4,6 +4,8 @@
 //
 //   DIGI1*,WIDE2-1        heard through DIGI1, one hop used
 //   TCPIP*,qAC,T2TEST     from the Internet: no hops, no reverse path
+#include <array>
+#include <bit>
 #include <cstdint>
 
 #include "aprs/APRSParser.h"
@@ -30,10 +32,10 @@ std::uint64_t HopPairs(std::string_view element) {
 
 int HopsOfPairs(std::uint64_t pairs) {
   int hops = 0;
-  if (pairs == 0) return hops;
-  for (int n = 7; n >= 2; --n)
-    for (int m = n - 1; m >= 1; --m)
-      if (pairs & (std::uint64_t{1} << (n * 8 + m))) hops += n - m;
+  for (; pairs != 0; pairs &= pairs - 1) {
+    const int bit = std::countr_zero(pairs);
+    hops += bit / 8 - bit % 8;  // n - m
+  }
   return hops;
 }
 
@@ -88,6 +90,20 @@ void AddInternetMarks(std::string_view segment, TInternetMarks& marks) {
   }
 }
 
+// The bytes ScanPath acts on.
+enum TPathByte : std::uint8_t { pbPlain, pbComma, pbStar, pbDash, pbT, pbAngle };
+
+constexpr std::array<TPathByte, 256> kPathBytes = [] {
+  std::array<TPathByte, 256> kinds{};
+  kinds[','] = pbComma;
+  kinds['*'] = pbStar;
+  kinds['-'] = pbDash;
+  kinds['T'] = pbT;
+  kinds['t'] = pbT;
+  kinds['<'] = pbAngle;
+  return kinds;
+}();
+
 // Calls `element` with each trimmed element of the path, up to the first empty one.
 template <typename Visit>
 void ForEachPathElement(std::string_view path, Visit&& element) {
@@ -113,23 +129,19 @@ TPathFacts ScanPath(std::string_view path) {
   const std::size_t size = path.size();
   std::size_t start = 0;
   while (start <= size) {
-    // One segment up to the next comma, read once: its marks, its trimmed
-    // bounds, a "*" or "-" in it and its used-hop pairs.
-    std::size_t first = npos;
-    std::size_t last = 0;
+    // One segment up to the next comma, each byte looked up once: its marks,
+    // a "*" or "-" in it and its used-hop pairs.
     bool star = false;
     bool dash = false;
     std::uint64_t elementPairs = 0;
     std::size_t i = start;
-    for (; i < size && path[i] != ','; ++i) {
-      const char c = path[i];
-      if (!text::IsTrimmed(c)) {
-        if (first == npos) first = i;
-        last = i;
-      }
-      switch (c) {
-        case '*': star = true; break;
-        case '-':
+    for (; i < size; ++i) {
+      const TPathByte kind = kPathBytes[static_cast<unsigned char>(path[i])];
+      if (kind == pbPlain) continue;
+      if (kind == pbComma) break;
+      switch (kind) {
+        case pbStar: star = true; break;
+        case pbDash:
           dash = true;
           if (i > start && i + 1 < size) {
             const int n = path[i - 1] - '0';
@@ -137,8 +149,7 @@ TPathFacts ScanPath(std::string_view path) {
             if (n >= 2 && n <= 7 && m >= 1 && m < n) elementPairs |= std::uint64_t{1} << (n * 8 + m);
           }
           break;
-        case 'T':
-        case 't':
+        case pbT:
           if (UpperAt(path, i, "TCPXX")) {
             marks.TcpXX = true;
             marks.Internet = true;
@@ -146,17 +157,16 @@ TPathFacts ScanPath(std::string_view path) {
             marks.Internet = true;
           }
           break;
-        case '<':
+        default:
           if (UpperAt(path, i, "<UI C>")) marks.Internet = true;
           break;
-        default: break;
       }
     }
     if (elements) {
-      if (first == npos) {
+      const std::string_view element = text::Trim(path.substr(start, i - start));
+      if (element.empty()) {
         elements = false;
       } else {
-        const std::string_view element = path.substr(first, last + 1 - first);
         if (star) facts.HeardDirectly = false;
         pairs |= elementPairs;
         if (element.back() == '*') {
