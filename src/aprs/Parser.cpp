@@ -41,21 +41,19 @@ void AssignUpper(std::string& to, std::string_view from) {
 // SplitCallsign into a record whose strings keep their memory.
 void SplitCallsignInto(std::string_view textIn, TCallsignRec& rec) {
   AssignUpper(rec.Callsign, textIn);
-  const std::string& s = rec.Callsign;
-  rec.Call = s;
-  if (s.empty()) return;
-  if (s.find('-') != npos && text::IsDigit(s.back())) {
+  const std::string_view s = rec.Callsign;
+  std::size_t callLength = s.size();
+  // A numeric SSID after a "-" is cut off, up to the "-" or the last letter.
+  if (!s.empty() && text::IsDigit(s.back()) && s.find('-') != npos) {
     std::size_t stop = s.size();  // 0-based index of the stop character, walking backwards
     while (stop > 0) {
       const char c = s[stop - 1];
       if (c == '-' || text::IsUpper(c)) break;
       --stop;
     }
-    if (stop > 0) {
-      const bool dash = s[stop - 1] == '-';
-      rec.Call.assign(s, 0, dash ? stop - 1 : stop);
-    }
+    if (stop > 0) callLength = s[stop - 1] == '-' ? stop - 1 : stop;
   }
+  rec.Call.assign(s.data(), callLength);
 }
 
 // Empties a packet for the next line: its strings are cleared in place, so a
