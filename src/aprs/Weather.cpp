@@ -86,7 +86,7 @@ class TWeatherPatterns {
       m_codes[i] = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kPatternTexts[i]), PCRE2_ZERO_TERMINATED, PCRE2_MULTILINE,
                                  &error, &offset, nullptr);
       // Without JIT support pcre2_match interprets the pattern instead.
-      if (m_codes[i] != nullptr) (void)pcre2_jit_compile(m_codes[i], PCRE2_JIT_COMPLETE);
+      if (m_codes[i] != nullptr) m_jit[i] = pcre2_jit_compile(m_codes[i], PCRE2_JIT_COMPLETE) == 0;
     }
   }
   ~TWeatherPatterns() {
@@ -96,9 +96,13 @@ class TWeatherPatterns {
   TWeatherPatterns& operator=(const TWeatherPatterns&) = delete;
 
   const pcre2_code* Code(WxPattern p) const { return m_codes[p]; }
+  // Compiled to machine code: matched by the JIT entry, which skips the
+  // general entry's checks of the subject and options.
+  bool Jit(WxPattern p) const { return m_jit[p]; }
 
  private:
   std::array<pcre2_code*, wpCount> m_codes{};
+  std::array<bool, wpCount> m_jit{};
 };
 
 const TWeatherPatterns& Patterns() {
@@ -132,8 +136,9 @@ class TMatch {
     thread_local const TMatchData data;
     const pcre2_code* code = Patterns().Code(pattern);
     if (code == nullptr || data.Get() == nullptr || start > subject.size()) return;
-    const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start,
-                               PCRE2_NOTEMPTY, data.Get(), nullptr);
+    const auto match = Patterns().Jit(pattern) ? pcre2_jit_match : pcre2_match;
+    const int rc = match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start, PCRE2_NOTEMPTY,
+                         data.Get(), nullptr);
     if (rc <= 0) return;
     m_found = true;
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.Get());
