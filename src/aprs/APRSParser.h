@@ -10,8 +10,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "aprs/APRSData.h"
 
@@ -19,12 +21,46 @@ namespace aprs {
 
 // ---- Monitor-line parser (Parser.cpp) -------------------------------------
 
+struct TParseOptions {
+  // The time the line was received; without it the parser reads the clock.
+  // A caller parsing a batch reads the clock once for all of its lines.
+  std::optional<TDateTime> Received;
+  // Digipeaters and ReversePath. Without them the packet leaves both empty;
+  // SetPathStrings fills them in later from its Header.
+  bool PathStrings = true;
+};
+
 // Parses one cleaned monitor line; nothing when the line is not an APRS packet.
 std::unique_ptr<TAprsPacket> ParsePacket(std::string_view line);
+std::unique_ptr<TAprsPacket> ParsePacket(std::string_view line, const TParseOptions& options);
+// The same into a packet that is reused line after line: its strings keep
+// their memory. False, with the packet in no defined state, for a line that
+// is not an APRS packet.
+bool ParsePacketInto(std::string_view line, TAprsPacket& packet, const TParseOptions& options);
 
 std::string StripUiTag(std::string_view line);
 TAprsDataType DataTypeOf(std::string_view info);
 TCallsignRec SplitCallsign(std::string_view text);
+
+// ---- The digipeater path (Path.cpp) ---------------------------------------
+
+// What a path says, read in one pass over its text.
+struct TPathFacts {
+  bool ViaTcpXX = false;     // TCPXX anywhere, any case
+  bool ViaInternet = false;  // TCPXX, TCPIP or an "<UI C>" tag, any case
+  bool HeardDirectly = true;
+  int HopCount = 0;
+};
+TPathFacts ScanPath(std::string_view path);
+// The path of "SRC>DEST,PATH", empty when the header has none.
+std::string_view PathOfHeader(std::string_view header);
+// The trimmed comma-separated elements, up to the first empty one.
+void AppendPathElements(std::string_view path, std::vector<std::string>& elements);
+// The path back to the station: used digipeaters, newest first, upper case,
+// without "*" and generic aliases; empty for Internet and direct packets.
+std::string ReversePathOf(std::string_view path);
+// Digipeaters and ReversePath from the packet's Header.
+void SetPathStrings(TAprsPacket& packet);
 void ParsePath(std::string_view path, TAprsPacket& packet);
 // ViaTcpXX and ViaInternet from the path text (TCPXX, TCPIP or an "<UI C>" tag), any case.
 void SetPathFlags(std::string_view path, TAprsPacket& packet);

@@ -52,6 +52,27 @@ double PartValue(std::string_view part) {
   return text::ToDouble(trimmed).value_or(0.0);
 }
 
+struct TCoordinateParts {
+  double Degrees = 0.0;
+  double Minutes = 0.0;
+};
+
+// "DDMM.mm" (or "DDDMM.mm") all digits, as nearly every position sends it:
+// the very values PartValue gives, without trimming or a general number scan.
+std::optional<TCoordinateParts> QuickParts(std::string_view coordinate, std::size_t degreeDigits) {
+  int degrees = 0;
+  for (std::size_t i = 0; i < degreeDigits; ++i) {
+    if (!text::IsDigit(coordinate[i])) return std::nullopt;
+    degrees = degrees * 10 + (coordinate[i] - '0');
+  }
+  const std::string_view m = coordinate.substr(degreeDigits, 5);
+  if (m.size() != 5 || m[2] != '.' || !text::IsDigit(m[0]) || !text::IsDigit(m[1]) || !text::IsDigit(m[3]) ||
+      !text::IsDigit(m[4]))
+    return std::nullopt;
+  const int hundredths = (m[0] - '0') * 1000 + (m[1] - '0') * 100 + (m[3] - '0') * 10 + (m[4] - '0');
+  return TCoordinateParts{static_cast<double>(degrees), static_cast<double>(hundredths) / 100.0};
+}
+
 // Degrees with leading zeros to `degreeDigits`, minutes "%05.2f", then the
 // hemisphere letter. Minutes that round to 60.00 are written so, not carried.
 // Minutes with two decimals, rounded as the exact binary value rounds. The
@@ -75,15 +96,49 @@ std::to_chars_result FormatHundredths(char* first, char* last, double minutes) {
 }
 
 std::string FormatCoordinate(double degrees, std::size_t degreeDigits, char positive, char negative) {
+  constexpr double kMaxInt = 2147483647.0;
   if (!std::isfinite(degrees)) degrees = 0.0;
   const char hemisphere = degrees >= 0.0 ? positive : negative;
   const double magnitude = std::fabs(degrees);
-  const double whole = std::trunc(magnitude);
+  const double whole = magnitude < kMaxInt ? static_cast<double>(static_cast<int>(magnitude)) : std::trunc(magnitude);
   const double minutes = (magnitude - whole) * units::kMinutesPerDegree;
 
-  // to_chars never consults the locale: "." stays the decimal point.
+  // Every real coordinate: below 1000 degrees and not within a hair of a
+  // rounding midpoint, written digit by digit, as the general path below would.
+  // For these non-negative values a conversion to int is trunc and floor.
+  constexpr double kMaxQuickDegrees = 1000.0;
+  if (magnitude < kMaxQuickDegrees) {
+    const auto degreesInt = static_cast<int>(magnitude);
+    const double scaled = minutes * 100.0;
+    const auto below = static_cast<int>(scaled);
+    const double fraction = scaled - below;
+    if (std::fabs(fraction - 0.5) >= 1e-6) {
+      const int hundredths = below + (fraction > 0.5 ? 1 : 0);  // up to 6000
+      char out[12];
+      std::size_t n = 0;
+      const std::size_t digits = degreesInt >= 100 ? 3 : degreesInt >= 10 ? 2 : 1;
+      for (std::size_t pad = digits; pad < degreeDigits; ++pad) out[n++] = '0';
+      if (digits >= 3) out[n++] = static_cast<char>('0' + degreesInt / 100);
+      if (digits >= 2) out[n++] = static_cast<char>('0' + degreesInt / 10 % 10);
+      out[n++] = static_cast<char>('0' + degreesInt % 10);
+      out[n++] = static_cast<char>('0' + hundredths / 1000);
+      out[n++] = static_cast<char>('0' + hundredths / 100 % 10);
+      out[n++] = '.';
+      out[n++] = static_cast<char>('0' + hundredths / 10 % 10);
+      out[n++] = static_cast<char>('0' + hundredths % 10);
+      out[n++] = hemisphere;
+      return std::string(out, n);
+    }
+  }
+
+  // to_chars never consults the locale: "." stays the decimal point. A whole
+  // number of degrees below 2^53 prints the same as an integer, far faster.
+  constexpr double kExactIntegers = 9007199254740992.0;
   char wholeText[400];
-  const auto wholeEnd = std::to_chars(wholeText, wholeText + sizeof wholeText, whole, std::chars_format::fixed, 0);
+  const auto wholeEnd =
+      whole < kExactIntegers
+          ? std::to_chars(wholeText, wholeText + sizeof wholeText, static_cast<long long>(whole))
+          : std::to_chars(wholeText, wholeText + sizeof wholeText, whole, std::chars_format::fixed, 0);
   char minuteText[32];
   const auto minuteEnd = FormatHundredths(minuteText, minuteText + sizeof minuteText, minutes);
 
@@ -112,8 +167,15 @@ double CoordinateValue(std::string_view coordinate) {
   } else {
     return 0.0;
   }
-  const double degrees = PartValue(coordinate.substr(0, degreeDigits));
-  const double minutes = PartValue(coordinate.substr(degreeDigits, 5));
+  double degrees = 0.0;
+  double minutes = 0.0;
+  if (const auto quick = QuickParts(coordinate, degreeDigits)) {
+    degrees = quick->Degrees;
+    minutes = quick->Minutes;
+  } else {
+    degrees = PartValue(coordinate.substr(0, degreeDigits));
+    minutes = PartValue(coordinate.substr(degreeDigits, 5));
+  }
   double value = degrees + minutes / units::kMinutesPerDegree;
   const char hemisphere = coordinate.back();
   // A zero stays +0, so that it never prints as "-0".

@@ -39,7 +39,7 @@ bool StartsWithUpper(std::string_view s, std::string_view upperTag) {
 // 0-based position of the first "PHG" in any case, or npos.
 std::size_t FindPhg(std::string_view s) {
   for (std::size_t i = 0; i + 3 <= s.size(); ++i)
-    if (StartsWithUpper(s.substr(i), "PHG")) return i;
+    if ((s[i] == 'P' || s[i] == 'p') && StartsWithUpper(s.substr(i), "PHG")) return i;
   return std::string_view::npos;
 }
 

@@ -61,10 +61,11 @@ std::string LatLonToLocator(double longitude, double latitude) {
 
   const double x = (longitude + 180.0) / 2.0;
   const double y = latitude + 90.0;
-  const auto wholeX = static_cast<int>(std::trunc(x));
-  const auto wholeY = static_cast<int>(std::trunc(y));
-  const auto subX = static_cast<int>(std::trunc((x - std::trunc(x)) * kSubsquaresPerDegree));
-  const auto subY = static_cast<int>(std::trunc((y - std::trunc(y)) * kSubsquaresPerDegree));
+  // x and y are not negative here: a conversion to int truncates them.
+  const auto wholeX = static_cast<int>(x);
+  const auto wholeY = static_cast<int>(y);
+  const auto subX = static_cast<int>((x - wholeX) * kSubsquaresPerDegree);
+  const auto subY = static_cast<int>((y - wholeY) * kSubsquaresPerDegree);
 
   std::string out(6, ' ');
   out[0] = kLetters[static_cast<std::size_t>(wholeX / 10)];

@@ -2,8 +2,8 @@
 // The monitor-line parser: header, path facts and data type of one line.
 //
 //   N0CALL>APRS,DIGI1*,WIDE2-1 Port=1 <UI>:!4903.50N/07201.75W-Test
+#include <array>
 #include <chrono>
-#include <cstdint>
 #include <exception>
 
 #include "aprs/APRSParser.h"
@@ -12,9 +12,7 @@
 
 namespace aprs {
 
-using text::ContainsUpper;
 using text::Trim;
-using text::Upper;
 
 namespace {
 
@@ -34,48 +32,183 @@ std::size_t TailStart(std::string_view s, std::string_view tag) {
   return p == npos ? npos : p + tag.size() - 1;
 }
 
-// The used-hop pairs "n-m" (7 >= n > m >= 1) that occur in a path element, as
-// bits n * 8 + m: one scan instead of a search per pair.
-std::uint64_t HopPairs(std::string_view element) {
-  std::uint64_t pairs = 0;
-  for (std::size_t i = 1; i + 1 < element.size(); ++i) {
-    if (element[i] != '-') continue;
-    const int n = element[i - 1] - '0';
-    const int m = element[i + 1] - '0';
-    if (n >= 2 && n <= 7 && m >= 1 && m < n) pairs |= std::uint64_t{1} << (n * 8 + m);
+// `to` becomes `from` in upper case, in the memory it has.
+void AssignUpper(std::string& to, std::string_view from) {
+  to = from;
+  for (char& c : to) c = text::ToUpper(c);
+}
+
+// SplitCallsign into a record whose strings keep their memory.
+void SplitCallsignInto(std::string_view textIn, TCallsignRec& rec) {
+  AssignUpper(rec.Callsign, textIn);
+  const std::string_view s = rec.Callsign;
+  std::size_t callLength = s.size();
+  // A numeric SSID after a "-" is cut off, up to the "-" or the last letter.
+  if (!s.empty() && text::IsDigit(s.back()) && s.find('-') != npos) {
+    std::size_t stop = s.size();  // 0-based index of the stop character, walking backwards
+    while (stop > 0) {
+      const char c = s[stop - 1];
+      if (c == '-' || text::IsUpper(c)) break;
+      --stop;
+    }
+    if (stop > 0) callLength = s[stop - 1] == '-' ? stop - 1 : stop;
   }
-  return pairs;
+  rec.Call.assign(s.data(), callLength);
 }
 
-int HopsOfPairs(std::uint64_t pairs) {
-  int hops = 0;
-  for (int n = 7; n >= 2; --n)
-    for (int m = n - 1; m >= 1; --m)
-      if (pairs & (std::uint64_t{1} << (n * 8 + m))) hops += n - m;
-  return hops;
+// Empties a packet for the next line: its strings are cleared in place, so a
+// reused packet stops allocating, and every other field takes the value of
+// a new packet. (Assigning a whole blank packet costs a library call per
+// string.) A field added to the record is reset here too.
+void ResetAntenna(TAntenna& a, const TAntenna& blank) {
+  a.Gain = blank.Gain;
+  a.Haat = blank.Haat;
+  a.Heading = blank.Heading;
+  a.HeadingName.clear();
 }
 
-// The comma split of a path: a trimmed token is cut off the front of the
-// trimmed remainder, as NextToken does, without building new strings.
-std::string_view NextPathToken(std::string_view& rest) {
-  const std::size_t d = rest.find(',');
-  if (d == npos) {
-    const std::string_view token = Trim(rest);
-    rest = {};
-    return token;
+void ClearKeepingBuffers(TAprsPacket& p) {
+  static const TAprsPacket blank;
+  const auto clear = [](auto&... strings) { (strings.clear(), ...); };
+  clear(p.Comment, p.DestCallsign, p.Digipeaters, p.ErrorMessage, p.InfoField, p.RawPacket, p.ReversePath, p.Header,
+        p.Source.Callsign, p.Source.Call);
+  p.DataType = blank.DataType;
+  p.HopCount = blank.HopCount;
+  p.FromTHD7 = blank.FromTHD7;
+  p.FromTMD700 = blank.FromTMD700;
+  p.HeardDirectly = blank.HeardDirectly;
+  p.SymbolCode = blank.SymbolCode;
+  p.SymbolTable = blank.SymbolTable;
+  p.ViaTcpXX = blank.ViaTcpXX;
+  p.ViaInternet = blank.ViaInternet;
+  p.Received = blank.Received;
+  p.TimeStamp = blank.TimeStamp;
+  p.TimeStampValid = blank.TimeStampValid;
+  p.IsValid = blank.IsValid;
+  p.WxTime = blank.WxTime;
+  p.Pressure = blank.Pressure;
+  p.Humidity = blank.Humidity;
+  p.RainLastHour = blank.RainLastHour;
+  p.Rain24Hours = blank.Rain24Hours;
+  p.RainSinceMidnight = blank.RainSinceMidnight;
+  p.Temperature = blank.Temperature;
+  p.WindDirection = blank.WindDirection;
+  p.WindGust = blank.WindGust;
+  p.WindSpeed = blank.WindSpeed;
+  p.HasWeather = blank.HasWeather;
+
+  TDFReportRec& df = p.DFReport;
+  df.Range = blank.DFReport.Range;
+  df.Signal = blank.DFReport.Signal;
+  df.Power = blank.DFReport.Power;
+  ResetAntenna(df.Antenna, blank.DFReport.Antenna);
+  df.DfsString.clear();
+  df.HasReport = blank.DFReport.HasReport;
+
+  TAprsMessageData& message = p.Message;
+  clear(message.Addressee, message.SeqNo, message.Text, message.NwsState);
+  message.MsgType = blank.Message.MsgType;
+  message.MsgIndex = blank.Message.MsgIndex;
+
+  p.AprsObject.Active = blank.AprsObject.Active;
+  p.AprsObject.Name.clear();
+
+  TPositionRec& pos = p.Position;
+  clear(pos.RawGps, pos.Latitude.Text, pos.Longitude.Text, pos.GridSquare);
+  pos.Latitude.Value = blank.Position.Latitude.Value;
+  pos.Longitude.Value = blank.Position.Longitude.Value;
+  pos.Course = blank.Position.Course;
+  pos.Speed = blank.Position.Speed;
+  pos.Altitude = blank.Position.Altitude;
+  pos.Mobile = blank.Position.Mobile;
+  pos.Valid = blank.Position.Valid;
+
+  TStationCapabilitiesRec& caps = p.Capabilities;
+  clear(caps.RawData, caps.PhgString);
+  caps.Range = blank.Capabilities.Range;
+  caps.Power = blank.Capabilities.Power;
+  ResetAntenna(caps.Antenna, blank.Capabilities.Antenna);
+  caps.PhgNonStandard = blank.Capabilities.PhgNonStandard;
+  caps.BeaconRate = blank.Capabilities.BeaconRate;
+  caps.DefaultPhg = blank.Capabilities.DefaultPhg;
+  caps.HasCapabilities = blank.Capabilities.HasCapabilities;
+}
+
+// Fills `packet` (fresh or cleared) from `line`; false when the line is not an APRS packet.
+bool ParseLine(std::string_view line, TAprsPacket& packet, const TParseOptions& options) {
+  // Most lines carry no frame tag and are kept as they are.
+  std::string stripped;
+  std::string_view view = line;
+  if (line.find("<UI") != npos) {
+    stripped = StripUiTag(line);
+    view = stripped;
   }
-  const std::string_view token = Trim(rest.substr(0, d));
-  rest = Trim(rest.substr(d + 1));
-  return token;
-}
 
-// "Q" constructs (qAR, qAC, ...) of three characters are not digipeaters.
-bool IsQConstruct(std::string_view element) { return element.size() == 3 && text::ToUpper(element[0]) == 'Q'; }
+  const std::size_t gt = view.find('>');
+  const std::size_t colon = view.find(':');
+  if (gt == npos) return false;
+  const std::size_t gtPos = gt + 1;  // 1-based, as the limits are stated
+  bool starInSource = false;         // the source is at most a few bytes: no library search
+  for (std::size_t i = 0; i < gt; ++i) starInSource = starInSource || view[i] == '*';
+  if (gtPos > kMaxGtPosition + (starInSource ? 1 : 0)) return false;
+  if (colon == npos || gt >= colon) return false;
 
-bool IsGenericAlias(std::string_view upperElement) {
-  return text::StartsWith(upperElement, "WIDE") || text::StartsWith(upperElement, "IGATE") ||
-         text::StartsWith(upperElement, "TRACE") || text::StartsWith(upperElement, "RELAY") ||
-         IsQConstruct(upperElement);
+  const TDateTime now = options.Received ? *options.Received : NowUtc();
+  const std::string_view info = view.substr(colon + 1);
+  const TAprsDataType type = DataTypeOf(info);
+
+  packet.Received = now;
+  packet.TimeStamp = now;
+  packet.TimeStampValid = true;
+  packet.DataType = type;
+
+  std::string_view header = view.substr(0, colon);
+  packet.InfoField = (type == TAprsDataType::dtUnknown || type == TAprsDataType::dtBeacon) ? info : info.substr(1);
+
+  // The host may insert "Port=n" after the path.
+  if (header.find('=') != npos) {
+    if (const std::size_t port = text::FindUpper(header, "PORT="); port != npos) header = Trim(header.substr(0, port));
+  }
+  packet.Header = header;
+
+  // A "*" anywhere in the source cuts its last character.
+  std::string_view source = view.substr(0, gt);
+  if (starInSource) source.remove_suffix(1);
+  SplitCallsignInto(Trim(source), packet.Source);
+
+  // The header still starts as the line does unless a Port= part was cut and trimmed.
+  const std::size_t headerGt = header.data() == view.data() && gt < header.size() ? gt : header.find('>');
+  const std::string_view rest = headerGt == npos ? header : header.substr(headerGt + 1);
+  if (const std::size_t comma = rest.find(','); comma != npos) {
+    AssignUpper(packet.DestCallsign, rest.substr(0, comma));
+    const std::string_view path = rest.substr(comma + 1);
+    const TPathFacts facts = ScanPath(path);
+    packet.ViaTcpXX = facts.ViaTcpXX;
+    packet.ViaInternet = facts.ViaInternet;
+    packet.HeardDirectly = facts.HeardDirectly;
+    packet.HopCount = facts.HopCount;
+    if (options.PathStrings) {
+      AppendPathElements(path, packet.Digipeaters);
+      packet.ReversePath = ReversePathOf(path);
+    }
+  } else if (const std::size_t restGt = rest.find('>'); restGt != npos) {
+    AssignUpper(packet.DestCallsign, rest.substr(restGt + 1));
+  } else {
+    AssignUpper(packet.DestCallsign, rest);
+  }
+
+  packet.RawPacket = view;
+
+  DecodeInfoField(packet);
+
+  TPositionRec& pos = packet.Position;
+  if (pos.Valid && pos.GridSquare.empty()) {
+    pos.GridSquare = LatLonToLocator(pos.Longitude.Value, pos.Latitude.Value);
+    if (pos.GridSquare.size() != 6) pos.GridSquare.clear();
+  }
+
+  packet.IsValid = packet.DataType != TAprsDataType::dtUnknown && !packet.Source.Call.empty();
+  return true;
 }
 
 }  // namespace
@@ -121,34 +254,24 @@ std::string StripUiTag(std::string_view line) {
 }
 
 TAprsDataType DataTypeOf(std::string_view info) {
-  if (info.empty()) return TAprsDataType::dtBeacon;
-  for (int i = 0; i < kDataTypeCount; ++i) {
-    if (DataTypeTable[static_cast<std::size_t>(i)][0] == info[0]) {
+  // The first table entry whose identifier is the byte, for every byte.
+  static const std::array<TAprsDataType, 256> kTypeOfByte = [] {
+    std::array<TAprsDataType, 256> types{};
+    types.fill(TAprsDataType::dtBeacon);
+    for (int i = kDataTypeCount; i-- > 0;) {
       const auto type = static_cast<TAprsDataType>(i);
-      return type == TAprsDataType::dtUnknown ? TAprsDataType::dtBeacon : type;
+      types[static_cast<unsigned char>(DataTypeTable[static_cast<std::size_t>(i)][0])] =
+          type == TAprsDataType::dtUnknown ? TAprsDataType::dtBeacon : type;
     }
-  }
-  return TAprsDataType::dtBeacon;
+    return types;
+  }();
+  if (info.empty()) return TAprsDataType::dtBeacon;
+  return kTypeOfByte[static_cast<unsigned char>(info[0])];
 }
 
 TCallsignRec SplitCallsign(std::string_view textIn) {
   TCallsignRec rec;
-  rec.Callsign = Upper(textIn);
-  rec.Call = rec.Callsign;
-  const std::string& s = rec.Callsign;
-  if (s.empty()) return rec;
-  if (s.find('-') != npos && text::IsDigit(s.back())) {
-    std::size_t stop = s.size();  // 0-based index of the stop character, walking backwards
-    while (stop > 0) {
-      const char c = s[stop - 1];
-      if (c == '-' || text::IsUpper(c)) break;
-      --stop;
-    }
-    if (stop > 0) {
-      const bool dash = s[stop - 1] == '-';
-      rec.Call = s.substr(0, dash ? stop - 1 : stop);
-    }
-  }
+  SplitCallsignInto(textIn, rec);
   return rec;
 }
 
@@ -164,125 +287,25 @@ std::string NextToken(std::string& textInOut, std::string_view delimiters) {
   return token;
 }
 
-int CountHops(const TAprsPacket& packet) {
-  if (packet.ViaInternet) return 0;
-  int hops = 0;
-  for (const std::string& element : packet.Digipeaters) {
-    if (!element.empty() && element.back() == '*') {
-      const char before = element.size() >= 2 ? element[element.size() - 2] : '\0';
-      // WIDE3* has used three hops; WIDE3-1* and a plain call one.
-      const bool countedAlias = element.find('-') == npos && before >= '1' && before <= '7';
-      hops += countedAlias ? before - '0' : 1;
-    } else if (IsQConstruct(element)) {
-      hops += 1;
-    } else {
-      hops += HopsOfPairs(HopPairs(element));  // WIDE3-1 has used two
-    }
-  }
-  return hops;
-}
+std::unique_ptr<TAprsPacket> ParsePacket(std::string_view line) { return ParsePacket(line, TParseOptions{}); }
 
-void SetPathFlags(std::string_view path, TAprsPacket& packet) {
-  packet.ViaTcpXX = ContainsUpper(path, "TCPXX");
-  packet.ViaInternet = ContainsUpper(path, "TCPIP") || packet.ViaTcpXX || ContainsUpper(path, "<UI C>");
-}
-
-void ParsePath(std::string_view path, TAprsPacket& packet) {
-  SetPathFlags(path, packet);
-
-  std::string_view rest = path;
-  for (;;) {
-    const std::string_view token = NextPathToken(rest);
-    if (token.empty()) break;
-    packet.Digipeaters.emplace_back(token);
-  }
-
-  std::uint64_t pairs = 0;
-  for (const std::string& element : packet.Digipeaters) {
-    if (element.find('*') != npos) packet.HeardDirectly = false;
-    pairs |= HopPairs(element);
-  }
-  // A WIDEn-N whose N is below n has been through a digipeater even without a "*".
-  if (pairs != 0) packet.HeardDirectly = false;
-
-  packet.ReversePath.clear();
-  if (!packet.ViaInternet && !packet.HeardDirectly) {
-    std::string reverse;
-    for (std::size_t i = packet.Digipeaters.size(); i-- > 0;) {
-      std::string element = Upper(packet.Digipeaters[i]);
-      if (IsGenericAlias(element)) continue;
-      if (!element.empty() && element.back() == '*') element.pop_back();
-      reverse += ',';
-      reverse += element;
-    }
-    if (!reverse.empty()) reverse.erase(0, 1);
-    packet.ReversePath = std::move(reverse);
-  }
-
-  packet.HopCount = CountHops(packet);
-}
-
-std::unique_ptr<TAprsPacket> ParsePacket(std::string_view line) {
+std::unique_ptr<TAprsPacket> ParsePacket(std::string_view line, const TParseOptions& options) {
   try {
-    const TDateTime now = NowUtc();
-    std::string s = StripUiTag(line);
-
-    const std::size_t gt = s.find('>');
-    const std::size_t colon = s.find(':');
-    if (gt == npos) return nullptr;
-    const std::size_t gtPos = gt + 1;  // 1-based, as the limits are stated
-    const bool starInSource = s.find('*') < gtPos;
-    if (gtPos > kMaxGtPosition + (starInSource ? 1 : 0)) return nullptr;
-    if (colon == npos || gt >= colon) return nullptr;
-
-    const std::string_view view(s);
-    const std::string_view info = view.substr(colon + 1);
-    const TAprsDataType type = DataTypeOf(info);
-
     auto packet = std::make_unique<TAprsPacket>();
-    packet->Received = now;
-    packet->TimeStamp = now;
-    packet->TimeStampValid = true;
-    packet->DataType = type;
-
-    std::string_view header = view.substr(0, colon);
-    packet->InfoField = (type == TAprsDataType::dtUnknown || type == TAprsDataType::dtBeacon) ? info : info.substr(1);
-
-    // The host may insert "Port=n" after the path.
-    if (const std::size_t port = text::FindUpper(header, "PORT="); port != npos) header = Trim(header.substr(0, port));
-    packet->Header = std::string(header);
-
-    std::string source = Upper(view.substr(0, gt));
-    if (source.find('*') != npos) source.pop_back();
-    packet->Source = SplitCallsign(Trim(source));
-
-    const std::size_t headerGt = header.find('>');
-    const std::string_view rest = headerGt == npos ? header : header.substr(headerGt + 1);
-    if (const std::size_t comma = rest.find(','); comma != npos) {
-      packet->DestCallsign = Upper(rest.substr(0, comma));
-      ParsePath(rest.substr(comma + 1), *packet);
-    } else if (const std::size_t restGt = rest.find('>'); restGt != npos) {
-      packet->DestCallsign = Upper(rest.substr(restGt + 1));
-      ParsePath({}, *packet);
-    } else {
-      packet->DestCallsign = Upper(rest);
-    }
-
-    packet->RawPacket = std::move(s);
-
-    DecodeInfoField(*packet);
-
-    TPositionRec& pos = packet->Position;
-    if (pos.Valid && pos.GridSquare.empty()) {
-      pos.GridSquare = LatLonToLocator(pos.Longitude.Value, pos.Latitude.Value);
-      if (pos.GridSquare.size() != 6) pos.GridSquare.clear();
-    }
-
-    packet->IsValid = packet->DataType != TAprsDataType::dtUnknown && !packet->Source.Call.empty();
+    if (!ParseLine(line, *packet, options)) return nullptr;
     return packet;
   } catch (...) {
     // Whatever went wrong inside the decoders, the caller only sees "no packet".
     return nullptr;
+  }
+}
+
+bool ParsePacketInto(std::string_view line, TAprsPacket& packet, const TParseOptions& options) {
+  try {
+    ClearKeepingBuffers(packet);
+    return ParseLine(line, packet, options);
+  } catch (...) {
+    return false;
   }
 }
 

@@ -44,6 +44,33 @@ constexpr std::array<const char*, wpCount> kPatternTexts = {
     R"((s\d{3})|(s\.{3})|(s {3}))", R"((g\d{3})|(g\.{3})|(g {3}))",
 };
 
+// The byte every match of a pattern holds, in the order above; the time
+// stamp instead needs eight digits in a row.
+constexpr std::array<char, wpCount> kKeyBytes = {'0', 'b', 'h', 'p', 'r', 'P', 't', '/', 'c', 's', 'g'};
+constexpr std::size_t kStampDigits = 8;
+
+// What a field holds, read once, so that a pattern whose key byte is absent
+// is not run at all.
+class TFieldBytes {
+ public:
+  explicit TFieldBytes(std::string_view field) {
+    std::size_t run = 0;
+    for (const char c : field) {
+      m_present[static_cast<unsigned char>(c)] = true;
+      run = text::IsDigit(c) ? run + 1 : 0;
+      if (run >= kStampDigits) m_stamp = true;
+    }
+  }
+
+  bool MayMatch(WxPattern pattern) const {
+    return pattern == wpTime ? m_stamp : m_present[static_cast<unsigned char>(kKeyBytes[pattern])];
+  }
+
+ private:
+  std::array<bool, 256> m_present{};
+  bool m_stamp = false;
+};
+
 // Whole match plus the most groups any pattern has.
 constexpr std::uint32_t kMatchPairs = 4;
 
@@ -59,7 +86,7 @@ class TWeatherPatterns {
       m_codes[i] = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kPatternTexts[i]), PCRE2_ZERO_TERMINATED, PCRE2_MULTILINE,
                                  &error, &offset, nullptr);
       // Without JIT support pcre2_match interprets the pattern instead.
-      if (m_codes[i] != nullptr) (void)pcre2_jit_compile(m_codes[i], PCRE2_JIT_COMPLETE);
+      if (m_codes[i] != nullptr) m_jit[i] = pcre2_jit_compile(m_codes[i], PCRE2_JIT_COMPLETE) == 0;
     }
   }
   ~TWeatherPatterns() {
@@ -69,9 +96,13 @@ class TWeatherPatterns {
   TWeatherPatterns& operator=(const TWeatherPatterns&) = delete;
 
   const pcre2_code* Code(WxPattern p) const { return m_codes[p]; }
+  // Compiled to machine code: matched by the JIT entry, which skips the
+  // general entry's checks of the subject and options.
+  bool Jit(WxPattern p) const { return m_jit[p]; }
 
  private:
   std::array<pcre2_code*, wpCount> m_codes{};
+  std::array<bool, wpCount> m_jit{};
 };
 
 const TWeatherPatterns& Patterns() {
@@ -98,13 +129,16 @@ class TMatchData {
 // The groups of the first match of one pattern, as views of the subject.
 class TMatch {
  public:
-  // Searches `subject` from `start` (0-based); the subject before it is not searched.
-  TMatch(WxPattern pattern, std::string_view subject, std::size_t start = 0) {
+  // Searches `subject` from `start` (0-based); the subject before it is not
+  // searched. `bytes` are those of the subject.
+  TMatch(WxPattern pattern, std::string_view subject, const TFieldBytes& bytes, std::size_t start = 0) {
+    if (!bytes.MayMatch(pattern)) return;
     thread_local const TMatchData data;
     const pcre2_code* code = Patterns().Code(pattern);
     if (code == nullptr || data.Get() == nullptr || start > subject.size()) return;
-    const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start,
-                               PCRE2_NOTEMPTY, data.Get(), nullptr);
+    const auto match = Patterns().Jit(pattern) ? pcre2_jit_match : pcre2_match;
+    const int rc = match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start, PCRE2_NOTEMPTY,
+                         data.Get(), nullptr);
     if (rc <= 0) return;
     m_found = true;
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.Get());
@@ -169,33 +203,36 @@ void DecodeWeather(TAprsPacket& packet) {
   packet.HasWeather = true;
   packet.Comment.clear();
   const std::string_view info = packet.InfoField;
+  const TFieldBytes bytes(info);
 
-  // Without a time stamp every part is the current one: the time to the second.
-  const TMatch stamp(wpTime, info);
-  packet.WxTime = WeatherTime(stamp.Group(1), NowUtc());
+  // Without a time stamp every part is the current one, the time to the
+  // second: the time the parser received the line, else the clock's.
+  const TMatch stamp(wpTime, info, bytes);
+  packet.WxTime = WeatherTime(stamp.Group(1), packet.Received > 0.0 ? packet.Received : NowUtc());
 
-  if (const TMatch m(wpPressure, info); m.Found()) packet.Pressure = ValueAfterLetter(m.Group(1)) / 10.0;
-  if (const TMatch m(wpHumidity, info); m.Found()) {
+  if (const TMatch m(wpPressure, info, bytes); m.Found()) packet.Pressure = ValueAfterLetter(m.Group(1)) / 10.0;
+  if (const TMatch m(wpHumidity, info, bytes); m.Found()) {
     packet.Humidity = ValueAfterLetter(m.Group(1));
     // Two digits cannot say 100 percent; APRS sends "h00" for it.
     if (m.Group(1) == "h00") packet.Humidity = 100;
   }
-  if (const TMatch m(wpRain24Hours, info); m.Found()) packet.Rain24Hours = ValueAfterLetter(m.Group(1)) / 100.0;
-  if (const TMatch m(wpRainLastHour, info); m.Found()) packet.RainLastHour = ValueAfterLetter(m.Group(1)) / 100.0;
-  if (const TMatch m(wpRainSinceMidnight, info); m.Found())
+  if (const TMatch m(wpRain24Hours, info, bytes); m.Found()) packet.Rain24Hours = ValueAfterLetter(m.Group(1)) / 100.0;
+  if (const TMatch m(wpRainLastHour, info, bytes); m.Found())
+    packet.RainLastHour = ValueAfterLetter(m.Group(1)) / 100.0;
+  if (const TMatch m(wpRainSinceMidnight, info, bytes); m.Found())
     packet.RainSinceMidnight = ValueAfterLetter(m.Group(1)) / 100.0;
-  if (const TMatch m(wpTemperature, info); m.Found()) packet.Temperature = ValueAfterLetter(m.Group(1));
+  if (const TMatch m(wpTemperature, info, bytes); m.Found()) packet.Temperature = ValueAfterLetter(m.Group(1));
 
   // "ddd/sss" directly follows the weather symbol; searched from there, so
   // that a local-time stamp and the latitude after it ("092345/4903.50N")
   // cannot pass for a wind direction and speed.
-  if (const TMatch m(wpWindPair, info, dataStart); m.Found()) {
+  if (const TMatch m(wpWindPair, info, bytes, dataStart); m.Found()) {
     packet.WindDirection = text::StrToIntDef(m.Group(1), 0);
     packet.WindSpeed = text::StrToIntDef(m.Group(2), 0);
   }
-  if (const TMatch m(wpWindDirection, info); m.Found()) packet.WindDirection = ValueAfterLetter(m.Group(1));
-  if (const TMatch m(wpWindSpeed, info); m.Found()) packet.WindSpeed = ValueAfterLetter(m.Group(1));
-  if (const TMatch m(wpWindGust, info); m.Found()) packet.WindGust = ValueAfterLetter(m.Group(1));
+  if (const TMatch m(wpWindDirection, info, bytes); m.Found()) packet.WindDirection = ValueAfterLetter(m.Group(1));
+  if (const TMatch m(wpWindSpeed, info, bytes); m.Found()) packet.WindSpeed = ValueAfterLetter(m.Group(1));
+  if (const TMatch m(wpWindGust, info, bytes); m.Found()) packet.WindGust = ValueAfterLetter(m.Group(1));
 }
 
 void DecodeWeatherReport(std::string_view, TAprsPacket& packet) {

@@ -63,16 +63,20 @@ class Decoder {
   }
 
  private:
-  // Parses the lines read so far; only this loop is timed.
+  // Parses the lines read so far; only this loop is timed. The counts need
+  // no path strings; one packet serves every line, and the clock is read once.
   void PrintStats() {
     std::array<long long, aprs::kDataTypeCount> perType{};
     long long packets = 0;
     const auto start = std::chrono::steady_clock::now();
+    aprs::TParseOptions options;
+    options.Received = aprs::NowUtc();
+    options.PathStrings = false;
+    aprs::TAprsPacket packet;
     for (const std::string& line : m_pending) {
-      const auto packet = aprs::ParsePacket(line);
-      if (!packet) continue;
+      if (!aprs::ParsePacketInto(line, packet, options)) continue;
       ++packets;
-      ++perType[static_cast<std::size_t>(packet->DataType)];
+      ++perType[static_cast<std::size_t>(packet.DataType)];
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
     const double seconds =
