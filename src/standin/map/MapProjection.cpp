@@ -138,6 +138,14 @@ void TMercatorView::ZoomAt(TPixel pixel, double factor) {
   Changed();
 }
 
+void TMercatorView::CentreOn(TWorldPoint world, double mostMinutesWide) {
+  if (!std::isfinite(world.X) || !std::isfinite(world.Y) || !(mostMinutesWide > 0)) return;
+  const double closest = m_pixelWidth * kMinutesAroundTheWorld / mostMinutesWide;
+  m_worldPixels = std::min(std::max(m_worldPixels, closest), kMaxWorldPixels);
+  m_centre = world;
+  Changed();
+}
+
 void TMercatorView::PanBy(double dx, double dy) {
   if (!std::isfinite(dx) || !std::isfinite(dy)) return;
   m_centre.X -= dx / m_worldPixels;

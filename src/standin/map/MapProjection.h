@@ -85,6 +85,9 @@ class TMercatorView {
   // Zooms by `factor` (>1 in) keeping the point under `pixel` in place; out
   // no further than one world filling the window.
   void ZoomAt(TPixel pixel, double factor);
+  // Puts `world` in the middle, zooming in first where the view is wider than
+  // `mostMinutesWide` (never out).
+  void CentreOn(TWorldPoint world, double mostMinutesWide);
   // The content follows the mouse by `dx`, `dy` pixels.
   void PanBy(double dx, double dy);
 

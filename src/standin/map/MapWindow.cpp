@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStaticText>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -17,6 +18,7 @@
 #include "aprs/APRSParser.h"
 #include "standin/map/BasemapPainter.h"
 #include "standin/map/Declutter.h"
+#include "standin/map/FindBox.h"
 #include "standin/map/HeardStation.h"
 #include "standin/map/MapReadout.h"
 #include "standin/map/TilePlacement.h"
@@ -47,6 +49,8 @@ constexpr double kFanGap = 2.0;                 // pixels between fanned-out ico
 constexpr double kFanReach = 120.0;             // pixels from its place a fanned-out icon may lie
 constexpr double kScaleBarPixels = 120.0;       // the longest scale bar
 constexpr double kScaleBarMargin = 10.0;
+constexpr double kFoundRegionMinutes = 120.0;  // a station found is shown in a view at most 2 degrees wide
+constexpr int kFindMargin = 8;
 constexpr double kMetresPerMinuteOfLatitude = 1852.0;
 const QColor kScaleBar(0x20, 0x20, 0x20);
 const QColor kScaleBarBack(0xFF, 0xFF, 0xFF, 0xB0);
@@ -148,6 +152,10 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
   m_pointer = new QLabel(m_status);
   m_pointer->setObjectName(QStringLiteral("lblPointer"));
   m_status->addWidget(m_pointer);
+  m_find = new TFindBox(this);
+  m_find->OnChosen = [this](const QString& name) { GoToStation(name); };
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  connect(find, &QShortcut::activated, this, &TMapWindow::OpenFind);
   resize(m_view.PixelWidth(), m_view.PixelHeight());
   // Until the user moves the map it reports exactly the bounds it opened with.
   m_map->SetBounds(m_view.VisibleArea());
@@ -257,8 +265,9 @@ QString TMapWindow::StationTitleAt(QPointF pixel) const {
          QStringLiteral(": ") + SymbolTitle(station->SymbolTable, station->SymbolCode);
 }
 
-QString TMapWindow::StationReportAt(QPointF pixel) const {
-  const std::size_t found = StationNear(pixel);
+QString TMapWindow::StationReportAt(QPointF pixel) const { return ReportOf(StationNear(pixel)); }
+
+QString TMapWindow::ReportOf(std::size_t found) const {
   if (!m_heard || found >= m_heard->size()) return {};
   const THeardStation& heard = (*m_heard)[found];
   const auto packet = aprs::ParsePacket(heard.Header + ":" + heard.InfoField);
@@ -268,6 +277,27 @@ QString TMapWindow::StationReportAt(QPointF pixel) const {
   return QString::fromLatin1(report.data(), static_cast<qsizetype>(report.size()))
       .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
       .trimmed();
+}
+
+void TMapWindow::OpenFind() {
+  m_find->setGeometry(kFindMargin, kFindMargin, std::min(width() - 2 * kFindMargin, 360), m_find->sizeHint().height());
+  m_find->Open(m_heard ? PlacedNames(*m_heard) : QStringList());
+}
+
+bool TMapWindow::GoToStation(const QString& name) {
+  const std::size_t found = m_heard ? FindHeard(*m_heard, name.toStdString()) : 0;
+  if (!m_heard || found >= m_heard->size()) {
+    m_status->showMessage(QStringLiteral("No station %1 with a place on the map").arg(name), 5000);
+    return false;
+  }
+  const THeardStation& station = (*m_heard)[found];
+  m_view.CentreOn(ToWorld(station.Longitude * units::kMinutesPerDegree, station.Latitude * units::kMinutesPerDegree),
+                  kFoundRegionMinutes);
+  ViewChanged();
+  const TPixel at =
+      m_view.ToPixel(station.Longitude * units::kMinutesPerDegree, station.Latitude * units::kMinutesPerDegree);
+  QToolTip::showText(mapToGlobal(QPointF(at.X, at.Y)).toPoint(), ReportOf(found), this);
+  return true;
 }
 
 void TMapWindow::ViewChanged() {

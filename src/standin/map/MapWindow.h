@@ -100,6 +100,12 @@ class TMapWindow : public QWidget {
   QString StationReportAt(QPointF pixel) const;
   // The callsign and symbol name of the station drawn nearest `pixel`, its tooltip.
   QString StationTitleAt(QPointF pixel) const;
+  // Centres the map on the heard station named `name` (zooming in to a region
+  // when the view is wider) and shows its report; false, saying so in the
+  // status bar, when no station of that name has a place.
+  bool GoToStation(const QString& name);
+  // Ctrl+F: the find box opens over the map.
+  void OpenFind();
   // How weather stations' labels show their weather.
   void SetWeatherUnits(const TWeatherUnits& units);
   const TWeatherUnits& WeatherUnits() const { return m_weatherUnits; }
@@ -123,6 +129,8 @@ class TMapWindow : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  // The full text report of the latest packet of the station at `index` of the heard list.
+  QString ReportOf(std::size_t index) const;
   // The index of the station drawn nearest `pixel` within a click's reach, else Size().
   std::size_t StationNear(QPointF pixel) const;
   // Where a station is drawn: at its place, or fanned out from a crowd at one spot.
@@ -165,6 +173,7 @@ class TMapWindow : public QWidget {
   std::vector<TDrawnStation> m_drawn;     // the last frame's, in drawing order
   QHash<std::uint32_t, TPixel> m_fanned;  // offsets of the last frame's fanned-out icons
   QStatusBar* m_status = nullptr;
+  class TFindBox* m_find = nullptr;
   QLabel* m_pointer = nullptr;
   // What makes two circles look the same: radius in half pixels, pen and fill.
   using TCircleLook = std::tuple<int, std::int32_t, std::int16_t, std::int16_t, std::int32_t>;

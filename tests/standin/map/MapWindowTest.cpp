@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -260,6 +264,36 @@ TEST_F(WindowFixture, CirclesArePaintedAtTheirCentreAndRadius) {
   const QColor door = image.pixelColor(station.toPoint() + QPoint(0, 3));
   EXPECT_GT(door.red(), 150) << door.name().toStdString();
   EXPECT_LT(door.green(), 100) << door.name().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowFixture, FindCompletesOverPlacedStationsAndCentresOnTheOneChosen) {
+  const std::vector<THeardStation> heard = {
+      {"N0CALL-7", "N0CALL-7>APRS", "!4450.00N/09400.00W-", '/', '-', true, 44 + 50 / 60.0, -94.0},
+      {"VE2XYZ", "VE2XYZ>APRS", ">no place yet", 0, 0, false, 0, 0},
+      {"K1ABC-9", "K1ABC-9>APRS", "!4500.00N/09330.00W>", '/', '>', true, 45.0, -93.5}};
+  window.SetHeardStations(&heard);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+  auto* box = window.findChild<QLineEdit*>(QStringLiteral("edFind"));
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->isVisible());
+  const auto* names = qobject_cast<QStringListModel*>(box->completer()->model());
+  ASSERT_NE(names, nullptr);
+  EXPECT_EQ(names->stringList(), (QStringList{"K1ABC-9", "N0CALL-7"})) << "only stations with a place";
+
+  QTest::keyClicks(box, QStringLiteral("k1abc-9"));
+  box->completer()->popup()->hide();
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_FALSE(box->isVisible());
+  EXPECT_LE(window.VisibleArea().Width, 120.0 + 1e-6) << "zoomed in from a 4-degree view";
+  EXPECT_NEAR(window.View().Centre().X, ToWorld(-93.5 * 60, 45.0 * 60).X, 1e-9);
+  EXPECT_NEAR(window.View().Centre().Y, ToWorld(-93.5 * 60, 45.0 * 60).Y, 1e-9);
+  EXPECT_FALSE(window.GoToStation(QStringLiteral("VE2XYZ"))) << "no place to show";
 }
 
 }  // namespace
