@@ -35,12 +35,13 @@ class TStandInWindow : public QWidget {
   // The user closed the window: the host is closing.
   std::function<void()> OnClose;
 
+  // The menu of the menu bar titled `title`, made when missing.
+  QMenu* Menu(const QString& title);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  QMenu* Menu(const QString& title);
-
   QLabel* lblFeed;
   QLabel* lblHeard;
   QLabel* lblTiles;

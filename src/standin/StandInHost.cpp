@@ -17,7 +17,9 @@
 #include "aprs/APRSParser.h"
 #include "standin/HostSettingsDialog.h"
 #include "standin/HostWindow.h"
+#include "standin/base/SettingsChecks.h"
 #include "standin/feeds/ViewFilter.h"
+#include "standin/map/FilterMenu.h"
 #include "standin/map/MapWindow.h"
 #include "standin/tiles/TileFetcher.h"
 #include "standin/tiles/TilesSetting.h"
@@ -89,6 +91,7 @@ bool TStandInHost::ApplySettings(const TStandInSettings& wanted) {
   const bool tilesChanged = tilesOf(wanted) != tilesOf(m_settings);
   const bool kept = KeepInSettings([&wanted](const std::string&) { return SaveStandInSettings(wanted); });
   m_settings = wanted;
+  if (m_mapWindow) m_mapWindow->SetOwnPosition(ParseOwnPosition(m_settings.MyPosition));
   if (feedChanged) RestartFeed();
   if (tilesChanged) MakeTiles();
   UpdateWindow();
@@ -129,6 +132,26 @@ bool TStandInHost::SetTilesOn(bool on) {
   m_tiles->SetEnabled(on);
   const bool kept = KeepInSettings(
       [this](const std::string& iniPath) { return KeepTilesChoice(iniPath, m_tiles->Enabled(), m_tiles->Template()); });
+  UpdateWindow();
+  return kept;
+}
+
+bool TStandInHost::SetMapFilter(const TMapFilter& filter) {
+  m_settings.Show = filter;
+  if (m_mapWindow) m_mapWindow->SetFilter(filter);
+  const bool kept = KeepInSettings([&filter](const std::string& iniPath) {
+    settings::TWriteResult written =
+        settings::WritePrivateProfileString(kHostSection, kShowKindsKey, KindsValue(filter), iniPath);
+    if (written.Ok)
+      written = settings::WritePrivateProfileString(kHostSection, kShowHeardKey, HeardValue(filter), iniPath);
+    if (written.Ok)
+      written =
+          settings::WritePrivateProfileString(kHostSection, kShowAgeKey, std::to_string(filter.MaxAgeMinutes), iniPath);
+    if (written.Ok)
+      written = settings::WritePrivateProfileString(kHostSection, kShowWithinKey, text::FormatGeneral(filter.WithinKm),
+                                                    iniPath);
+    return written;
+  });
   UpdateWindow();
   return kept;
 }
@@ -382,12 +405,16 @@ void TStandInHost::ShowWindow() {
     m_window->AddTilesEntry(m_tiles->Problem(), m_tiles->Enabled(), [this](bool on) { SetTilesOn(on); });
     m_window->AddSettingsEntry([this] { OpenSettings(); });
     m_window->AddWeatherEntries(m_settings.Weather, [this](const TWeatherUnits& units) { SetWeatherUnits(units); });
+    AddFilterMenu(*m_window->Menu(QStringLiteral("&View")), m_settings.Show,
+                  [this](const TMapFilter& filter) { SetMapFilter(filter); });
   }
   UpdateWindow();
   m_window->show();
   if (!m_mapWindow) {
     m_mapWindow = std::make_unique<TMapWindow>(m_map);
     m_mapWindow->SetWeatherUnits(m_settings.Weather);
+    m_mapWindow->SetFilter(m_settings.Show);
+    m_mapWindow->SetOwnPosition(ParseOwnPosition(m_settings.MyPosition));
     m_mapWindow->SetHeardStations(&m_stations);
     LoadMapBasemap(*m_mapWindow, m_applicationDir);
     m_mapWindow->SetTiles(m_tiles.get());

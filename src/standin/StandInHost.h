@@ -92,6 +92,8 @@ class TStandInHost : public QObject,
   // The user turned "Filter follows map" on or off: the APRS-IS feed follows the
   // view (Filter=view) or goes back to the filter typed before (kept as FilterLast).
   bool SetFilterFollowsMap(bool on);
+  // The View menu's filters: applied to the map and kept in the settings file.
+  bool SetMapFilter(const TMapFilter& filter);
   // The settings dialog's OK: every key written in one replace of the file, then
   // applied at once. A changed feed replaces the running one and changed tiles
   // the tile client, without a restart. False, with the reason in the window,

@@ -87,6 +87,14 @@ TStandInSettings LoadStandInSettings(const std::string& iniPath) {
     const auto most = text::ToInt(text::Trim(*v));
     if (most && *most > 0) settings.MaxStations = *most;
   }
+  {
+    const auto kinds = value("showkinds");
+    const auto heard = value("showheard");
+    const auto age = value("showageminutes");
+    const auto within = value("showwithinkm");
+    ReadMapFilter(kinds ? &*kinds : nullptr, heard ? &*heard : nullptr, age ? &*age : nullptr,
+                  within ? &*within : nullptr, settings.Show);
+  }
   ReadWeatherUnits(value("weatherlabels").value_or(""), value("temperature").value_or(""),
                    value("windspeed").value_or(""), settings.Weather);
   return settings;

@@ -18,12 +18,14 @@
 //   TilesCacheMB=256       ; the tiles kept on disk, cut to this many MiB oldest first
 //   MaxStations=250000     ; the station list's bound: past it the oldest heard go first
 //   WeatherLabels, Temperature, WindSpeed: see WeatherUnits.h
+//   ShowKinds, ShowHeard, ShowAgeMinutes, ShowWithinKm: see MapFilter.h
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "settings/PrivateProfile.h"
+#include "standin/base/MapFilter.h"
 #include "standin/base/WeatherUnits.h"
 #include "text/Units.h"
 
@@ -75,6 +77,7 @@ struct TStandInSettings {
   std::string TilesAttribution;
   int TilesCacheMB = kDefaultTilesCacheMB;
   int MaxStations = kDefaultMaxStations;  // at least 1
+  TMapFilter Show;                        // the View menu's filters of what the map shows
   TWeatherUnits Weather;                  // the View menu's weather labels
 };
 

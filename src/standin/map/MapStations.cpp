@@ -18,6 +18,7 @@ void TMapStations::Update(std::size_t index, std::string_view callsign, char sym
   if (index >= m_stations.size()) m_stations.resize(index + 1);
   TMapStation& station = m_stations[index];
   if (station.Callsign != callsign) station.Callsign = std::string(callsign);
+  station.HeardAt = now;
   if (symbolTable && symbolCode) {
     station.SymbolTable = symbolTable;
     station.SymbolCode = symbolCode;
@@ -40,6 +41,12 @@ void TMapStations::Update(std::size_t index, std::string_view callsign, char sym
   station.World = world;
   station.HasPosition = true;
   Place(static_cast<std::uint32_t>(index), station);
+}
+
+void TMapStations::SetHowHeard(std::size_t index, TStationKind kind, bool viaInternet) {
+  if (index >= m_stations.size()) return;
+  m_stations[index].Kind = kind;
+  m_stations[index].ViaInternet = viaInternet;
 }
 
 void TMapStations::SetWeather(std::size_t index, const TWeatherReading& reading) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "standin/base/MapFilter.h"
 #include "standin/map/MapProjection.h"
 #include "standin/map/WeatherLabel.h"
 
@@ -35,6 +36,10 @@ struct TMapStation {
   // A weather station's last weather; none for other stations.
   bool HasWeather = false;
   TWeatherReading Weather;
+  // What the View menu's filters ask of it.
+  TStationKind Kind = TStationKind::Other;
+  bool ViaInternet = false;
+  double HeardAt = 0;  // seconds on the caller's clock
   std::uint32_t Cell = 0;
   std::uint32_t Slot = 0;
 };
@@ -51,6 +56,8 @@ class TMapStations {
   // when `hasPosition`, its place. A packet without a place leaves the last one.
   void Update(std::size_t index, std::string_view callsign, char symbolTable, char symbolCode, bool hasPosition,
               double latitude, double longitude, double now);
+  // How the station at `index` was last heard: its kind and whether through the Internet.
+  void SetHowHeard(std::size_t index, TStationKind kind, bool viaInternet);
   // The station at `index` reported its weather.
   void SetWeather(std::size_t index, const TWeatherReading& reading);
   void Clear();

@@ -21,6 +21,7 @@
 #include "standin/map/FindBox.h"
 #include "standin/map/HeardStation.h"
 #include "standin/map/MapReadout.h"
+#include "standin/map/StationFilter.h"
 #include "standin/map/TilePlacement.h"
 #include "standin/tiles/TileFetcher.h"
 #include "stations/Geodesy.h"
@@ -181,6 +182,8 @@ void TMapWindow::StationHeard(std::size_t index) {
   const THeardStation& heard = (*m_heard)[index];
   m_stations.Update(index, heard.Callsign, heard.SymbolTable, heard.SymbolCode, heard.HasPosition, heard.Latitude,
                     heard.Longitude, Clock());
+  m_stations.SetHowHeard(index, KindOf(heard.SymbolTable, heard.SymbolCode, !heard.Sender.empty()),
+                         HeardViaInternet(heard.Header));
   m_labels.remove(static_cast<std::uint32_t>(index));
   // A weather station's label carries its weather: only its lines are read for it.
   if (heard.SymbolCode == '_') {
@@ -198,6 +201,22 @@ void TMapWindow::StationHeard(std::size_t index) {
     }
   }
   ScheduleRepaint();
+}
+
+bool TMapWindow::Shown(std::uint32_t index, double now) const {
+  if (m_filter == TMapFilter{}) return true;
+  const TMapStation* station = m_stations.At(index);
+  return station != nullptr && FilterShows(m_filter, *station, now, m_own);
+}
+
+void TMapWindow::SetFilter(const TMapFilter& filter) {
+  m_filter = filter;
+  update();
+}
+
+void TMapWindow::SetOwnPosition(const std::optional<TOwnPosition>& own) {
+  m_own = own;
+  update();
 }
 
 void TMapWindow::SetWeatherUnits(const TWeatherUnits& units) {
@@ -247,7 +266,9 @@ std::size_t TMapWindow::StationNear(QPointF pixel) const {
   const TWorldPoint b = m_view.ToWorld({pixel.x() + reach, pixel.y() + reach});
   double nearest = kPickPixels * kPickPixels;
   std::size_t found = m_stations.Size();
+  const double now = m_filter != TMapFilter{} ? Clock() : 0.0;
   m_stations.ForEachIn(a.X, a.Y, b.X, b.Y, [&](std::uint32_t index, TWorldPoint world) {
+    if (!Shown(index, now)) return;  // what is not drawn cannot be clicked
     const TPixel at = DrawnAt(index, world);
     const double distance = (at.X - pixel.x()) * (at.X - pixel.x()) + (at.Y - pixel.y()) * (at.Y - pixel.y());
     if (distance <= nearest) {
@@ -480,7 +501,10 @@ void TMapWindow::GatherStations() {
   std::vector<std::int64_t> taken(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), kFree);
   m_drawn.clear();
   bool sameSpot = false;
+  // A station filtered out takes no cell: the next in it shows instead.
+  const double now = m_filter != TMapFilter{} ? Clock() : 0.0;
   m_stations.ForEachIn(from.X, from.Y, to.X, to.Y, [&](std::uint32_t index, TWorldPoint world) {
+    if (!Shown(index, now)) return;
     const double copy = m_view.NearestCopy(world.X) - world.X;
     const TPixel at = m_view.WorldToPixel({world.X + copy, world.Y});
     if (at.X < -kStationMargin || at.Y < -kStationMargin || at.X > width() + kStationMargin ||

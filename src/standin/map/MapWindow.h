@@ -31,6 +31,8 @@
 #include <tuple>
 #include <vector>
 
+#include "standin/base/MapFilter.h"
+#include "standin/base/SettingsChecks.h"
 #include "standin/base/StandInSettings.h"
 #include "standin/map/Basemap.h"
 #include "standin/map/MapProjection.h"
@@ -106,6 +108,11 @@ class TMapWindow : public QWidget {
   bool GoToStation(const QString& name);
   // Ctrl+F: the find box opens over the map.
   void OpenFind();
+  // What the map shows of the stations heard, and the own position its
+  // distance filter measures from (none: the distance filter shows all).
+  void SetFilter(const TMapFilter& filter);
+  void SetOwnPosition(const std::optional<TOwnPosition>& own);
+  const TMapFilter& Filter() const { return m_filter; }
   // How weather stations' labels show their weather.
   void SetWeatherUnits(const TWeatherUnits& units);
   const TWeatherUnits& WeatherUnits() const { return m_weatherUnits; }
@@ -129,6 +136,8 @@ class TMapWindow : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  // Whether the filters let the station at `index` show, `now` on Clock().
+  bool Shown(std::uint32_t index, double now) const;
   // The full text report of the latest packet of the station at `index` of the heard list.
   QString ReportOf(std::size_t index) const;
   // The index of the station drawn nearest `pixel` within a click's reach, else Size().
@@ -163,6 +172,8 @@ class TMapWindow : public QWidget {
   qreal m_symbolsRatio = 1.0;                  // the screen's device pixel ratio the icons are drawn for
   QHash<std::uint32_t, QStaticText> m_labels;  // by station index; dropped when the station is heard
   TWeatherUnits m_weatherUnits;
+  TMapFilter m_filter;
+  std::optional<TOwnPosition> m_own;
   struct TDrawnStation {
     std::uint32_t Index = 0;
     TPixel At;             // where its icon goes

@@ -2,6 +2,7 @@
 // What the settings dialog accepts as a callsign, a position and a port.
 #include <gtest/gtest.h>
 
+#include "standin/base/MapFilter.h"
 #include "standin/base/SettingsChecks.h"
 
 namespace standin {
@@ -49,6 +50,38 @@ TEST(SettingsChecks, PortsRatesAndSizes) {
   EXPECT_NE(CheckReadableFile("/nonexistent/capture.txt"), std::nullopt);
   EXPECT_NE(CheckReadableFile("/tmp"), std::nullopt) << "a folder is no file";
   EXPECT_NE(CheckDevice("/dev/ttyNOSUCH9"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace standin
+
+namespace standin {
+namespace {
+
+TEST(MapFilterSetting, WrittenValuesReadBackAndJunkShowsAll) {
+  TMapFilter chosen;
+  chosen.Kinds = {true, false, true, false, true, false};
+  chosen.Internet = false;
+  chosen.MaxAgeMinutes = 30;
+  chosen.WithinKm = 100;
+  const std::string kinds = KindsValue(chosen);
+  const std::string heard = HeardValue(chosen);
+  EXPECT_EQ(kinds, "digis,mobiles,objects");
+  const std::string age = "30";
+  const std::string within = "100";
+  TMapFilter read;
+  ReadMapFilter(&kinds, &heard, &age, &within, read);
+  EXPECT_EQ(read, chosen);
+
+  const std::string junkKinds = " Digis , bogus,WEATHER";
+  const std::string badAge = "-5";
+  const std::string badKm = "nan";
+  TMapFilter junk;
+  ReadMapFilter(&junkKinds, nullptr, &badAge, &badKm, junk);
+  EXPECT_EQ(KindsValue(junk), "digis,weather");
+  EXPECT_TRUE(junk.Radio && junk.Internet);
+  EXPECT_EQ(junk.MaxAgeMinutes, 0);
+  EXPECT_EQ(junk.WithinKm, 0.0);
 }
 
 }  // namespace

@@ -297,3 +297,47 @@ TEST_F(WindowFixture, FindCompletesOverPlacedStationsAndCentresOnTheOneChosen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowFixture, EachKindFilterHidesExactlyItsKind) {
+  // One station of each kind, in the order of TStationKind, well apart.
+  const std::vector<THeardStation> heard = {
+      {"DIGI", "DIGI>APRS", "!4450.00N/09400.00W#", '/', '#', true, 44.83, -94.0},
+      {"GATE", "GATE>APRS", "!4450.00NI09330.00W&", 'I', '&', true, 44.83, -93.5},
+      {"CAR-9", "CAR-9>APRS", "!4420.00N/09400.00W>", '/', '>', true, 44.33, -94.0},
+      {"WX", "WX>APRS", "!4420.00N/09330.00W_", '/', '_', true, 44.33, -93.5},
+      {"OBJ", "SENDER>APRS", ";OBJ      *111111z4435.00N/09345.00W-", '/', '-', true, 44.58, -93.75, "SENDER"},
+      {"HOME", "HOME>APRS,TCPIP*,qAC,T2", "!4435.00N/09415.00W-", '/', '-', true, 44.58, -94.25}};
+  window.SetHeardStations(&heard);
+  const auto shown = [&] {
+    window.grab();
+    std::vector<bool> out;
+    for (const THeardStation& s : heard) {
+      const TPixel at = window.View().ToPixel(s.Longitude * 60, s.Latitude * 60);
+      out.push_back(!window.StationTitleAt(QPointF(at.X, at.Y)).isEmpty());
+    }
+    return out;
+  };
+  ASSERT_EQ(shown(), std::vector<bool>(heard.size(), true));
+  for (std::size_t kind = 0; kind < kStationKinds; ++kind) {
+    TMapFilter filter;
+    filter.Kinds[kind] = false;
+    window.SetFilter(filter);
+    std::vector<bool> expected(heard.size(), true);
+    expected[kind] = false;
+    EXPECT_EQ(shown(), expected) << kKindWords[kind];
+  }
+  TMapFilter radioOnly;
+  radioOnly.Internet = false;
+  window.SetFilter(radioOnly);
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, true, true, false})) << "HOME came through the Internet";
+
+  TMapFilter near;
+  near.WithinKm = 36;
+  window.SetOwnPosition(TOwnPosition{44.83, -94.0});  // at DIGI: OBJ and HOME 34 km away, GATE 39 km
+  window.SetFilter(near);
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, false, true, true}));
+}
+
+}  // namespace

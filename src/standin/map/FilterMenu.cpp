@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "standin/map/FilterMenu.h"
+
+#include <QActionGroup>
+#include <array>
+#include <memory>
+
+namespace standin {
+
+namespace {
+
+constexpr std::array<const char*, kStationKinds> kKindEntries = {
+    "&Digipeaters", "&IGates", "&Mobiles", "&Weather stations", "&Objects and items", "O&thers"};
+constexpr std::array<int, 4> kAges = {10, 30, 60, 0};
+constexpr std::array<double, 4> kDistances = {50, 100, 250, 0};
+
+QAction* Check(QMenu* menu, const QString& text, const QString& name, bool on) {
+  QAction* action = menu->addAction(text);
+  action->setObjectName(name);
+  action->setCheckable(true);
+  action->setChecked(on);
+  return action;
+}
+
+}  // namespace
+
+void AddFilterMenu(QMenu& view, const TMapFilter& filter, std::function<void(const TMapFilter&)> onChange) {
+  QMenu* show = view.addMenu(QStringLiteral("&Show"));
+  show->setObjectName(QStringLiteral("mnuShow"));
+  // The menu's own copy of the filter, changed entry by entry.
+  auto current = std::make_shared<TMapFilter>(filter);
+  const auto changed = [current, onChange = std::move(onChange)] { onChange(*current); };
+
+  for (std::size_t i = 0; i < kStationKinds; ++i) {
+    QAction* kind = Check(show, QString::fromLatin1(kKindEntries[i]),
+                          QStringLiteral("actShow_") + QString::fromLatin1(kKindWords[i]), filter.Kinds[i]);
+    QObject::connect(kind, &QAction::toggled, show, [current, changed, i](bool on) {
+      current->Kinds[i] = on;
+      changed();
+    });
+  }
+  show->addSeparator();
+  QAction* radio = Check(show, QStringLiteral("Heard over &radio"), QStringLiteral("actShowRadio"), filter.Radio);
+  QObject::connect(radio, &QAction::toggled, show, [current, changed](bool on) {
+    current->Radio = on;
+    changed();
+  });
+  QAction* internet =
+      Check(show, QStringLiteral("Heard via the I&nternet"), QStringLiteral("actShowInternet"), filter.Internet);
+  QObject::connect(internet, &QAction::toggled, show, [current, changed](bool on) {
+    current->Internet = on;
+    changed();
+  });
+
+  show->addSeparator();
+  auto* ages = new QActionGroup(show);
+  for (const int minutes : kAges) {
+    const QString text =
+        minutes > 0 ? QStringLiteral("Heard in the last %1 minutes").arg(minutes) : QStringLiteral("Heard at any time");
+    QAction* age = Check(show, text, QStringLiteral("actShowAge%1").arg(minutes), filter.MaxAgeMinutes == minutes);
+    ages->addAction(age);
+    QObject::connect(age, &QAction::triggered, show, [current, changed, minutes] {
+      current->MaxAgeMinutes = minutes;
+      changed();
+    });
+  }
+
+  show->addSeparator();
+  auto* distances = new QActionGroup(show);
+  for (const double km : kDistances) {
+    const QString text =
+        km > 0 ? QStringLiteral("Within %1 km of my position").arg(km) : QStringLiteral("At any distance");
+    QAction* distance = Check(show, text, QStringLiteral("actShowWithin%1").arg(km), filter.WithinKm == km);
+    distances->addAction(distance);
+    QObject::connect(distance, &QAction::triggered, show, [current, changed, km] {
+      current->WithinKm = km;
+      changed();
+    });
+  }
+}
+
+}  // namespace standin

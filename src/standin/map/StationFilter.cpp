@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "standin/map/StationFilter.h"
+
+#include "aprs/APRSParser.h"
+#include "stations/Geodesy.h"
+#include "text/Units.h"
+
+namespace standin {
+
+namespace {
+
+constexpr double kKmPerMile = 1.609344;
+constexpr double kSecondsPerMinute = 60.0;
+
+}  // namespace
+
+TStationKind KindOf(char symbolTable, char symbolCode, bool isObjectOrItem) {
+  if (isObjectOrItem) return TStationKind::Object;
+  if (symbolCode == '#') return TStationKind::Digi;
+  if (symbolCode == '&' && symbolTable != '/') return TStationKind::IGate;
+  if (symbolCode == '_') return TStationKind::Weather;
+  if (aprs::IsMobileSymbol(symbolTable, symbolCode)) return TStationKind::Mobile;
+  return TStationKind::Other;
+}
+
+bool HeardViaInternet(std::string_view header) {
+  const std::string_view path = aprs::PathOfHeader(header);
+  if (aprs::ScanPath(path).ViaInternet) return true;
+  for (std::size_t at = path.find("qA"); at != std::string_view::npos; at = path.find("qA", at + 1))
+    if (at == 0 || path[at - 1] == ',') return true;
+  return false;
+}
+
+bool FilterShows(const TMapFilter& filter, const TMapStation& station, double now,
+                 const std::optional<TOwnPosition>& own) {
+  if (!filter.Shows(station.Kind)) return false;
+  if (!(station.ViaInternet ? filter.Internet : filter.Radio)) return false;
+  if (filter.MaxAgeMinutes > 0 && now - station.HeardAt > filter.MaxAgeMinutes * kSecondsPerMinute) return false;
+  if (filter.WithinKm > 0 && own && station.HasPosition) {
+    const double km =
+        tarvik::GreatCircleMiles(own->Latitude, own->Longitude, station.Latitude, station.Longitude) * kKmPerMile;
+    if (km > filter.WithinKm) return false;
+  }
+  return true;
+}
+
+}  // namespace standin
