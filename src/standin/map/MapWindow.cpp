@@ -23,6 +23,7 @@
 #include "standin/map/MapReadout.h"
 #include "standin/map/StationFilter.h"
 #include "standin/map/TilePlacement.h"
+#include "standin/map/TrackStyle.h"
 #include "standin/tiles/TileFetcher.h"
 #include "stations/Geodesy.h"
 
@@ -81,6 +82,8 @@ constexpr int kAttributionPadding = 3;
 const QColor kLabel(0x6A, 0x66, 0x5C);
 const QColor kStation(0x20, 0x20, 0x20);
 const QColor kTrack(0xC0, 0x30, 0x30, 0xB0);
+constexpr double kTrackWidth = 1.5;
+constexpr double kTrackArrow = 7.0;  // pixels from base to tip
 
 Qt::BrushStyle HatchStyle(int fillMode) {
   switch (fillMode) {
@@ -526,6 +529,29 @@ void TMapWindow::GatherStations() {
   if (sameSpot) FanOut();
 }
 
+void TMapWindow::PaintTrack(QPainter& painter, const std::vector<TTrackPoint>& track, double copy, double now) const {
+  // Oldest first: each segment as old as its newer end, fading with it, with
+  // an arrow the way the station went where the segment is long enough.
+  for (std::size_t i = 1; i < track.size(); ++i) {
+    const double age = now - track[i].Time;
+    if (age > TMapStations::kTrackAgeSeconds) continue;
+    const TPixel from = m_view.WorldToPixel({track[i - 1].World.X + copy, track[i - 1].World.Y});
+    const TPixel to = m_view.WorldToPixel({track[i].World.X + copy, track[i].World.Y});
+    QColor colour = kTrack;
+    colour.setAlphaF(static_cast<float>(kTrack.alphaF() * TrackOpacity(age, TMapStations::kTrackAgeSeconds)));
+    painter.setPen(QPen(colour, kTrackWidth));
+    painter.drawLine(QPointF(from.X, from.Y), QPointF(to.X, to.Y));
+    if (const auto arrow = TrackArrow(from, to, kTrackArrow)) {
+      painter.setBrush(colour);
+      const std::array<QPointF, 3> corners = {QPointF((*arrow)[0].X, (*arrow)[0].Y),
+                                              QPointF((*arrow)[1].X, (*arrow)[1].Y),
+                                              QPointF((*arrow)[2].X, (*arrow)[2].Y)};
+      painter.drawPolygon(corners.data(), static_cast<int>(corners.size()));
+    }
+  }
+  painter.setBrush(Qt::NoBrush);
+}
+
 void TMapWindow::FanOut() {
   // Stations drawn on one pixel go round it on a ring, in the order they came.
   std::stable_sort(m_drawn.begin(), m_drawn.end(),
@@ -558,9 +584,7 @@ void TMapWindow::PaintStations(QPainter& painter) {
   // Icons first, none over another; then labels, none over an icon or a label.
   TDeclutter placed(width(), height());
   const double now = Clock();
-  const QPen trackPen(kTrack, 1.2);
   const QPen leaderPen(kFanLeader, 1.0);
-  QPolygonF track;
   std::size_t shown = 0;
   for (const TDrawnStation& drawn : m_drawn) {
     const TLabelBox box{drawn.At.X - half + kIconInset, drawn.At.Y - half + kIconInset, drawn.At.X + half - kIconInset,
@@ -571,18 +595,8 @@ void TMapWindow::PaintStations(QPainter& painter) {
     const TMapStation* const heard = m_stations.At(drawn.Index);
     if (heard == nullptr) continue;  // the grid only holds placed stations, but never trust an index
     const TMapStation& station = *heard;
-    if (station.Track.size() > 1 && aprs::IsMobileSymbol(station.SymbolTable, station.SymbolCode)) {
-      track.clear();
-      for (const TTrackPoint& point : station.Track)
-        if (now - point.Time <= TMapStations::kTrackAgeSeconds) {
-          const TPixel p = m_view.WorldToPixel({point.World.X + drawn.Copy, point.World.Y});
-          track << QPointF(p.X, p.Y);
-        }
-      if (track.size() > 1) {
-        painter.setPen(trackPen);
-        painter.drawPolyline(track);
-      }
-    }
+    if (station.Track.size() > 1 && aprs::IsMobileSymbol(station.SymbolTable, station.SymbolCode))
+      PaintTrack(painter, station.Track, drawn.Copy, now);
     if (drawn.At.X != drawn.Spot.X || drawn.At.Y != drawn.Spot.Y) {
       painter.setPen(leaderPen);
       painter.drawLine(QPointF(drawn.Spot.X, drawn.Spot.Y), QPointF(drawn.At.X, drawn.At.Y));

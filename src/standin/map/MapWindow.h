@@ -154,6 +154,8 @@ class TMapWindow : public QWidget {
   void BackgroundChanged();
   void PaintStations(QPainter& painter);
   void PaintCircles(QPainter& painter);
+  // A mobile's track on the world copy `copy`, `now` on Clock().
+  void PaintTrack(QPainter& painter, const std::vector<TTrackPoint>& track, double copy, double now) const;
   void PaintScaleBar(QPainter& painter) const;
   // The stations a frame draws, spread apart where several share one spot.
   void GatherStations();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "standin/map/MapProjection.h"
+#include "standin/map/TrackStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -183,3 +184,27 @@ TEST(MapProjection, ZoomKeepsThePointUnderTheMouseAndPanFollowsIt) {
 }
 
 }  // namespace
+
+namespace standin {
+namespace {
+
+TEST(TrackStyle, SegmentsFadeWithAgeAndArrowsPointTheWayTravelled) {
+  EXPECT_DOUBLE_EQ(TrackOpacity(0, 3600), 1.0);
+  EXPECT_DOUBLE_EQ(TrackOpacity(1800, 3600), 0.6);
+  EXPECT_DOUBLE_EQ(TrackOpacity(7200, 3600), 0.2);
+  EXPECT_DOUBLE_EQ(TrackOpacity(-5, 3600), 1.0) << "a clock step back is new";
+
+  EXPECT_FALSE(TrackArrow({0, 0}, {20, 0}, 7).has_value()) << "too short to carry one";
+  const auto east = TrackArrow({0, 0}, {100, 0}, 8);
+  ASSERT_TRUE(east.has_value());
+  EXPECT_DOUBLE_EQ((*east)[0].X, 54) << "tip past the middle, toward the newer end";
+  EXPECT_DOUBLE_EQ((*east)[1].X, 46);
+  EXPECT_DOUBLE_EQ(std::abs((*east)[1].Y - (*east)[2].Y), 8);
+  const auto north = TrackArrow({0, 100}, {0, 0}, 8);  // up the screen
+  ASSERT_TRUE(north.has_value());
+  EXPECT_DOUBLE_EQ((*north)[0].Y, 46);
+  EXPECT_GT((*north)[1].Y, (*north)[0].Y);
+}
+
+}  // namespace
+}  // namespace standin
