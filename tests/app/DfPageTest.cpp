@@ -116,6 +116,10 @@ TEST_F(DfPageTest, CrossingBearingsShowAFixThatTheWindowAndClearHuntTakeAway) {
   SetWindow("60");
   EXPECT_EQ(form->Store.Df().Window(), 60);
   EXPECT_EQ(Cell(Groups(), 0, 3), "2 used, 1 left out");
+  // The clock ages them out of the window with no new report.
+  utcNow = kNow + 61 * kMinute;
+  form->tmrClockTimer();
+  EXPECT_EQ(Cell(Groups(), 0, 1), "no fix");
 
   QTest::mouseClick(Child<QPushButton>(*form, "btnClearHunt"), Qt::LeftButton);
   EXPECT_EQ(Groups().rowCount(), 0);

@@ -221,7 +221,8 @@ void TDfPage::ShowReports() {
   lvDfReports->resizeColumnsToContents();
   QStringList warnings;
   for (const std::string& w : fix->Warnings) warnings << QString::fromStdString(w);
-  lblDfWarnings->setText(warnings.isEmpty() ? QString() : QStringLiteral("Warnings: ") + warnings.join("; "));
+  lblDfWarnings->setText(QStringLiteral("Warnings: ") +
+                         (warnings.isEmpty() ? QStringLiteral("none") : warnings.join("; ")));
 }
 
 void TDfPage::ShowStatus(const QString& text) {
