@@ -15,6 +15,8 @@
 namespace tarvik {
 
 inline constexpr int kClockIntervalMs = 5000;
+// How long the DF fixes wait after a report, so that a burst costs one fix per group.
+inline constexpr int kDfFixDelayMs = 250;
 
 // The clock seam: the current time (in any time zone; the panels convert it).
 using TWallClock = std::function<QDateTime()>;

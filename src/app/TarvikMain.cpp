@@ -137,6 +137,13 @@ void TMainForm::CreatePages() {
   PageControl->addTab(tsLogView, QStringLiteral("Packet Log"));
   tsCoverage = new TCoveragePage(context, m_services.AskExportPath, PageControl);
   PageControl->addTab(tsCoverage, QStringLiteral("Coverage"));
+  tsDirectionFinding = new TDfPage(context, m_services.AskExportPath, m_services.Clipboard, PageControl);
+  PageControl->addTab(tsDirectionFinding, QStringLiteral("Direction Finding"));
+  tmrDfFix = new QTimer(this);
+  tmrDfFix->setObjectName(QStringLiteral("tmrDfFix"));
+  tmrDfFix->setSingleShot(true);
+  tmrDfFix->setInterval(kDfFixDelayMs);
+  connect(tmrDfFix, &QTimer::timeout, this, [this] { tsDirectionFinding->UpdateFixes(); });
   connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
 
   // The window's default button: Enter presses "&Draw Circles" unless the
@@ -336,6 +343,7 @@ void TMainForm::WMDataAvailable(TDataAvailableEvent& message) {
     // A rejected packet is freed by the store, unlogged.
     if (Store.Take(std::move(packet), MyCall, [this](const std::string& line) { tsLogView->QueuePacketLogLine(line); }))
       ListChanged = true;
+    if (Store.DfFixesDue() && !tmrDfFix->isActive()) tmrDfFix->start();
   });
 }
 

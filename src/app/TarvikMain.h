@@ -25,6 +25,7 @@
 #include "app/TrayIcon.h"
 #include "app/pages/CirclesPage.h"
 #include "app/pages/CoveragePage.h"
+#include "app/pages/DfPage.h"
 #include "app/pages/PacketLogPage.h"
 #include "app/pages/PageSupport.h"
 #include "app/pages/StationListPage.h"
@@ -173,6 +174,7 @@ class TMainForm : public QMainWindow {
   TStationListPage* tsStationList = nullptr;  // "Station List"
   TPacketLogPage* tsLogView = nullptr;        // "Packet Log"
   TCoveragePage* tsCoverage = nullptr;        // "Coverage"
+  TDfPage* tsDirectionFinding = nullptr;      // "Direction Finding"
   QWidget* pnlBottom = nullptr;
   QWidget* pnlLinks = nullptr;  // left of the bottom panel: the donation label goes here
   QPushButton* btnClose = nullptr;
@@ -180,6 +182,9 @@ class TMainForm : public QMainWindow {
   QStatusBar* StatusBar = nullptr;
   std::array<QLabel*, 3> StatusPanels{};  // 0: legal notice, 1: local clock, 2: UTC clock
   QTimer* tmrClock = nullptr;
+  // Started by a packet with a DF report: the fixes follow a burst of reports
+  // once, kDfFixDelayMs after its first.
+  QTimer* tmrDfFix = nullptr;
   QMenu* mnuTrayPopup = nullptr;
   QAction* miRestore = nullptr;
   QAction* miExit = nullptr;

@@ -34,6 +34,7 @@ void TMainForm::tmrClockTimer() {
     StatusPanels[2]->setText(panels.Utc);
     if (TakeListChanged(ListChanged)) tsStationList->RefreshObjectView(false);
     tsCoverage->RefreshCoverage();
+    tsDirectionFinding->UpdateFixes();  // reports that left the window, and any the short timer has not taken
     if (Store.Cache() == nullptr) throw std::runtime_error("There is no station cache");
     const TCounterTexts counters = CounterTexts(StationCounters(*Store.Cache()));
     tsStationList->lblStationCount->setText(counters.Count);

@@ -25,6 +25,7 @@ bool TStationStore::Take(std::unique_ptr<aprs::TAprsPacket> packet, std::string_
   aprs::TPacketCache& cache = RequireCache();
   log(packet->RawPacket);
   m_reach.Learn(*packet, myCall);
+  if (const TDfGroup* group = m_df.Add(*packet)) m_dfDue.insert(group->Frequency);
   cache.Update(std::move(packet));
   return true;
 }
@@ -63,6 +64,50 @@ std::vector<TCoverageRow> TStationStore::CoverageRows(aprs::TDateTime now) const
 
 void TStationStore::PlotReachCircles(TMapSource& host, const std::vector<TCoverageRow>& rows) {
   PlotReachCirclesKept(host, RequireCache(), rows, m_lastReachCircles);
+}
+
+void TStationStore::SetDfWindow(int minutes) {
+  m_df.SetWindow(minutes);
+  for (const std::string& frequency : m_df.Frequencies()) m_dfDue.insert(frequency);
+}
+
+void TStationStore::ClearDfHunt(std::string_view frequency) {
+  m_df.Clear(frequency);
+  m_dfDue.emplace(frequency);
+}
+
+bool TStationStore::UpdateDfFixes(aprs::TDateTime now) {
+  bool changed = false;
+  for (const std::string& frequency : m_df.Frequencies()) {
+    const TDfGroup* group = m_df.Group(frequency);
+    const std::vector<TDfReport> reports = m_df.InWindow(frequency, now);
+    if (reports.empty() && (group == nullptr || group->Rejected.empty())) {
+      changed = m_dfFixes.erase(frequency) > 0 || changed;
+      m_dfInputs.erase(frequency);
+      continue;
+    }
+    double timeSum = 0.0;
+    for (const TDfReport& report : reports) timeSum += report.Time;
+    const std::pair<std::size_t, double> inputs{reports.size(), timeSum};
+    const auto last = m_dfInputs.find(frequency);
+    if (!m_dfDue.contains(frequency) && last != m_dfInputs.end() && last->second == inputs) continue;
+    m_dfFixes[frequency] = ComputeDfFix(reports, frequency);
+    m_dfInputs[frequency] = inputs;
+    changed = true;
+  }
+  // A cleared group may have left the store's list of frequencies.
+  for (auto it = m_dfFixes.begin(); it != m_dfFixes.end();) {
+    const TDfGroup* group = m_df.Group(it->first);
+    if (group != nullptr && (!group->Reports.empty() || !group->Rejected.empty())) {
+      ++it;
+      continue;
+    }
+    m_dfInputs.erase(it->first);
+    it = m_dfFixes.erase(it);
+    changed = true;
+  }
+  m_dfDue.clear();
+  return changed;
 }
 
 }  // namespace tarvik

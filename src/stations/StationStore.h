@@ -2,12 +2,15 @@
 // The station store: what the program keeps of the stations it hears. It owns
 // the station cache, the measured reach learnt from the same packets, and the
 // circles the last draw pass and the last "Draw Reach" put on the host's map,
-// which "Export..." writes. Every station enters the cache here, whether its
+// which "Export..." writes, and the hunt: the DF reports of the accepted
+// packets with the fix of each frequency. Every station enters the cache here, whether its
 // packet was heard live or read from the host's own station list. No Qt.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +19,8 @@
 #include "aprs/APRSData.h"
 #include "stations/CircleExport.h"
 #include "stations/Coverage.h"
+#include "stations/DfFix.h"
+#include "stations/DfStore.h"
 #include "stations/DrawPass.h"
 #include "stations/MeasuredReach.h"
 
@@ -49,7 +54,8 @@ class TStationStore {
   // heard its source directly (`myCall` is the host's own station), and
   // enters the cache. The line goes first, so that a cache that fails leaves
   // the packet in the log before the failure. Returns whether the packet
-  // entered; throws when there is no cache.
+  // entered; throws when there is no cache. Its DF report, if any, goes
+  // into the hunt, whose fix waits for UpdateDfFixes.
   bool Take(std::unique_ptr<aprs::TAprsPacket> packet, std::string_view myCall, const TLogWriter& log);
 
   // Reads the host's own station list into the cache: each station that is
@@ -72,6 +78,21 @@ class TStationStore {
   const std::vector<TExportCircle>& LastPassCircles() const { return m_lastPassCircles; }
   const std::vector<TExportCircle>& LastReachCircles() const { return m_lastReachCircles; }
 
+  // ---- The hunt -------------------------------------------------------------
+  const TDfStore& Df() const { return m_df; }
+  // The window of the fixes, minutes; every fix is due again.
+  void SetDfWindow(int minutes);
+  // "Clear hunt": the group's reports and its fix are gone.
+  void ClearDfHunt(std::string_view frequency);
+  // Whether a group took a report, or was cleared, since its last fix.
+  bool DfFixesDue() const { return !m_dfDue.empty(); }
+  // Recomputes the fix of every group that is due or whose reports inside the
+  // window ending at `now` changed since its last fix, each at most once: a
+  // burst of reports costs one fix per group. Whether any fix changed.
+  bool UpdateDfFixes(aprs::TDateTime now);
+  // The latest fix of each group that has reports, by frequency.
+  const std::map<std::string, TDfFix, std::less<>>& DfFixes() const { return m_dfFixes; }
+
  private:
   // Throws "There is no station cache" without one.
   aprs::TPacketCache& RequireCache() const;
@@ -80,6 +101,12 @@ class TStationStore {
   TMeasuredReach m_reach;
   std::vector<TExportCircle> m_lastPassCircles;
   std::vector<TExportCircle> m_lastReachCircles;
+  TDfStore m_df;
+  std::map<std::string, TDfFix, std::less<>> m_dfFixes;
+  // What each fix was made from: the number of reports in its window and the
+  // sum of their times, which a report entering or leaving the window changes.
+  std::map<std::string, std::pair<std::size_t, double>, std::less<>> m_dfInputs;
+  std::set<std::string, std::less<>> m_dfDue;
 };
 
 }  // namespace tarvik

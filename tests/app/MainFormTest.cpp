@@ -143,12 +143,13 @@ class MainFormTest : public ::testing::Test {
 
 TEST_F(MainFormTest, CreationBuildsTheWindow) {
   Create();
-  // The three pages first, in their order; the "Coverage" page after them.
-  ASSERT_EQ(Child<QTabWidget>(*form, "PageControl")->count(), 4);
+  // The three pages first, in their order; the "Coverage" and "Direction Finding" pages after them.
+  ASSERT_EQ(Child<QTabWidget>(*form, "PageControl")->count(), 5);
   EXPECT_EQ(Child<QTabWidget>(*form, "PageControl")->tabText(0), "Range Circles");
   EXPECT_EQ(Child<QTabWidget>(*form, "PageControl")->tabText(1), "Station List");
   EXPECT_EQ(Child<QTabWidget>(*form, "PageControl")->tabText(2), "Packet Log");
   EXPECT_EQ(Child<QTabWidget>(*form, "PageControl")->tabText(3), "Coverage");
+  EXPECT_EQ(Child<QTabWidget>(*form, "PageControl")->tabText(4), "Direction Finding");
   EXPECT_TRUE(Child<QPlainTextEdit>(*form, "Notes")->isReadOnly());
   EXPECT_TRUE(Child<QPlainTextEdit>(*form, "Notes")->toPlainText().contains("PHG"));
   EXPECT_TRUE(Child<QPlainTextEdit>(*form, "moLog")->isReadOnly());

@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/pages/DfPage.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTableWidget>
+#include <QTimeZone>
+#include <QVBoxLayout>
+#include <cmath>
+#include <stdexcept>
+
+#include "aprs/APRSParser.h"
+#include "stations/DfDraw.h"
+#include "widgets/ElidedLabel.h"
+
+namespace tarvik {
+
+namespace {
+
+// Residuals show two decimals: anything smaller is 0.00, never -0.00.
+constexpr double kResidualShown = 0.005;
+constexpr int kMaxWindowMinutes = 7 * 24 * 60;
+constexpr double kSecondsPerDay = 86400.0;
+// TDateTime counts days from 1899-12-30; Qt's epoch is 1970-01-01.
+constexpr double kUnixEpochDays = 25569.0;
+
+QString Hemisphere(double value, char positive, char negative, int degreeWidth) {
+  const double magnitude = std::fabs(value);
+  int degrees = static_cast<int>(magnitude);
+  double minutes = (magnitude - degrees) * 60.0;
+  if (std::round(minutes * 1000.0) >= 60000.0) {  // 59.9996 shows as 0.000 of the next degree
+    ++degrees;
+    minutes = 0.0;
+  }
+  return QStringLiteral("%1° %2' %3")
+      .arg(degrees, degreeWidth, 10, QLatin1Char('0'))
+      .arg(minutes, 6, 'f', 3, QLatin1Char('0'))
+      .arg(QLatin1Char(value < 0 ? negative : positive));
+}
+
+QString FrequencyText(const std::string& frequency) {
+  return frequency.empty() ? QStringLiteral("(none given)") : QString::fromStdString(frequency) + " MHz";
+}
+
+QString TimeText(aprs::TDateTime time) {
+  const auto ms = static_cast<qint64>(std::llround((time - kUnixEpochDays) * kSecondsPerDay * 1000.0));
+  return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()).toString(QStringLiteral("dd HH:mm:ss"));
+}
+
+QString Reading(const TDfReport& r) {
+  if (r.Kind == TDfKind::Bearing)
+    return QStringLiteral("bearing %1° Q%2 N%3 R%4").arg(r.Bearing).arg(r.Quality).arg(r.Hits).arg(r.RangeDigit);
+  if (r.NotHeard()) return QStringLiteral("omni, not heard");
+  return QStringLiteral("omni S%1, %2 mi").arg(r.Strength).arg(r.RangeMiles, 0, 'f', 1);
+}
+
+QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& headers) {
+  auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
+  table->setObjectName(QString::fromLatin1(name));
+  table->setHorizontalHeaderLabels(headers);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->verticalHeader()->setVisible(false);
+  table->horizontalHeader()->setStretchLastSection(true);
+  return table;
+}
+
+void SetRow(QTableWidget& table, int row, const QStringList& cells) {
+  for (int c = 0; c < cells.size(); ++c) table.setItem(row, c, new QTableWidgetItem(cells[c]));
+}
+
+}  // namespace
+
+QString DfPositionText(double lat, double lon) {
+  return Hemisphere(lat, 'N', 'S', 2) + ", " + Hemisphere(lon, 'E', 'W', 3);
+}
+
+TDfPage::TDfPage(const TPageContext& context, TExportPathAsker askExportPath, TClipboardWriter clipboard,
+                 QWidget* parent)
+    : QWidget(parent),
+      m_store(context.Store),
+      m_host(context.Host),
+      m_log(context.Log),
+      m_askExportPath(std::move(askExportPath)),
+      m_clipboard(std::move(clipboard)) {
+  setObjectName(QStringLiteral("tsDirectionFinding"));
+  auto* layout = new QVBoxLayout(this);
+
+  lvDfGroups = MakeTable(this, "lvDfGroups",
+                         {"Frequency", "Fix", "Locator", "Reports", "50% region", "95% region", "95% ellipse"});
+  layout->addWidget(lvDfGroups, 2);
+
+  auto* controls = new QHBoxLayout();
+  btnCopyFix = MakeButton(this, "btnCopyFix", "&Copy", "Copy the selected fix's position");
+  btnClearHunt = MakeButton(this, "btnClearHunt", "C&lear hunt", "Forget every report of the selected frequency");
+  btnDrawFix = MakeButton(this, "btnDrawFix", "&Draw Fix",
+                          "Draw the selected fix on the map: its 95% region's circle and a mark at the fix");
+  btnExportFix = MakeButton(this, "btnExportFix", "&Export...",
+                            "Write the selected fix, its regions, bearings and circles as GeoJSON or KML");
+  auto* windowLabel = new QLabel(QStringLiteral("&Window (minutes):"), this);
+  edDfWindow = new QLineEdit(QString::number(m_store.Df().Window()), this);
+  edDfWindow->setObjectName(QStringLiteral("edDfWindow"));
+  edDfWindow->setValidator(new QIntValidator(1, kMaxWindowMinutes, edDfWindow));
+  SetNumberBoxWidth(edDfWindow);
+  SetHint(edDfWindow, QStringLiteral("Only reports this many minutes old or newer make a fix"));
+  windowLabel->setBuddy(edDfWindow);
+  controls->addWidget(btnCopyFix);
+  controls->addWidget(btnClearHunt);
+  controls->addWidget(btnDrawFix);
+  controls->addWidget(btnExportFix);
+  controls->addStretch(1);
+  controls->addWidget(windowLabel);
+  controls->addWidget(edDfWindow);
+  layout->addLayout(controls);
+
+  lvDfReports = MakeTable(this, "lvDfReports", {"Station", "Time (UTC)", "Report", "Residual (σ)", "Note"});
+  layout->addWidget(lvDfReports, 3);
+  lblDfWarnings = new QLabel(this);
+  lblDfWarnings->setObjectName(QStringLiteral("lblDfWarnings"));
+  lblDfWarnings->setWordWrap(true);
+  layout->addWidget(lblDfWarnings);
+  lblDfStatus = new widgets::TElidedLabel(this);
+  lblDfStatus->setObjectName(QStringLiteral("lblDfStatus"));
+  layout->addWidget(lblDfStatus);
+
+  connect(lvDfGroups, &QTableWidget::itemSelectionChanged, this, [this] { ShowReports(); });
+  connect(btnCopyFix, &QPushButton::clicked, this, [this] { btnCopyFixClick(); });
+  connect(btnClearHunt, &QPushButton::clicked, this, [this] { btnClearHuntClick(); });
+  connect(btnDrawFix, &QPushButton::clicked, this, [this] { btnDrawFixClick(); });
+  connect(btnExportFix, &QPushButton::clicked, this, [this] { btnExportFixClick(); });
+  connect(edDfWindow, &QLineEdit::editingFinished, this, [this] { edDfWindowExit(); });
+  RefreshHunt();
+}
+
+void TDfPage::UpdateFixes() {
+  m_log.LogProblems("UpdateFixes", [this] {
+    if (m_store.UpdateDfFixes(aprs::NowUtc())) RefreshHunt();
+  });
+}
+
+std::string TDfPage::SelectedFrequency() const {
+  const QList<QTableWidgetItem*> selected = lvDfGroups->selectedItems();
+  const QTableWidgetItem* item = selected.isEmpty() ? lvDfGroups->item(0, 0) : selected.first();
+  if (item == nullptr) return {};
+  return lvDfGroups->item(item->row(), 0)->data(Qt::UserRole).toString().toStdString();
+}
+
+const TDfFix* TDfPage::SelectedFix() const {
+  if (lvDfGroups->rowCount() == 0) return nullptr;
+  const auto& fixes = m_store.DfFixes();
+  const auto it = fixes.find(SelectedFrequency());
+  return it == fixes.end() ? nullptr : &it->second;
+}
+
+void TDfPage::RefreshHunt() {
+  const std::string keep = SelectedFrequency();
+  const QSignalBlocker quiet(lvDfGroups);
+  lvDfGroups->setRowCount(0);
+  int row = 0;
+  int selectRow = 0;
+  for (const auto& [frequency, fix] : m_store.DfFixes()) {
+    lvDfGroups->insertRow(row);
+    const TDfGroup* group = m_store.Df().Group(frequency);
+    const QString reports =
+        QStringLiteral("%1 used, %2 left out").arg(fix.Used.size()).arg(group != nullptr ? group->Rejected.size() : 0);
+    if (fix.HasFix) {
+      const auto area = [&fix](int level) {
+        for (const TDfRegion& r : fix.Regions)
+          if (r.Level == level) return QStringLiteral("%1 sq mi").arg(r.AreaSquareMiles, 0, 'f', 2);
+        return QStringLiteral("-");
+      };
+      SetRow(*lvDfGroups, row,
+             {FrequencyText(frequency), DfPositionText(fix.Lat, fix.Lon),
+              QString::fromStdString(aprs::LatLonToLocator(fix.Lon, fix.Lat)), reports, area(50), area(95),
+              QStringLiteral("%1 × %2 mi, %3°")
+                  .arg(fix.SemiMajorMiles, 0, 'f', 2)
+                  .arg(fix.SemiMinorMiles, 0, 'f', 2)
+                  .arg(fix.OrientationDeg, 0, 'f', 0)});
+    } else {
+      SetRow(*lvDfGroups, row, {FrequencyText(frequency), QStringLiteral("no fix"), "", reports, "", "", ""});
+    }
+    lvDfGroups->item(row, 0)->setData(Qt::UserRole, QString::fromStdString(frequency));
+    if (frequency == keep) selectRow = row;
+    ++row;
+  }
+  if (row > 0) lvDfGroups->selectRow(selectRow);
+  lvDfGroups->resizeColumnsToContents();
+  ShowReports();
+}
+
+void TDfPage::ShowReports() {
+  lvDfReports->setRowCount(0);
+  lblDfWarnings->clear();
+  const TDfFix* fix = SelectedFix();
+  if (fix == nullptr) return;
+  int row = 0;
+  for (const TDfUsed& used : fix->Used) {
+    lvDfReports->insertRow(row);
+    SetRow(*lvDfReports, row,
+           {QString::fromStdString(used.Report.Station), TimeText(used.Report.Time), Reading(used.Report),
+            QStringLiteral("%1").arg(std::fabs(used.Residual) < kResidualShown ? 0.0 : used.Residual, 0, 'f', 2),
+            used.Flagged ? QStringLiteral("beyond %1 σ").arg(kDfFlagSigmas, 0, 'f', 0) : QString()});
+    ++row;
+  }
+  if (const TDfGroup* group = m_store.Df().Group(fix->Frequency)) {
+    for (const TDfRejected& rejected : group->Rejected) {
+      lvDfReports->insertRow(row);
+      SetRow(*lvDfReports, row,
+             {QString::fromStdString(rejected.Report.Station), TimeText(rejected.Report.Time), Reading(rejected.Report),
+              QStringLiteral("-"), QStringLiteral("not used: ") + QString::fromStdString(rejected.Reason)});
+      ++row;
+    }
+  }
+  lvDfReports->resizeColumnsToContents();
+  QStringList warnings;
+  for (const std::string& w : fix->Warnings) warnings << QString::fromStdString(w);
+  lblDfWarnings->setText(QStringLiteral("Warnings: ") +
+                         (warnings.isEmpty() ? QStringLiteral("none") : warnings.join("; ")));
+}
+
+void TDfPage::ShowStatus(const QString& text) {
+  lblDfStatus->setText(text);
+  lblDfStatus->setToolTip(text);
+}
+
+void TDfPage::btnCopyFixClick() {
+  const TDfFix* fix = SelectedFix();
+  if (fix == nullptr || !fix->HasFix) return;
+  if (m_clipboard) m_clipboard(DfPositionText(fix->Lat, fix->Lon));
+}
+
+void TDfPage::btnClearHuntClick() {
+  m_log.LogProblems("btnClearHuntClick", [this] {
+    if (lvDfGroups->rowCount() == 0) return;
+    const std::string frequency = SelectedFrequency();
+    m_store.ClearDfHunt(frequency);
+    m_store.UpdateDfFixes(aprs::NowUtc());
+    RefreshHunt();
+    ShowStatus(QStringLiteral("Hunt on %1 cleared").arg(FrequencyText(frequency)));
+  });
+}
+
+void TDfPage::btnDrawFixClick() {
+  m_log.LogProblems("btnDrawFixClick", [this] {
+    const TDfFix* fix = SelectedFix();
+    if (fix == nullptr || !fix->HasFix) {
+      ShowStatus(QStringLiteral("No fix to draw"));
+      return;
+    }
+    TOxbMapSource map = m_host.Map();
+    PlotDfFix(map, *fix);
+    ShowStatus(QStringLiteral("Fix on %1 drawn").arg(FrequencyText(fix->Frequency)));
+  });
+}
+
+void TDfPage::btnExportFixClick() {
+  m_log.LogProblems("btnExportFixClick", [this] {
+    const TDfFix* fix = SelectedFix();
+    if (fix == nullptr || !fix->HasFix) {
+      ShowStatus(QStringLiteral("No fix to export"));
+      return;
+    }
+    const QString path = m_askExportPath ? m_askExportPath(window()) : QString();
+    if (path.isEmpty()) return;
+    const std::string contents = DfFixFile(*fix, ExportFormatOf(path.toStdString()));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(contents.data(), static_cast<qint64>(contents.size())) != static_cast<qint64>(contents.size()) ||
+        !file.commit()) {
+      const QString said = "Cannot write " + path + ": " + file.errorString();
+      ShowStatus(said);
+      throw std::runtime_error(said.toStdString());
+    }
+    ShowStatus(QStringLiteral("Fix on %1 written to %2").arg(FrequencyText(fix->Frequency), path));
+  });
+}
+
+void TDfPage::edDfWindowExit() {
+  m_log.LogProblems("edDfWindowExit", [this] {
+    bool ok = false;
+    const int minutes = edDfWindow->text().toInt(&ok);
+    if (ok && minutes > 0) m_store.SetDfWindow(minutes);
+    edDfWindow->setText(QString::number(m_store.Df().Window()));
+    m_store.UpdateDfFixes(aprs::NowUtc());
+    RefreshHunt();
+  });
+}
+
+}  // namespace tarvik

@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Direction Finding" page offscreen, fed through the real intake: two
+// crossing bearings make a fix row, "Clear hunt" empties the group, the window
+// edit sets the store's window, "Draw Fix" draws on the fake host's map.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/TarvikMain.h"
+#include "aprs/APRSParser.h"
+#include "tests/support/Child.h"
+#include "tests/support/FakeHost.h"
+#include "tests/support/QtPrinters.h"
+
+namespace tarvik {
+namespace {
+
+using test::Child;
+
+constexpr double kNow = 46363.5;
+constexpr double kMinute = 1.0 / 1440;
+
+// Due east from 45 N 93.3 W and due north from 44.9 N 93.2 W: they cross
+// within a few hundred metres of 45 N 93.2 W. Q 8: a bearing good to 2 degrees.
+const char* const kWest = "112:00:00 TV1DF>APDF01 <UI>:!4500.00N\\09318.00W\\000/000/090/858146.565MHz\r\n";
+const char* const kBadBearing = "112:00:00 TV7DF>APDF01 <UI>:!4500.00N\\09300.00W\\000/000/400/858146.565MHz\r\n";
+const char* const kSouth = "112:00:00 TV2DF>APDF01 <UI>:!4454.00N\\09312.00W\\000/000/000/858146.565MHz\r\n";
+
+class DfPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousClock = aprs::SetUtcClock([this] { return utcNow; });
+    registry.SetRunning(host);
+    TMainFormServices services;
+    services.Timing = TTiming([] { return 0u; }, [] { return kQuitMessage; }, {});
+    services.MakeTray = [] { return std::make_unique<TNoTrayIcon>(); };
+    services.MakeCacheTimer = [] { return std::make_unique<aprs::TManualCacheTimer>(); };
+    services.Terminate = [] {};
+    services.AskExportPath = [this](QWidget*) { return exportPath; };
+    services.Clipboard = [this](const QString& text) { clipboard << text; };
+    form = std::make_unique<TMainForm>(registry, std::move(services));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !host->Sinks.empty() && !form->MyCall.empty(); }, 5000));
+  }
+  void TearDown() override { aprs::SetUtcClock(previousClock); }
+
+  void Hear(const char* monitorText) {
+    host->Hear(monitorText);
+    QCoreApplication::sendPostedEvents(form.get());
+  }
+  QTableWidget& Groups() const { return *Child<QTableWidget>(*form, "lvDfGroups"); }
+  QTableWidget& Reports() const { return *Child<QTableWidget>(*form, "lvDfReports"); }
+  QString Cell(const QTableWidget& t, int row, int column) const {
+    return t.item(row, column) ? t.item(row, column)->text() : QString();
+  }
+  void SetWindow(const QString& minutes) {
+    QLineEdit* edit = Child<QLineEdit>(*form, "edDfWindow");
+    edit->setText(minutes);
+    emit edit->editingFinished();
+  }
+
+  double utcNow = kNow;
+  aprs::TUtcClock previousClock;
+  QString exportPath;
+  QStringList clipboard;
+  std::shared_ptr<test::TFakeHost> host = std::make_shared<test::TFakeHost>();
+  host::THostRegistry registry;
+  std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(DfPageTest, CrossingBearingsShowAFixThatTheWindowAndClearHuntTakeAway) {
+  Hear(kWest);
+  EXPECT_TRUE(Child<QTimer>(*form, "tmrDfFix")->isActive()) << "a DF report asks for a fix";
+  EXPECT_EQ(Groups().rowCount(), 0) << "not before the timer";
+  Hear(kSouth);
+  Hear(kBadBearing);
+  form->tmrClockTimer();
+  ASSERT_EQ(Groups().rowCount(), 1);
+  EXPECT_EQ(Cell(Groups(), 0, 0), "146.565 MHz");
+  // The great circle due east of 45 N dips 0.0026' below the parallel by 93.2 W.
+  EXPECT_EQ(Cell(Groups(), 0, 1), "44° 59.997' N, 093° 12.000' W");
+  // So the fix is in EN34, not EN35.
+  EXPECT_EQ(Cell(Groups(), 0, 2), "EN34JX");
+  EXPECT_EQ(Cell(Groups(), 0, 3), "2 used, 1 left out");
+  // TV1DF is the nearer, so the crossing is surer north-south: the major axis lies east-west.
+  EXPECT_TRUE(Cell(Groups(), 0, 6).endsWith(" mi, 90°")) << Cell(Groups(), 0, 6).toStdString();
+  ASSERT_EQ(Reports().rowCount(), 3);
+  EXPECT_EQ(Cell(Reports(), 2, 0), "TV7DF");
+  EXPECT_TRUE(Cell(Reports(), 2, 4).startsWith("not used: ")) << Cell(Reports(), 2, 4).toStdString();
+  EXPECT_EQ(QStringList({Cell(Reports(), 0, 0), Cell(Reports(), 1, 0)}), QStringList({"TV1DF", "TV2DF"}));
+  EXPECT_EQ(QStringList({Cell(Reports(), 0, 3), Cell(Reports(), 1, 3)}), QStringList({"0.00", "0.00"}))
+      << "two lines that cross fit exactly";
+  EXPECT_TRUE(Child<QLabel>(*form, "lblDfWarnings")->text().contains("three")) << "fewer than three bearings";
+  QTest::mouseClick(Child<QPushButton>(*form, "btnCopyFix"), Qt::LeftButton);
+  EXPECT_EQ(clipboard, QStringList({Cell(Groups(), 0, 1)}));
+
+  // Twenty minutes on, a window of fifteen holds no report: no fix, only the bad one listed; sixty brings it back.
+  utcNow = kNow + 20 * kMinute;
+  SetWindow("15");
+  EXPECT_EQ(form->Store.Df().Window(), 15);
+  ASSERT_EQ(Groups().rowCount(), 1);
+  EXPECT_EQ(QStringList({Cell(Groups(), 0, 1), Cell(Groups(), 0, 3)}), QStringList({"no fix", "0 used, 1 left out"}));
+  SetWindow("60");
+  EXPECT_EQ(form->Store.Df().Window(), 60);
+  EXPECT_EQ(Cell(Groups(), 0, 3), "2 used, 1 left out");
+  // The clock ages them out of the window with no new report.
+  utcNow = kNow + 61 * kMinute;
+  form->tmrClockTimer();
+  EXPECT_EQ(Cell(Groups(), 0, 1), "no fix");
+
+  QTest::mouseClick(Child<QPushButton>(*form, "btnClearHunt"), Qt::LeftButton);
+  EXPECT_EQ(Groups().rowCount(), 0);
+  EXPECT_EQ(Reports().rowCount(), 0);
+  EXPECT_EQ(form->Store.Df().Group("146.565"), nullptr);
+  Hear(kWest);  // the hunt starts again from one bearing: no fix yet
+  form->tmrClockTimer();
+  EXPECT_EQ(Cell(Groups(), 0, 1), "no fix");
+}
+
+TEST_F(DfPageTest, DrawFixDrawsTheRegionCircleAndTheMarkThenExports) {
+  Hear(kWest);
+  Hear(kSouth);
+  form->tmrClockTimer();
+  QTest::mouseClick(Child<QPushButton>(*form, "btnDrawFix"), Qt::LeftButton);
+  const std::vector<test::TDrawnCircle>& circles = host->Map->Circles;
+  ASSERT_EQ(circles.size(), 2U);
+  for (const test::TDrawnCircle& c : circles) {
+    EXPECT_EQ(c.Color, 0xFF00FF);
+    EXPECT_NEAR(c.X, -93.2F * 60, 0.5F);  // within half a minute of the crossing
+    EXPECT_NEAR(c.Y, 45.0F * 60, 0.5F);
+  }
+  EXPECT_GT(circles[0].Radius, circles[1].Radius * 5) << "the 95% region's circle, then the small mark";
+  EXPECT_LT(circles[0].Radius, 10.0F) << "two bearings of 2 degrees at six miles: a region of a few miles";
+  const std::vector<std::string> ops = host->Map->Ops();
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), "DrawCircle"), 2);
+
+  QTemporaryDir dir;
+  exportPath = dir.filePath("fix.geojson");
+  QTest::mouseClick(Child<QPushButton>(*form, "btnExportFix"), Qt::LeftButton);
+  QFile json(exportPath);
+  ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+  QStringList kinds;
+  for (const QJsonValue& f : QJsonDocument::fromJson(json.readAll()).object()["features"].toArray())
+    kinds << f.toObject()["properties"].toObject()["kind"].toString();
+  EXPECT_EQ(kinds.count("df-fix"), 1) << kinds.join(",").toStdString();
+  EXPECT_EQ(kinds.count("df-bearing"), 2) << kinds.join(",").toStdString();
+  EXPECT_EQ(kinds.count("df"), 2) << "the two circles drawn: " << kinds.join(",").toStdString();
+}
+
+}  // namespace
+}  // namespace tarvik
