@@ -165,7 +165,9 @@ void TDfPage::RefreshHunt() {
   lvDfGroups->setRowCount(0);
   int row = 0;
   int selectRow = 0;
-  for (const auto& [frequency, fix] : m_store.DfFixes()) {
+  for (const auto& entry : m_store.DfFixes()) {
+    const auto& frequency = entry.first;
+    const auto& fix = entry.second;  // a name of its own: a lambda below captures it
     lvDfGroups->insertRow(row);
     const TDfGroup* group = m_store.Df().Group(frequency);
     const QString reports =
