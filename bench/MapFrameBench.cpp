@@ -84,9 +84,8 @@ struct TMapFixture {
   }
 };
 
-// A frame after a line: one station moved, everything painted over the kept basemap.
-void BM_MapFrame(benchmark::State& state, TMapRect area, int circles) {
-  TMapFixture f(area, circles);
+// Frames after a line each: one station moved, everything painted over the kept basemap.
+void RunFrames(benchmark::State& state, TMapFixture& f) {
   QImage image(f.Window->size(), QImage::Format_ARGB32_Premultiplied);
   f.Window->render(&image);  // the basemap drawn once for the view
   std::size_t line = 0;
@@ -99,6 +98,27 @@ void BM_MapFrame(benchmark::State& state, TMapRect area, int circles) {
   state.counters["stations"] = static_cast<double>(f.Window->Stations().Placed());
   state.counters["circles"] = static_cast<double>(f.Map->Circles().size());
 }
+
+void BM_MapFrame(benchmark::State& state, TMapRect area, int circles) {
+  TMapFixture f(area, circles);
+  RunFrames(state, f);
+}
+
+// The same with the View menu's filters on: two kinds hidden, an age and a distance.
+void BM_MapFrameFiltered(benchmark::State& state, TMapRect area) {
+  TMapFixture f(area, kCircles);
+  standin::TMapFilter filter;
+  filter.Kinds[static_cast<std::size_t>(standin::TStationKind::Digi)] = false;
+  filter.Kinds[static_cast<std::size_t>(standin::TStationKind::Weather)] = false;
+  filter.MaxAgeMinutes = 60;
+  filter.WithinKm = 500;
+  f.Window->SetOwnPosition(standin::TOwnPosition{49.0, -72.0});
+  f.Window->SetFilter(filter);
+  RunFrames(state, f);
+}
+BENCHMARK_CAPTURE(BM_MapFrameFiltered, world, kWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapFrameFiltered, country, kCountry)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapFrameFiltered, two_degrees, kTwoDegrees)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MapFrame, world, kWorld, kCircles)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MapFrame, country, kCountry, kCircles)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MapFrame, two_degrees, kTwoDegrees, kCircles)->Unit(benchmark::kMillisecond);

@@ -507,7 +507,6 @@ void TMapWindow::GatherStations() {
   // A station filtered out takes no cell: the next in it shows instead.
   const double now = m_filter != TMapFilter{} ? Clock() : 0.0;
   m_stations.ForEachIn(from.X, from.Y, to.X, to.Y, [&](std::uint32_t index, TWorldPoint world) {
-    if (!Shown(index, now)) return;
     const double copy = m_view.NearestCopy(world.X) - world.X;
     const TPixel at = m_view.WorldToPixel({world.X + copy, world.Y});
     if (at.X < -kStationMargin || at.Y < -kStationMargin || at.X > width() + kStationMargin ||
@@ -520,8 +519,12 @@ void TMapWindow::GatherStations() {
       std::int64_t& first =
           taken[(static_cast<std::size_t>(row) * static_cast<std::size_t>(columns)) + static_cast<std::size_t>(column)];
       if (first != kFree && !(fanOut && first == key)) return;
+      // Asked only of the stations that would be drawn: a crowd costs its cells.
+      if (!Shown(index, now)) return;
       sameSpot = sameSpot || first == key;
       first = key;
+    } else if (!Shown(index, now)) {
+      return;
     }
     m_drawn.push_back({index, at, at, copy, key});
   });

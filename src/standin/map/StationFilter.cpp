@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "standin/map/StationFilter.h"
 
+#include <cmath>
+
 #include "aprs/APRSParser.h"
 #include "stations/Geodesy.h"
 #include "text/Units.h"
@@ -11,6 +13,7 @@ namespace {
 
 constexpr double kKmPerMile = 1.609344;
 constexpr double kSecondsPerMinute = 60.0;
+constexpr double kMinKmPerDegreeOfLatitude = 110.5;
 
 }  // namespace
 
@@ -37,6 +40,9 @@ bool FilterShows(const TMapFilter& filter, const TMapStation& station, double no
   if (!(station.ViaInternet ? filter.Internet : filter.Radio)) return false;
   if (filter.MaxAgeMinutes > 0 && now - station.HeardAt > filter.MaxAgeMinutes * kSecondsPerMinute) return false;
   if (filter.WithinKm > 0 && own && station.HasPosition) {
+    // A degree of latitude is never less than 110.5 km: most stations are
+    // ruled out before any trigonometry.
+    if (std::abs(station.Latitude - own->Latitude) * kMinKmPerDegreeOfLatitude > filter.WithinKm) return false;
     const double km =
         tarvik::GreatCircleMiles(own->Latitude, own->Longitude, station.Latitude, station.Longitude) * kKmPerMile;
     if (km > filter.WithinKm) return false;
