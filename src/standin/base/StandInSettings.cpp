@@ -87,6 +87,7 @@ TStandInSettings LoadStandInSettings(const std::string& iniPath) {
     const auto most = text::ToInt(text::Trim(*v));
     if (most && *most > 0) settings.MaxStations = *most;
   }
+  if (const auto v = value("mapwindow")) settings.MapWindow = *v;
   ReadWeatherUnits(value("weatherlabels").value_or(""), value("temperature").value_or(""),
                    value("windspeed").value_or(""), settings.Weather);
   return settings;

@@ -18,6 +18,7 @@
 //   TilesCacheMB=256       ; the tiles kept on disk, cut to this many MiB oldest first
 //   MaxStations=250000     ; the station list's bound: past it the oldest heard go first
 //   WeatherLabels, Temperature, WindSpeed: see WeatherUnits.h
+//   MapWindow=x,y,width,height,maximized ; the map window's placement, kept on exit
 #pragma once
 
 #include <string>
@@ -76,6 +77,7 @@ struct TStandInSettings {
   int TilesCacheMB = kDefaultTilesCacheMB;
   int MaxStations = kDefaultMaxStations;  // at least 1
   TWeatherUnits Weather;                  // the View menu's weather labels
+  std::string MapWindow;                  // the map window's placement as written; empty: first start
 };
 
 // The settings from the file at `iniPath`; a missing or unreadable file gives the defaults.

@@ -148,6 +148,18 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
   m_pointer = new QLabel(m_status);
   m_pointer->setObjectName(QStringLiteral("lblPointer"));
   m_status->addWidget(m_pointer);
+  const auto stateLabel = [this](const char* name) {
+    auto* label = new QLabel(m_status);
+    label->setObjectName(QLatin1String(name));
+    m_status->addPermanentWidget(label);
+    return label;
+  };
+  m_feed = stateLabel("lblFeed");
+  m_heardCount = stateLabel("lblHeard");
+  m_tilesState = stateLabel("lblTiles");
+  ShowHostState(QStringLiteral("no feed"), 0);
+  // The menu bar lies over the map's top, as the status bar over its foot.
+  m_menuBar = new QMenuBar(this);
   resize(m_view.PixelWidth(), m_view.PixelHeight());
   // Until the user moves the map it reports exactly the bounds it opened with.
   m_map->SetBounds(m_view.VisibleArea());
@@ -617,9 +629,31 @@ void TMapWindow::PaintScaleBar(QPainter& painter) const {
   }
 }
 
+void TMapWindow::ShowHostState(const QString& feedState, int heardCount) {
+  // The status bar has one line: the feed's further lines follow after a bar, all of it in the tooltip.
+  QString text = QStringLiteral("Feed: ") + feedState;
+  m_feed->setToolTip(text);
+  m_feed->setText(text.replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+  m_heardCount->setText(QStringLiteral("Stations heard: %1").arg(heardCount));
+}
+
+void TMapWindow::ShowTilesState(const QString& state) { m_tilesState->setText(state); }
+
+void TMapWindow::FitArea(const TMapArea& area, int width, int maxHeight) {
+  m_view = TMercatorView::Fitting(area, width, kWindowLimits);
+  // An area taller than the room: narrower, so that it still shows whole.
+  if (m_view.PixelHeight() > maxHeight && maxHeight >= kWindowLimits.MinPixels)
+    m_view = TMercatorView::Fitting(area, m_view.PixelWidth() * maxHeight / m_view.PixelHeight(), kWindowLimits);
+  resize(m_view.PixelWidth(), m_view.PixelHeight());
+  m_map->SetBounds(m_view.VisibleArea());
+  BackgroundChanged();
+  update();
+}
+
 void TMapWindow::resizeEvent(QResizeEvent*) {
   const int statusHeight = m_status->sizeHint().height();
   m_status->setGeometry(0, height() - statusHeight, width(), statusHeight);
+  m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
   if (width() == m_view.PixelWidth() && height() == m_view.PixelHeight()) return;
   m_view.Resize(width(), height());
   ViewChanged();
