@@ -421,13 +421,13 @@ void TStandInHost::PlaceMapWindow() {
   if (!SideBySideFits(inside, kClientWindowRoom)) {
     // A screen too small for both side by side: the map keeps the scale it
     // opened with, cut to the screen around its centre.
-    m_mapWindow->resize(m_mapWindow->size().boundedTo(inside.size()));
-    m_mapWindow->move(inside.topLeft());
+    m_mapWindow->setGeometry(QRect(inside.topLeft(), m_mapWindow->size().boundedTo(inside.size())));
     return;
   }
   const QRect first = FirstMapPlacement(inside, kClientWindowRoom);
   m_mapWindow->FitArea(m_settings.Map, first.width(), first.height());
-  m_mapWindow->move(first.topLeft());
+  // Placed by its inside, so that the frame goes into the room left above.
+  m_mapWindow->setGeometry(QRect(first.topLeft(), m_mapWindow->size()));
 }
 
 bool TStandInHost::KeepMapPlacement() {

@@ -391,7 +391,9 @@ void TMapWindow::PaintGraticule(QPainter& painter) const {
     painter.drawLine(QPointF(px, 0), QPointF(px, height()));
     painter.setPen(kLabel);
     // Longitudes past the 180th meridian are labelled as the other side names them.
-    painter.drawText(QPointF(px + 3, 12), GraticuleLabel(std::remainder(x, kMinutesAroundTheWorld), false));
+    // Below the menu bar that lies over the map's top.
+    painter.drawText(QPointF(px + 3, m_menuBar->height() + 12),
+                     GraticuleLabel(std::remainder(x, kMinutesAroundTheWorld), false));
   }
   // Latitude lines spread apart towards the poles; their step is the one at the centre.
   const double latitudeStep =
