@@ -15,6 +15,7 @@ constexpr int kMinMapWidth = 600;  // narrower, a map of a region shows too litt
 // A window is found again when at least this much of it shows on a screen: its title bar can be grabbed.
 constexpr int kGrabWidth = 100;
 constexpr int kGrabHeight = 40;
+constexpr int kMinBesideWidth = 300;  // beside an open window a narrow map is better than one over it
 
 }  // namespace
 
@@ -41,6 +42,14 @@ std::string FormatMapPlacement(const TMapPlacement& placement) {
 
 bool SideBySideFits(const QRect& available, int clientRoom) {
   return available.width() - clientRoom - kPlacementMargin >= kMinMapWidth;
+}
+
+std::optional<QRect> BesideClient(const QRect& available, const QRect& client) {
+  const int leftRoom = client.left() - kPlacementMargin - available.left();
+  const int rightRoom = available.right() - client.right() - kPlacementMargin;
+  if (std::max(leftRoom, rightRoom) < kMinBesideWidth) return std::nullopt;
+  if (leftRoom >= rightRoom) return QRect(available.left(), available.top(), leftRoom, available.height());
+  return QRect(available.right() + 1 - rightRoom, available.top(), rightRoom, available.height());
 }
 
 QRect FirstMapPlacement(const QRect& available, int clientRoom) {

@@ -3,8 +3,9 @@
 //
 //   MapWindow=x,y,width,height,maximized   ; the normal rectangle in pixels, 1 when maximized
 //
-// At first start the map takes the left part of the screen's available area
-// and leaves the right part for the client's own window.
+// At first start the map opens beside the client's window already open, on
+// its wider side; with none open, on the left part of the screen's available
+// area, leaving the right part for the client's window to come.
 #pragma once
 
 #include <QList>
@@ -32,6 +33,10 @@ std::string FormatMapPlacement(const TMapPlacement& placement);
 
 // Whether `available` is wide enough for a usable map beside `clientRoom`.
 bool SideBySideFits(const QRect& available, int clientRoom);
+// The map's rectangle at first start beside `client`, the client's windows
+// already open: on the wider side of them within `available`, as tall as the
+// area; nothing when neither side leaves room for a map.
+std::optional<QRect> BesideClient(const QRect& available, const QRect& client);
 // The map's rectangle at first start within `available`: from its left edge,
 // as wide as leaves `clientRoom` and a margin on the right, and as tall as the area.
 QRect FirstMapPlacement(const QRect& available, int clientRoom);

@@ -5,8 +5,8 @@
 #include "standin/feeds/FeedKinds.h"
 #include "standin/feeds/FeedMenu.h"
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTime>
@@ -403,19 +403,29 @@ void TStandInHost::ShowWindow() {
 }
 
 void TStandInHost::PlaceMapWindow() {
-  QScreen* primary = QGuiApplication::primaryScreen();
+  QScreen* primary = QApplication::primaryScreen();
   if (!primary) return;
   QList<QRect> screens;
-  for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->availableGeometry());
+  for (const QScreen* screen : QApplication::screens()) screens.push_back(screen->availableGeometry());
   const QRect available = primary->availableGeometry();
   // The window's frame is the desktop's; room is left for a title bar above the map.
   constexpr int kTitleBarRoom = 32;
-  const QRect inside = available.adjusted(0, kTitleBarRoom, 0, -kPlacementMargin);
+  constexpr int kBorderRoom = 4;
+  const QRect inside = available.adjusted(kBorderRoom, kTitleBarRoom, -kBorderRoom, -kPlacementMargin);
   if (const auto stored = ParseMapPlacement(m_settings.MapWindow)) {
     const QRect normal = KeepOnScreens(stored->Normal, screens, inside);
     m_mapWindow->FitArea(m_settings.Map, normal.width(), normal.height());
     m_mapWindow->setGeometry(normal);
     m_placedMaximized = stored->Maximized;
+    return;
+  }
+  // The client's windows already open: the map goes beside them, not over them.
+  QRect client;
+  for (const QWidget* other : QApplication::topLevelWidgets())
+    if (other != m_mapWindow.get() && other->isVisible()) client |= other->frameGeometry();
+  if (const auto beside = client.isEmpty() ? std::nullopt : BesideClient(inside, client)) {
+    m_mapWindow->FitArea(m_settings.Map, beside->width(), beside->height());
+    m_mapWindow->setGeometry(QRect(beside->topLeft(), m_mapWindow->size()));
     return;
   }
   if (!SideBySideFits(inside, kClientWindowRoom)) {

@@ -59,6 +59,14 @@ TEST(MapPlacement, FirstStartLeavesTheRightForTheClient) {
   }
 }
 
+TEST(MapPlacement, BesideAnOpenWindowOnItsWiderSide) {
+  const QRect screen(0, 32, 1366, 728);
+  EXPECT_EQ(BesideClient(screen, QRect(359, 230, 635, 470)), QRect(1002, 32, 364, 728));
+  EXPECT_EQ(BesideClient(screen, QRect(400, 230, 635, 470)), QRect(0, 32, 392, 728));
+  EXPECT_EQ(BesideClient(screen, QRect(100, 230, 635, 470)), QRect(743, 32, 623, 728));
+  EXPECT_EQ(BesideClient(screen, QRect(300, 230, 800, 470)), std::nullopt);
+}
+
 std::shared_ptr<TStandInHost> HostFrom(const std::string& ini, const QTemporaryDir& folder) {
   auto host = std::make_shared<TStandInHost>(LoadStandInSettings(ini), folder.path());
   host->ShowWindow();
