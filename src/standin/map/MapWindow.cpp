@@ -151,7 +151,8 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
   const auto stateLabel = [this](const char* name) {
     auto* label = new QLabel(m_status);
     label->setObjectName(QLatin1String(name));
-    m_status->addPermanentWidget(label);
+    // After the pointer's place, so that the corner on the right stays for the tiles' attribution.
+    m_status->addWidget(label);
     return label;
   };
   m_feed = stateLabel("lblFeed");
