@@ -5,7 +5,9 @@
 #include "standin/feeds/FeedKinds.h"
 #include "standin/feeds/FeedMenu.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTime>
 #include <algorithm>
@@ -15,8 +17,9 @@
 #include <tuple>
 
 #include "aprs/APRSParser.h"
+#include "standin/HostMenus.h"
 #include "standin/HostSettingsDialog.h"
-#include "standin/HostWindow.h"
+#include "standin/MapPlacement.h"
 #include "standin/base/SettingsChecks.h"
 #include "standin/feeds/ViewFilter.h"
 #include "standin/map/FilterMenu.h"
@@ -99,7 +102,7 @@ bool TStandInHost::ApplySettings(const TStandInSettings& wanted) {
 }
 
 void TStandInHost::OpenSettings() {
-  THostSettingsDialog dialog(m_settings, m_window.get());
+  THostSettingsDialog dialog(m_settings, m_mapWindow.get());
   if (dialog.exec() != QDialog::Accepted) return;
   if (const auto wanted = dialog.Checked()) ApplySettings(*wanted);
 }
@@ -208,8 +211,8 @@ void TStandInHost::RestartFeed() {
 
 TStandInHost::~TStandInHost() {
   m_map->OnViewMoved = nullptr;
+  KeepMapPlacement();
   m_mapWindow.reset();
-  m_window.reset();
   m_feed->disconnect(this);
   m_feed->Stop();
 }
@@ -383,7 +386,7 @@ void TStandInHost::HandleLine(const QByteArray& bytes, int radioPort) {
 }
 
 void TStandInHost::ScheduleWindowUpdate() {
-  if (m_window && !m_windowUpdate.isActive()) m_windowUpdate.start();
+  if (m_mapWindow && !m_windowUpdate.isActive()) m_windowUpdate.start();
 }
 
 void TStandInHost::StartFeed() {
@@ -397,19 +400,6 @@ void TStandInHost::StopFeed() {
 }
 
 void TStandInHost::ShowWindow() {
-  if (!m_window) {
-    m_window = std::make_unique<TStandInWindow>();
-    m_window->OnClose = [this] { Close(); };
-    AddFeedMenu(*m_window, DialogFeedChoosers(m_window.get()), [this](const std::string& feed) { ChangeFeed(feed); });
-    AddFilterFollowsMapEntry(*m_window, IsViewFilter(m_settings.Filter), [this](bool on) { SetFilterFollowsMap(on); });
-    m_window->AddTilesEntry(m_tiles->Problem(), m_tiles->Enabled(), [this](bool on) { SetTilesOn(on); });
-    m_window->AddSettingsEntry([this] { OpenSettings(); });
-    m_window->AddWeatherEntries(m_settings.Weather, [this](const TWeatherUnits& units) { SetWeatherUnits(units); });
-    AddFilterMenu(*m_window->Menu(QStringLiteral("&View")), m_settings.Show,
-                  [this](const TMapFilter& filter) { SetMapFilter(filter); });
-  }
-  UpdateWindow();
-  m_window->show();
   if (!m_mapWindow) {
     m_mapWindow = std::make_unique<TMapWindow>(m_map);
     m_mapWindow->SetWeatherUnits(m_settings.Weather);
@@ -421,8 +411,74 @@ void TStandInHost::ShowWindow() {
     m_mapWindow->OnClosing = [this] { Close(); };
     connect(this, &TStandInHost::StationHeard, m_mapWindow.get(), &TMapWindow::StationHeard);
     connect(this, &TStandInHost::StationRemoved, m_mapWindow.get(), &TMapWindow::StationRemoved);
+    TMapWindow& window = *m_mapWindow;
+    AddFeedMenu(window, DialogFeedChoosers(&window), [this](const std::string& feed) { ChangeFeed(feed); });
+    AddFilterFollowsMapEntry(window, IsViewFilter(m_settings.Filter), [this](bool on) { SetFilterFollowsMap(on); });
+    AddSettingsEntry(window, [this] { OpenSettings(); });
+    AddTilesEntry(window, m_tiles->Problem(), m_tiles->Enabled(), [this](bool on) { SetTilesOn(on); });
+    AddWeatherEntries(window, m_settings.Weather, [this](const TWeatherUnits& units) { SetWeatherUnits(units); });
+    AddFilterMenu(*HostMenu(window, QStringLiteral("&View")), m_settings.Show,
+                  [this](const TMapFilter& filter) { SetMapFilter(filter); });
+    AddHelpMenu(window);
+    PlaceMapWindow();
   }
-  m_mapWindow->show();
+  UpdateWindow();
+  if (m_placedMaximized)
+    m_mapWindow->showMaximized();
+  else
+    m_mapWindow->show();
+}
+
+void TStandInHost::PlaceMapWindow() {
+  QScreen* primary = QApplication::primaryScreen();
+  if (!primary) return;
+  QList<QRect> screens;
+  for (const QScreen* screen : QApplication::screens()) screens.push_back(screen->availableGeometry());
+  const QRect available = primary->availableGeometry();
+  // The window's frame is the desktop's; room is left for a title bar above the map.
+  constexpr int kTitleBarRoom = 32;
+  constexpr int kBorderRoom = 4;
+  const QRect inside = available.adjusted(kBorderRoom, kTitleBarRoom, -kBorderRoom, -kPlacementMargin);
+  if (const auto stored = ParseMapPlacement(m_settings.MapWindow)) {
+    const QRect normal = KeepOnScreens(stored->Normal, screens, inside);
+    m_mapWindow->FitArea(m_settings.Map, normal.width(), normal.height());
+    m_mapWindow->setGeometry(normal);
+    m_placedMaximized = stored->Maximized;
+    return;
+  }
+  // The client's windows already open: the map goes beside them, not over them.
+  QRect client;
+  for (const QWidget* other : QApplication::topLevelWidgets())
+    if (other != m_mapWindow.get() && other->isVisible()) client |= other->frameGeometry();
+  if (const auto beside = client.isEmpty() ? std::nullopt : BesideClient(inside, client)) {
+    m_mapWindow->FitArea(m_settings.Map, beside->width(), beside->height());
+    m_mapWindow->setGeometry(QRect(beside->topLeft(), m_mapWindow->size()));
+    return;
+  }
+  if (!SideBySideFits(inside, kClientWindowRoom)) {
+    // A screen too small for both side by side: the map keeps the scale it
+    // opened with, cut to the screen around its centre.
+    m_mapWindow->setGeometry(QRect(inside.topLeft(), m_mapWindow->size().boundedTo(inside.size())));
+    return;
+  }
+  const QRect first = FirstMapPlacement(inside, kClientWindowRoom);
+  m_mapWindow->FitArea(m_settings.Map, first.width(), first.height());
+  // Placed by its inside, so that the frame goes into the room left above.
+  m_mapWindow->setGeometry(QRect(first.topLeft(), m_mapWindow->size()));
+}
+
+bool TStandInHost::KeepMapPlacement() {
+  if (!m_mapWindow || m_settings.IniPath.empty()) return true;
+  const TMapPlacement placement{m_mapWindow->normalGeometry(), m_mapWindow->isMaximized()};
+  const TMapArea view = m_mapWindow->VisibleArea();
+  const std::string map = text::FormatGeneral(view.Left) + ',' + text::FormatGeneral(view.Top) + ',' +
+                          text::FormatGeneral(view.Width) + ',' + text::FormatGeneral(view.Height);
+  return KeepInSettings([&](const std::string& iniPath) {
+    settings::TWriteResult written = settings::WritePrivateProfileString(kHostSection, std::string(kMapWindowKey),
+                                                                         FormatMapPlacement(placement), iniPath);
+    if (written.Ok) written = settings::WritePrivateProfileString(kHostSection, "Map", map, iniPath);
+    return written;
+  });
 }
 
 void LoadMapBasemap(TMapWindow& window, const QString& applicationDir) {
@@ -442,6 +498,7 @@ void LoadMapBasemap(TMapWindow& window, const QString& applicationDir) {
 
 void TStandInHost::Close() {
   const auto keepAlive = weak_from_this().lock();
+  KeepMapPlacement();
   m_feed->Stop();
   UpdateWindow();
   Raise(host::TOxbEvent::Oxbel32IsClosing);
@@ -449,7 +506,7 @@ void TStandInHost::Close() {
 
 void TStandInHost::UpdateWindow() {
   m_windowUpdate.stop();
-  if (!m_window) return;
+  if (!m_mapWindow) return;
   // A feed that cannot run says why in both; the reason is shown once.
   QString state = m_feed->Description();
   if (m_feed->State() != state) state += QStringLiteral(" (") + m_feed->State() + QStringLiteral(")");
@@ -459,8 +516,8 @@ void TStandInHost::UpdateWindow() {
     state += QStringLiteral("\nStation limit of %1 reached: the oldest-heard stations go first (%2 so far)")
                  .arg(m_settings.MaxStations)
                  .arg(m_letGo);
-  m_window->ShowState(state, HeardCount());
-  m_window->ShowTilesState(m_tiles->StateText());
+  m_mapWindow->ShowHostState(state, HeardCount());
+  m_mapWindow->ShowTilesState(m_tiles->StateText());
 }
 
 namespace {

@@ -3,7 +3,8 @@
 //
 // Each line of its feed becomes a DataAvailable event raised from the Qt event
 // loop, during which GetPacket gives the line's monitor text; the line's source
-// joins the station list. Closing the host window raises Oxbel32IsClosing.
+// joins the station list. Closing the map window, the host's one window, raises
+// Oxbel32IsClosing.
 #pragma once
 
 #include <QObject>
@@ -29,7 +30,6 @@
 
 namespace standin {
 
-class TStandInWindow;
 class TMapWindow;
 class TTileFetcher;
 
@@ -123,8 +123,12 @@ class TStandInHost : public QObject,
   std::uint64_t LetGo() const { return m_letGo; }
   // Frames handed to the clients as DataAvailable since the host started.
   std::uint64_t LinesHandled() const { return m_linesHandled; }
-  TStandInWindow* Window() const { return m_window.get(); }
+  // The host's one window: the map with the host's menus and state.
+  TMapWindow* Window() const { return m_mapWindow.get(); }
   TMapWindow* MapWindow() const { return m_mapWindow.get(); }
+  // Keeps the map window's placement (MapWindow=) and its view (Map=) in the
+  // settings file, for the next start; false, with the reason in the window, when it cannot.
+  bool KeepMapPlacement();
   // The clock of the monitor text's time stamp (local time unless replaced).
   void SetTimeSource(TTimeSource source) { m_timeSource = std::move(source); }
 
@@ -146,6 +150,9 @@ class TStandInHost : public QObject,
   // that a flood of new calls pays for the walk over the list once in many.
   void TrimToLimit();
   void UpdateWindow();
+  // Puts the map window where it was left, or at first start on the screen's
+  // left part, beside the room the client's window takes.
+  void PlaceMapWindow();
   // The window's count of stations follows the feed a few times a second, not line by line.
   void ScheduleWindowUpdate();
   void ConnectFeed();
@@ -160,7 +167,6 @@ class TStandInHost : public QObject,
   TStandInSettings m_settings;
   std::unique_ptr<TFeed> m_feed;
   std::shared_ptr<TStandInMap> m_map;
-  std::unique_ptr<TStandInWindow> m_window;
   std::vector<THeardStation> m_stations;
   std::unordered_map<std::string, std::size_t> m_stationIndex;
   std::uint64_t m_learnt = 0;
@@ -175,6 +181,7 @@ class TStandInHost : public QObject,
   std::string m_packetText;  // the line being learnt, kept to reuse its buffer
   std::uint64_t m_linesHandled = 0;
   std::unique_ptr<TTileFetcher> m_tiles;
+  bool m_placedMaximized = false;
   std::unique_ptr<TMapWindow> m_mapWindow;  // last: it reads the map and the stations above
 };
 

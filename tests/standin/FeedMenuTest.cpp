@@ -9,10 +9,10 @@
 #include <QTest>
 
 #include "settings/PrivateProfile.h"
-#include "standin/HostWindow.h"
 #include "standin/StandInHost.h"
 #include "standin/feeds/FeedMenu.h"
 #include "standin/feeds/TcpFeed.h"
+#include "standin/map/MapWindow.h"
 
 using namespace standin;
 
@@ -24,7 +24,7 @@ QList<QAction*> FeedActions(QWidget& window) {
 }
 
 TEST(FeedMenu, EachEntryHandsOnItsChoiceAndCancelHandsOnNothing) {
-  TStandInWindow window;
+  QWidget window;
   std::vector<std::string> chosen;
   TFeedChoosers choosers;
   choosers["file:"] = [] { return std::optional<std::string>("file:/tmp/x.txt"); };

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "host/Oxbel32_TLB.h"
-#include "standin/HostWindow.h"
 #include "standin/MonitorText.h"
 #include "standin/StandInHost.h"
 #include "standin/base/StandInSettings.h"
 #include "standin/feeds/Feed.h"
 #include "standin/feeds/FeedKinds.h"
+#include "standin/map/MapWindow.h"
 
 namespace standin {
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "settings/PrivateProfile.h"
-#include "standin/HostWindow.h"
 #include "standin/StandInHost.h"
+#include "standin/map/MapWindow.h"
 #include "standin/tiles/TileFetcher.h"
 
 namespace standin {

@@ -95,6 +95,7 @@ TStandInSettings LoadStandInSettings(const std::string& iniPath) {
     ReadMapFilter(kinds ? &*kinds : nullptr, heard ? &*heard : nullptr, age ? &*age : nullptr,
                   within ? &*within : nullptr, settings.Show);
   }
+  if (const auto v = value("mapwindow")) settings.MapWindow = *v;
   ReadWeatherUnits(value("weatherlabels").value_or(""), value("temperature").value_or(""),
                    value("windspeed").value_or(""), settings.Weather);
   return settings;

@@ -19,6 +19,7 @@
 //   MaxStations=250000     ; the station list's bound: past it the oldest heard go first
 //   WeatherLabels, Temperature, WindSpeed: see WeatherUnits.h
 //   ShowKinds, ShowHeard, ShowAgeMinutes, ShowWithinKm: see MapFilter.h
+//   MapWindow=x,y,width,height,maximized ; the map window's placement, kept on exit
 #pragma once
 
 #include <string>
@@ -79,6 +80,7 @@ struct TStandInSettings {
   int MaxStations = kDefaultMaxStations;  // at least 1
   TMapFilter Show;                        // the View menu's filters of what the map shows
   TWeatherUnits Weather;                  // the View menu's weather labels
+  std::string MapWindow;                  // the map window's placement as written; empty: first start
 };
 
 // The settings from the file at `iniPath`; a missing or unreadable file gives the defaults.

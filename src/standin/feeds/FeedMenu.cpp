@@ -105,7 +105,10 @@ QAction* AddFilterFollowsMapEntry(QWidget& window, bool on, std::function<void(b
 }
 
 void AddFeedMenu(QWidget& window, TFeedChoosers choosers, const std::function<void(const std::string&)>& onFeed) {
-  auto* bar = new QMenuBar(&window);
+  // A window that has its menu bar already gets the Feed menu on it.
+  auto* bar = window.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+  const bool made = !bar;
+  if (made) bar = new QMenuBar(&window);
   QMenu* menu = bar->addMenu(QStringLiteral("&Feed"));
   menu->setObjectName(QStringLiteral("mnuFeed"));
   for (const TFeedKind& kind : FeedKinds()) {
@@ -122,7 +125,7 @@ void AddFeedMenu(QWidget& window, TFeedChoosers choosers, const std::function<vo
       if (const auto feed = choose()) onFeed(*feed);
     });
   }
-  if (window.layout()) window.layout()->setMenuBar(bar);
+  if (made && window.layout()) window.layout()->setMenuBar(bar);
 }
 
 }  // namespace standin

@@ -25,7 +25,7 @@ using TFeedChoosers = std::map<std::string, TFeedChooser, std::less<>>;
 // Choosers that ask with the desktop's file dialog and input boxes.
 TFeedChoosers DialogFeedChoosers(QWidget* parent);
 
-// Adds the Feed menu to `window` (whose layout takes it as its menu bar), an
+// Adds the Feed menu to `window`'s menu bar, or to a new one that its layout takes, an
 // entry for each kind of feed that has one; `onFeed` receives the chosen Feed setting.
 void AddFeedMenu(QWidget& window, TFeedChoosers choosers, const std::function<void(const std::string&)>& onFeed);
 

@@ -160,6 +160,19 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
   m_find->OnChosen = [this](const QString& name) { GoToStation(name); };
   auto* find = new QShortcut(QKeySequence::Find, this);
   connect(find, &QShortcut::activated, this, &TMapWindow::OpenFind);
+  const auto stateLabel = [this](const char* name) {
+    auto* label = new QLabel(m_status);
+    label->setObjectName(QLatin1String(name));
+    // After the pointer's place, so that the corner on the right stays for the tiles' attribution.
+    m_status->addWidget(label);
+    return label;
+  };
+  m_feed = stateLabel("lblFeed");
+  m_heardCount = stateLabel("lblHeard");
+  m_tilesState = stateLabel("lblTiles");
+  ShowHostState(QStringLiteral("no feed"), 0);
+  // The menu bar lies over the map's top, as the status bar over its foot.
+  m_menuBar = new QMenuBar(this);
   resize(m_view.PixelWidth(), m_view.PixelHeight());
   // Until the user moves the map it reports exactly the bounds it opened with.
   m_map->SetBounds(m_view.VisibleArea());
@@ -433,7 +446,9 @@ void TMapWindow::PaintGraticule(QPainter& painter) const {
     painter.drawLine(QPointF(px, 0), QPointF(px, height()));
     painter.setPen(kLabel);
     // Longitudes past the 180th meridian are labelled as the other side names them.
-    painter.drawText(QPointF(px + 3, 12), GraticuleLabel(std::remainder(x, kMinutesAroundTheWorld), false));
+    // Below the menu bar that lies over the map's top.
+    painter.drawText(QPointF(px + 3, m_menuBar->height() + 12),
+                     GraticuleLabel(std::remainder(x, kMinutesAroundTheWorld), false));
   }
   // Latitude lines spread apart towards the poles; their step is the one at the centre.
   const double latitudeStep =
@@ -688,9 +703,31 @@ void TMapWindow::PaintScaleBar(QPainter& painter) const {
   }
 }
 
+void TMapWindow::ShowHostState(const QString& feedState, int heardCount) {
+  // The status bar has one line: the feed's further lines follow after a bar, all of it in the tooltip.
+  QString text = QStringLiteral("Feed: ") + feedState;
+  m_feed->setToolTip(text);
+  m_feed->setText(text.replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+  m_heardCount->setText(QStringLiteral("Stations heard: %1").arg(heardCount));
+}
+
+void TMapWindow::ShowTilesState(const QString& state) { m_tilesState->setText(state); }
+
+void TMapWindow::FitArea(const TMapArea& area, int width, int maxHeight) {
+  m_view = TMercatorView::Fitting(area, width, kWindowLimits);
+  // An area taller than the room: narrower, so that it still shows whole.
+  if (m_view.PixelHeight() > maxHeight && maxHeight >= kWindowLimits.MinPixels)
+    m_view = TMercatorView::Fitting(area, m_view.PixelWidth() * maxHeight / m_view.PixelHeight(), kWindowLimits);
+  resize(m_view.PixelWidth(), m_view.PixelHeight());
+  m_map->SetBounds(m_view.VisibleArea());
+  BackgroundChanged();
+  update();
+}
+
 void TMapWindow::resizeEvent(QResizeEvent*) {
   const int statusHeight = m_status->sizeHint().height();
   m_status->setGeometry(0, height() - statusHeight, width(), statusHeight);
+  m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
   if (width() == m_view.PixelWidth() && height() == m_view.PixelHeight()) return;
   m_view.Resize(width(), height());
   ViewChanged();

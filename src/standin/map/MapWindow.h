@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPointF>
 #include <QStaticText>
@@ -118,6 +119,17 @@ class TMapWindow : public QWidget {
   const TWeatherUnits& WeatherUnits() const { return m_weatherUnits; }
   // What the status bar says of the pointer's place.
   QString PointerText() const { return m_pointer->text(); }
+  // The host's state in the status bar: its feed, the stations heard and the tiles.
+  void ShowHostState(const QString& feedState, int heardCount);
+  void ShowTilesState(const QString& state);
+  QString FeedText() const { return m_feed->text(); }
+  QString HeardText() const { return m_heardCount->text(); }
+  QString TilesText() const { return m_tilesState->text(); }
+  // The menu bar over the map's top, where the host puts its menus.
+  QMenuBar* MenuBar() const { return m_menuBar; }
+  // Opens on `area` across `width` pixels, as tall as the area's shape makes
+  // it but no more than `maxHeight`: the map reports exactly `area` until it moves.
+  void FitArea(const TMapArea& area, int width, int maxHeight);
   // Seconds on a steady clock, for the age of track points.
   std::function<double()> Clock;
 
@@ -188,6 +200,10 @@ class TMapWindow : public QWidget {
   QStatusBar* m_status = nullptr;
   class TFindBox* m_find = nullptr;
   QLabel* m_pointer = nullptr;
+  QLabel* m_feed = nullptr;
+  QLabel* m_heardCount = nullptr;
+  QLabel* m_tilesState = nullptr;
+  QMenuBar* m_menuBar = nullptr;
   // What makes two circles look the same: radius in half pixels, pen and fill.
   using TCircleLook = std::tuple<int, std::int32_t, std::int16_t, std::int16_t, std::int32_t>;
   std::map<TCircleLook, QPixmap> m_circleSprites;

@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 
-#include "standin/HostWindow.h"
 #include "standin/StandInHost.h"
 #include "standin/map/MapReadout.h"
 #include "standin/map/MapWindow.h"

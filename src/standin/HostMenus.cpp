@@ -1,42 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "standin/HostWindow.h"
+#include "standin/HostMenus.h"
 
 #include <QActionGroup>
-#include <QCloseEvent>
 #include <QMenuBar>
-#include <QVBoxLayout>
+#include <QMessageBox>
 
 namespace standin {
 
-TStandInWindow::TStandInWindow(QWidget* parent)
-    : QWidget(parent), lblFeed(new QLabel(this)), lblHeard(new QLabel(this)), lblTiles(new QLabel(this)) {
-  setWindowTitle(QStringLiteral("Oxbel32 (stand-in host)"));
-  lblFeed->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(lblFeed);
-  layout->addWidget(lblHeard);
-  layout->addWidget(lblTiles);
-  ShowState(QStringLiteral("no feed"), 0);
-}
-
-void TStandInWindow::ShowState(const QString& feedState, int heardCount) {
-  lblFeed->setText(QStringLiteral("Feed: ") + feedState);
-  lblHeard->setText(QStringLiteral("Stations heard: %1").arg(heardCount));
-}
-
-QMenu* TStandInWindow::Menu(const QString& title) {
-  auto* bar = qobject_cast<QMenuBar*>(layout()->menuBar());
-  if (!bar) {
-    bar = new QMenuBar(this);
-    layout()->setMenuBar(bar);
-  }
+QMenu* HostMenu(QWidget& window, const QString& title) {
+  auto* bar = window.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!bar) return nullptr;
   for (QAction* action : bar->actions())
     if (action->menu() && action->text() == title) return action->menu();
   return bar->addMenu(title);
 }
 
-void TStandInWindow::AddWeatherEntries(const TWeatherUnits& units, std::function<void(const TWeatherUnits&)> onChange) {
-  QMenu* menu = Menu(QStringLiteral("&View"));
+void AddWeatherEntries(QWidget& window, const TWeatherUnits& units,
+                       std::function<void(const TWeatherUnits&)> onChange) {
+  QMenu* menu = HostMenu(window, QStringLiteral("&View"));
+  if (!menu) return;
   const auto entry = [menu](const QString& text, const char* name, bool checked) {
     QAction* action = menu->addAction(text);
     action->setObjectName(QLatin1String(name));
@@ -59,35 +41,44 @@ void TStandInWindow::AddWeatherEntries(const TWeatherUnits& units, std::function
   const auto changed = [=, onChange = std::move(onChange)] {
     onChange({.Show = show->isChecked(), .Fahrenheit = fahrenheit->isChecked(), .Mph = mph->isChecked()});
   };
-  for (QAction* action : {show, fahrenheit, mph}) connect(action, &QAction::toggled, this, changed);
+  for (QAction* action : {show, fahrenheit, mph}) QObject::connect(action, &QAction::toggled, &window, changed);
 }
 
-QAction* TStandInWindow::AddTilesEntry(const QString& problem, bool on, std::function<void(bool on)> onToggle) {
-  QMenu* menu = Menu(QStringLiteral("&Map"));
+QAction* AddTilesEntry(QWidget& window, const QString& problem, bool on, std::function<void(bool on)> onToggle) {
+  QMenu* menu = HostMenu(window, QStringLiteral("&Map"));
+  if (!menu) return nullptr;
   QAction* action = menu->addAction(problem.isEmpty() ? QStringLiteral("Online &tiles")
                                                       : QStringLiteral("Online tiles: off, ") + problem);
   action->setObjectName(QStringLiteral("actTiles"));
   action->setCheckable(true);
   action->setChecked(on && problem.isEmpty());
   action->setEnabled(problem.isEmpty());
-  connect(action, &QAction::toggled, this, std::move(onToggle));
+  QObject::connect(action, &QAction::toggled, &window, std::move(onToggle));
   return action;
 }
 
-QAction* TStandInWindow::AddSettingsEntry(std::function<void()> onOpen) {
-  auto* bar = qobject_cast<QMenuBar*>(layout()->menuBar());
-  QMenu* menu = bar ? bar->findChild<QMenu*>(QStringLiteral("mnuFeed")) : nullptr;
+QAction* AddSettingsEntry(QWidget& window, std::function<void()> onOpen) {
+  QMenu* menu = window.findChild<QMenu*>(QStringLiteral("mnuFeed"));
   if (!menu) return nullptr;
   menu->addSeparator();
   QAction* action = menu->addAction(QStringLiteral("&Settings..."));
   action->setObjectName(QStringLiteral("actSettings"));
-  connect(action, &QAction::triggered, this, std::move(onOpen));
+  QObject::connect(action, &QAction::triggered, &window, std::move(onOpen));
   return action;
 }
 
-void TStandInWindow::closeEvent(QCloseEvent* event) {
-  event->accept();
-  if (OnClose) OnClose();
+QAction* AddHelpMenu(QWidget& window) {
+  QMenu* menu = HostMenu(window, QStringLiteral("&Help"));
+  if (!menu) return nullptr;
+  QAction* action = menu->addAction(QStringLiteral("&About"));
+  action->setObjectName(QStringLiteral("actAbout"));
+  QObject::connect(action, &QAction::triggered, &window, [&window] {
+    QMessageBox::about(&window, QStringLiteral("About Oxbel32 (stand-in host)"),
+                       QStringLiteral("The stand-in host serves Tarvik its APRS feed, its station list and "
+                                      "this map.\n\nFeed: where the packets come from. Map: online tiles. "
+                                      "View: how weather stations show their weather."));
+  });
+  return action;
 }
 
 }  // namespace standin
