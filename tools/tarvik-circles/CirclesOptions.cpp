@@ -116,6 +116,16 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
     const auto bad = [&](std::string_view option, std::string_view wants, std::string_view value) {
       r.Error = std::string(option) + " wants " + std::string(wants) + ", not \"" + std::string(value) + "\"";
     };
+    // The option's value as minutes above 0 into `minutes`; a missing or bad one is the error.
+    const auto readMinutes = [&](std::string_view option, int& minutes) {
+      const auto v = needValue(option);
+      if (!v) return;
+      const std::optional<int> read = text::ToInt(*v);
+      if (!read || *read <= 0)
+        bad(option, "a whole number of minutes above 0", *v);
+      else
+        minutes = *read;
+    };
     if (filesOnly || a == "-" || a.empty() || a[0] != '-') {
       o.Files.emplace_back(a);
     } else if (a == "--") {
@@ -137,13 +147,7 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
     } else if (a == "--df-fix") {
       o.DfFix = true;
     } else if (a == "--window") {
-      const auto v = needValue(a);
-      if (!v) break;
-      const std::optional<int> minutes = text::ToInt(*v);
-      if (!minutes || *minutes <= 0)
-        bad(a, "a whole number of minutes above 0", *v);
-      else
-        o.Window = *minutes;
+      readMinutes(a, o.Window);
     } else if (a == "--reach") {
       o.Reach = true;
     } else if (a == "--bounds") {
@@ -169,13 +173,7 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
       o.Now = text::ToDouble(*v);
       if (!o.Now || !std::isfinite(*o.Now)) bad(a, "days since 1899-12-30", *v);
     } else if (a == "--max-age") {
-      const auto v = needValue(a);
-      if (!v) break;
-      const std::optional<int> minutes = text::ToInt(*v);
-      if (!minutes || *minutes <= 0)
-        bad(a, "a whole number of minutes above 0", *v);
-      else
-        o.MaxAge = *minutes;
+      readMinutes(a, o.MaxAge);
     } else if (a == "--mycall") {
       const auto v = needValue(a);
       if (!v) break;

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <array>
 #include <memory>
+#include <tuple>
 
 namespace standin {
 
@@ -40,17 +41,16 @@ void AddFilterMenu(QMenu& view, const TMapFilter& filter, std::function<void(con
     });
   }
   show->addSeparator();
-  QAction* radio = Check(show, QStringLiteral("Heard over &radio"), QStringLiteral("actShowRadio"), filter.Radio);
-  QObject::connect(radio, &QAction::toggled, show, [current, changed](bool on) {
-    current->Radio = on;
-    changed();
-  });
-  QAction* internet =
-      Check(show, QStringLiteral("Heard via the I&nternet"), QStringLiteral("actShowInternet"), filter.Internet);
-  QObject::connect(internet, &QAction::toggled, show, [current, changed](bool on) {
-    current->Internet = on;
-    changed();
-  });
+  const std::array<std::tuple<const char*, const char*, bool TMapFilter::*>, 2> heard = {
+      {{"Heard over &radio", "actShowRadio", &TMapFilter::Radio},
+       {"Heard via the I&nternet", "actShowInternet", &TMapFilter::Internet}}};
+  for (const auto& [text, name, member] : heard) {
+    QAction* way = Check(show, QString::fromLatin1(text), QString::fromLatin1(name), filter.*member);
+    QObject::connect(way, &QAction::toggled, show, [current, changed, member = member](bool on) {
+      (*current).*member = on;
+      changed();
+    });
+  }
 
   show->addSeparator();
   auto* ages = new QActionGroup(show);
