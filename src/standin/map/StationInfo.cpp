@@ -56,6 +56,17 @@ std::string HowHeard(const aprs::TAprsPacket& packet) {
   return "over radio, by digipeater";
 }
 
+// ", not used", or for a WIDEn-N alias that digipeaters have counted down
+// without marking it, ", 1 of 2 hops taken".
+std::string HopsTaken(std::string_view element) {
+  const std::size_t dash = element.rfind('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 2 != element.size()) return ", not used";
+  const char wanted = element[dash - 1];
+  const char left = element[dash + 1];
+  if (wanted < '1' || wanted > '7' || left < '0' || left >= wanted) return ", not used";
+  return Format(", %d of %d hops taken", wanted - left, wanted - '0');
+}
+
 }  // namespace
 
 std::string AgeText(double seconds) {
@@ -91,7 +102,7 @@ std::vector<std::string> PathLines(const aprs::TAprsPacket& packet) {
   for (std::size_t i = 0; i < radio; ++i) {
     std::string_view element = path[i];
     if (!element.empty() && element.back() == '*') element.remove_suffix(1);
-    lines.push_back(std::string(element) + (i < used ? ", used" : ", not used"));
+    lines.push_back(std::string(element) + (i < used ? ", used" : HopsTaken(element)));
   }
   lines.push_back(HowHeard(packet));
   return lines;
@@ -99,12 +110,11 @@ std::vector<std::string> PathLines(const aprs::TAprsPacket& packet) {
 
 std::string PhgText(const aprs::TAprsPacket& packet) {
   const aprs::TStationCapabilitiesRec& caps = packet.Capabilities;
-  if (!caps.HasCapabilities) return {};
+  if (!caps.HasCapabilities || caps.DefaultPhg) return {};
   const std::string direction = caps.Antenna.Heading == 0 ? std::string("omni") : "beam to " + caps.Antenna.HeadingName;
   std::string text =
       Format("%d W, %d ft HAAT, %d dBi, %s; range %.1f mi (%.1f km)", caps.Power, caps.Antenna.Haat, caps.Antenna.Gain,
              direction.c_str(), static_cast<double>(caps.Range), static_cast<double>(caps.Range) / kMilesPerKm);
-  if (caps.DefaultPhg) text += ", assumed: none sent";
   return text;
 }
 
@@ -142,8 +152,9 @@ TStationInfo DescribeStation(const TStationFacts& facts, const aprs::TAprsPacket
     row("Position", "none heard");
   }
   if (!packet) return info;
-  const std::vector<std::string> path = PathLines(*packet);
-  for (std::size_t i = 0; i < path.size(); ++i) row(i == 0 ? "Path" : "", path[i]);
+  std::string path;
+  for (const std::string& line : PathLines(*packet)) path += (path.empty() ? "" : "\n") + line;
+  row("Path", std::move(path));
   row("PHG", PhgText(*packet));
   // The PHG shown above is left out of the comment the decoder keeps it in.
   std::string_view comment = packet->Comment;

@@ -37,7 +37,7 @@ inline constexpr int kPacketWindowMinutes = static_cast<int>(TMapStations::kTrac
 struct TStationInfo {
   std::string Title;                                      // "N0CALL-9"
   std::string Symbol;                                     // "Car (/>)"
-  std::vector<std::pair<std::string, std::string>> Rows;  // label, value; in reading order
+  std::vector<std::pair<std::string, std::string>> Rows;  // label, value (lines); in reading order
 };
 
 // "45 s", "3 min 5 s", "2 h 10 min", "3 d 4 h" ago.
@@ -46,11 +46,13 @@ std::string AgeText(double seconds);
 // "12.3 km (7.6 mi) at 245° WSW" from `own` to the place; empty without own.
 std::string DistanceText(const TOwnPosition& own, double latitude, double longitude);
 
-// Each path element, "used" or not, then how it came: "heard directly",
-// "over radio, 2 hops" or "via the Internet (qAR from IGATE)".
+// Each path element up to the Internet's marks, "used" or not, then how it
+// came: "heard directly", "over radio, by digipeater" or "via the Internet,
+// qAR from IGATE".
 std::vector<std::string> PathLines(const aprs::TAprsPacket& packet);
 
-// "25 W, 20 ft HAAT, 3 dBi, omni; range 4.7 mi (7.6 km)"; empty without PHG.
+// "25 W, 20 ft HAAT, 3 dBi, omni; range 4.7 mi (7.6 km)"; empty when the
+// station sent no PHG (the circles' assumed one is not news to the user).
 std::string PhgText(const aprs::TAprsPacket& packet);
 
 // "-3 °C, wind from 270° at 15 km/h gusting 25 km/h, 80% humidity, 1013.2 hPa,

@@ -85,25 +85,19 @@ void TStationInfoPanel::Show(const TStationInfo& info) {
     auto* text = new QLabel(Text(value));
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_rows->addRow(label.empty() ? QString() : Text(label) + QLatin1Char(':'), text);
+    m_rows->addRow(Text(label) + QLatin1Char(':'), text);
   }
   show();
   raise();
 }
 
 QString TStationInfoPanel::RowText(const QString& label) const {
-  QStringList lines;
-  bool inside = false;
   for (int row = 0; row < m_rows->rowCount(); ++row) {
-    const auto* name = qobject_cast<QLabel*>(
-        m_rows->itemAt(row, QFormLayout::LabelRole) ? m_rows->itemAt(row, QFormLayout::LabelRole)->widget() : nullptr);
-    const QString own = name ? name->text() : QString();
-    if (!own.isEmpty()) inside = own == label + QLatin1Char(':');
-    if (!inside) continue;
-    if (const auto* value = qobject_cast<QLabel*>(m_rows->itemAt(row, QFormLayout::FieldRole)->widget()))
-      lines << value->text();
+    const auto* name = qobject_cast<QLabel*>(m_rows->itemAt(row, QFormLayout::LabelRole)->widget());
+    const auto* value = qobject_cast<QLabel*>(m_rows->itemAt(row, QFormLayout::FieldRole)->widget());
+    if (name && value && name->text() == label + QLatin1Char(':')) return value->text();
   }
-  return lines.join(QLatin1Char('\n'));
+  return {};
 }
 
 }  // namespace standin

@@ -22,8 +22,7 @@ class TStationInfoPanel : public QFrame {
   explicit TStationInfoPanel(QWidget* parent);
 
   void Show(const TStationInfo& info);
-  // The text of the row labelled `label`, and of the rows after it without
-  // a label of their own, one a line; empty when there is none.
+  // The text of the row labelled `label`; empty when there is none.
   QString RowText(const QString& label) const;
   QString Title() const { return m_title->text(); }
   bool Following() const { return m_follow->isChecked(); }

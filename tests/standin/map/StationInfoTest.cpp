@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "aprs/APRSParser.h"
 #include "standin/StandInHost.h"
@@ -15,14 +16,15 @@ using namespace standin;
 
 namespace {
 
+// The row's value, its lines joined by '|'.
 std::string Row(const TStationInfo& info, std::string_view label) {
-  std::string text;
-  bool inside = false;
   for (const auto& [name, value] : info.Rows) {
-    if (!name.empty()) inside = name == label;
-    if (inside) text += (text.empty() ? "" : "|") + value;
+    if (name != label) continue;
+    std::string text = value;
+    std::replace(text.begin(), text.end(), '\n', '|');
+    return text;
   }
-  return text;
+  return {};
 }
 
 TEST(StationInfo, RowsOfDigipeaterWeatherStationAndObject) {
@@ -33,11 +35,12 @@ TEST(StationInfo, RowsOfDigipeaterWeatherStationAndObject) {
   };
   // clang-format off
   const std::vector<Case> cases = {
-      {"DIGI>APRS,N1AAA*,WIDE2-1:!0000.00N/00100.00E#PHG5130 hilltop", "", "Path", "N1AAA, used|WIDE2-1, not used|over radio, by digipeater"},
+      {"DIGI>APRS,N1AAA*,WIDE2-1:!0000.00N/00100.00E#PHG5130 hilltop", "", "Path", "N1AAA, used|WIDE2-1, 1 of 2 hops taken|over radio, by digipeater"},
       {"DIGI>APRS,N1AAA*,WIDE2-1:!0000.00N/00100.00E#PHG5130 hilltop", "", "PHG", "25 W, 20 ft HAAT, 3 dBi, omni; range 8.0 mi (12.8 km)"},
       {"DIGI>APRS,N1AAA*,WIDE2-1:!0000.00N/00100.00E#PHG5130 hilltop", "", "Comment", "hilltop"},
       {"DIGI>APRS:!0000.00N/00100.00E#PHG5136", "", "PHG", "25 W, 20 ft HAAT, 3 dBi, beam to W; range 8.0 mi (12.8 km)"},
-      {"DIGI>APRS:!0000.00N/00100.00E#", "", "Path", "heard directly"},
+      {"DIGI>APRS,WIDE1-1,WIDE2-2:!0000.00N/00100.00E#", "", "Path", "WIDE1-1, not used|WIDE2-2, not used|heard directly"},
+      {"DIGI>APRS:!0000.00N/00100.00E#", "", "PHG", ""},
       {"WX>APRS,TCPIP*,qAC,T2TEST:@092345z0000.00N/00100.00E_220/004g005t077r010p000P000h50b09900", "", "Path", "via the Internet, qAC from T2TEST"},
       {"WX>APRS,TCPIP*,qAC,T2TEST:@092345z0000.00N/00100.00E_220/004g005t077r010p000P000h50b09900", "", "Weather",
        "25\u00B0C 220\u00B0 6 km/h g8, 50% humidity, 990.0 hPa, rain 0.10 in last hour"},
