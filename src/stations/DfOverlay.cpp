@@ -128,6 +128,7 @@ std::vector<TDfShape> DfHuntShapes(const std::vector<TDfReport>& reports, const 
   for (auto& [station, color] : colors) color = DfStationColor(index++);
 
   std::vector<const TDfReport*> oldestFirst;
+  oldestFirst.reserve(reports.size());
   for (const TDfReport& r : reports) oldestFirst.push_back(&r);
   std::stable_sort(oldestFirst.begin(), oldestFirst.end(),
                    [](const TDfReport* a, const TDfReport* b) { return a->Time < b->Time; });
