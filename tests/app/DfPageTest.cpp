@@ -160,5 +160,21 @@ TEST_F(DfPageTest, DrawFixDrawsTheRegionCircleAndTheMarkThenExports) {
   EXPECT_EQ(kinds.count("df"), 2) << "the two circles drawn: " << kinds.join(",").toStdString();
 }
 
+TEST_F(DfPageTest, DrawFixDrawsTheWholeHuntWhereTheMapOffersTheOverlay) {
+  auto overlay = std::make_shared<test::TRecordingOverlayMap>();
+  host->Map = overlay;
+  Hear(kWest);
+  Hear(kSouth);
+  form->tmrClockTimer();
+  QTest::mouseClick(Child<QPushButton>(*form, "btnDrawFix"), Qt::LeftButton);
+  EXPECT_TRUE(overlay->Circles.empty()) << "no circles beside the overlay";
+  // Two wedges, the 95% and 50% regions, and the mark at the fix.
+  ASSERT_EQ(overlay->Shapes.size(), 5U);
+  EXPECT_EQ(overlay->Shapes[0].Fill, host::TOverlayFill::Solid);
+  EXPECT_NE(overlay->Shapes[0].FillColor, overlay->Shapes[1].FillColor) << "a colour per hunter";
+  EXPECT_EQ(overlay->Shapes[4].FillColor, 0xFF00FF);
+  EXPECT_EQ(Child<QLabel>(*form, "lblDfStatus")->text(), "Hunt on 146.565 MHz drawn");
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/OxbOverlay.h"
 #include "host/Oxbel32_TLB.h"
 
 namespace tarvik::test {
@@ -82,6 +83,16 @@ class TRecordingMap : public host::_clsOxbMap {
   }
   int m_operations = 0;
   std::int16_t m_pen = 0;
+};
+
+// A host map that also offers the overlay: it records the shapes drawn.
+class TRecordingOverlayMap : public TRecordingMap, public host::_clsOxbOverlay {
+ public:
+  std::vector<host::TOverlayShape> Shapes;
+  void DrawOverlay(const std::vector<host::TOverlayShape>& shapes) override {
+    Calls.push_back({"DrawOverlay", {double(shapes.size())}});
+    Shapes.insert(Shapes.end(), shapes.begin(), shapes.end());
+  }
 };
 
 class TFakeHost;

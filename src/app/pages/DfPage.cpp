@@ -17,6 +17,7 @@
 
 #include "aprs/APRSParser.h"
 #include "stations/DfDraw.h"
+#include "stations/DfOverlay.h"
 #include "widgets/ElidedLabel.h"
 
 namespace tarvik {
@@ -100,8 +101,10 @@ TDfPage::TDfPage(const TPageContext& context, TExportPathAsker askExportPath, TC
   auto* controls = new QHBoxLayout();
   btnCopyFix = MakeButton(this, "btnCopyFix", "&Copy", "Copy the selected fix's position");
   btnClearHunt = MakeButton(this, "btnClearHunt", "C&lear hunt", "Forget every report of the selected frequency");
-  btnDrawFix = MakeButton(this, "btnDrawFix", "&Draw Fix",
-                          "Draw the selected fix on the map: its 95% region's circle and a mark at the fix");
+  btnDrawFix =
+      MakeButton(this, "btnDrawFix", "&Draw Fix",
+                 "Draw the selected hunt on the map: its bearings, trails, \"not heard\" ground and the fix with its "
+                 "regions, or where the map draws only circles, the 95% region's circle and a mark at the fix");
   btnExportFix = MakeButton(this, "btnExportFix", "&Export...",
                             "Write the selected fix, its regions, bearings and circles as GeoJSON or KML");
   auto* windowLabel = new QLabel(QStringLiteral("&Window (minutes):"), this);
@@ -257,8 +260,11 @@ void TDfPage::btnDrawFixClick() {
       return;
     }
     TOxbMapSource map = m_host.Map();
-    PlotDfFix(map, *fix);
-    ShowStatus(QStringLiteral("Fix on %1 drawn").arg(FrequencyText(fix->Frequency)));
+    const aprs::TDateTime now = aprs::NowUtc();
+    const bool wholeHunt =
+        PlotDfHunt(map, m_store.Df().InWindow(fix->Frequency, now), *fix, now, m_store.Df().Window());
+    ShowStatus((wholeHunt ? QStringLiteral("Hunt on %1 drawn") : QStringLiteral("Fix on %1 drawn"))
+                   .arg(FrequencyText(fix->Frequency)));
   });
 }
 

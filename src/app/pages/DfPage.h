@@ -3,9 +3,10 @@
 // groups with their fixes, the selected group's reports with their residuals
 // and the reports left out with their reasons, its warnings, and the window
 // of minutes the fixes use. "Copy" puts the fix's position on the clipboard,
-// "Clear hunt" empties the group, "Draw Fix" draws the fix on the host's map
-// and "Export..." writes it with its circles. The fixes are the station
-// store's; the page shows them.
+// "Clear hunt" empties the group, "Draw Fix" draws the hunt on the host's map
+// (only the fix's circles where the map draws nothing else) and "Export..."
+// writes it with its circles. The fixes are the station store's; the page
+// shows them.
 #pragma once
 
 #include <QString>

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPolygonF>
 #include <QShortcut>
 #include <QStaticText>
 #include <QToolTip>
@@ -477,6 +478,7 @@ void TMapWindow::paintEvent(QPaintEvent*) {
   painter.drawPixmap(0, 0, m_background);
   painter.setRenderHint(QPainter::Antialiasing);
   PaintCircles(painter);
+  PaintOverlay(painter);
   PaintStations(painter);
   PaintScaleBar(painter);
   PaintAttribution(painter);
@@ -589,6 +591,47 @@ void TMapWindow::PaintCircles(QPainter& painter) {
     painter.drawPixmap(
         QPoint(static_cast<int>(std::lround(centre.X)) - half, static_cast<int>(std::lround(centre.Y)) - half),
         sprite->second);
+  }
+}
+
+void TMapWindow::PaintOverlay(QPainter& painter) const {
+  const QRectF view(rect());
+  for (const host::TOverlayShape& shape : m_map->Overlay()) {
+    if (shape.Points.empty()) continue;
+    // One copy of the world for the whole shape, the one nearest the view's
+    // centre for its first point, so that a shape across the 180th meridian
+    // stays whole.
+    const TWorldPoint first = ToWorld(shape.Points.front().X, shape.Points.front().Y);
+    const double shift = m_view.NearestCopy(first.X) - first.X;
+    QPolygonF polygon;
+    polygon.reserve(static_cast<qsizetype>(shape.Points.size()));
+    for (const host::TOverlayPoint& p : shape.Points) {
+      const TWorldPoint world = ToWorld(p.X, p.Y);
+      const TPixel pixel = m_view.WorldToPixel({world.X + shift, world.Y});
+      polygon << QPointF(pixel.X, pixel.Y);
+    }
+    if (!polygon.boundingRect().adjusted(-1, -1, 1, 1).intersects(view)) continue;
+    const QPen pen = shape.PenWidth > 0 ? QPen(ColorFromBgr(shape.LineColor, shape.LineAlpha), shape.PenWidth,
+                                               Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)
+                                        : QPen(Qt::NoPen);
+    if (!shape.Closed) {
+      painter.setPen(pen);
+      painter.setBrush(Qt::NoBrush);
+      painter.drawPolyline(polygon);
+      continue;
+    }
+    painter.setPen(Qt::NoPen);
+    if (shape.Fill != host::TOverlayFill::None) {
+      painter.setBrush(ColorFromBgr(shape.FillColor, shape.FillAlpha));
+      painter.drawPolygon(polygon);
+    }
+    if (shape.Fill == host::TOverlayFill::Hatched) {
+      painter.setBrush(QBrush(ColorFromBgr(shape.LineColor, shape.LineAlpha), Qt::BDiagPattern));
+      painter.drawPolygon(polygon);
+    }
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(polygon);
   }
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-in host's map window: the offline basemap with online tiles over
 // it when they are on, a graticule, the stations the host has heard, and
-// every circle a client drew through DrawCircle.
+// every circle a client drew through DrawCircle, with the lines and polygons
+// of its overlay over them.
 //
 // Map units are minutes of arc, as the host interface has them: x is
 // longitude (east positive), y latitude (north positive). The window shows
@@ -175,6 +176,7 @@ class TMapWindow : public QWidget {
   void BackgroundChanged();
   void PaintStations(QPainter& painter);
   void PaintCircles(QPainter& painter);
+  void PaintOverlay(QPainter& painter) const;
   // A mobile's track on the world copy `copy`, `now` on Clock().
   void PaintTrack(QPainter& painter, const std::vector<TTrackPoint>& track, double copy, double now) const;
   void PaintScaleBar(QPainter& painter) const;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "standin/map/StandInMap.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 
 #include "text/Text.h"
@@ -51,8 +53,18 @@ void TStandInMap::DrawCircle(float& x, float& y, float& radius, std::int32_t& co
   Changed();
 }
 
+void TStandInMap::DrawOverlay(const std::vector<host::TOverlayShape>& shapes) {
+  if (m_overlay.size() + shapes.size() > kMaxOverlayShapes)
+    m_overlay.erase(m_overlay.begin(),
+                    m_overlay.begin() + static_cast<std::ptrdiff_t>(std::min(m_overlay.size(), kMaxOverlayShapes / 4)));
+  m_overlay.insert(m_overlay.end(), shapes.begin(), shapes.end());
+  Trace(TraceLine("DrawOverlay", {TraceArg(static_cast<std::int32_t>(shapes.size()))}));
+  Changed();
+}
+
 void TStandInMap::Redraw() {
   m_circles.Clear();
+  m_overlay.clear();
   Trace("RedrawMap");
   Changed();
 }
@@ -66,6 +78,7 @@ void TStandInMap::SetBounds(TMapRect bounds) {
 void TStandInMap::MoveView(TMapRect bounds) {
   m_bounds = bounds;
   m_circles.Clear();
+  m_overlay.clear();
   Trace(TraceLine("MapView",
                   {TraceArg(bounds.Left), TraceArg(bounds.Top), TraceArg(bounds.Width), TraceArg(bounds.Height)}));
   if (OnViewMoved) OnViewMoved(m_bounds);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The stand-in host's map: bounds from the settings, the circles drawn since the
-// last redraw, and an optional trace file with one line per map operation.
+// The stand-in host's map: bounds from the settings, the circles and overlay
+// shapes drawn since the last redraw, and an optional trace file with one line
+// per map operation. It offers the overlay extension (host/OxbOverlay.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -10,13 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "host/OxbOverlay.h"
 #include "host/Oxbel32_TLB.h"
 #include "standin/base/StandInSettings.h"
 #include "standin/map/DrawnCircles.h"
 
 namespace standin {
 
-class TStandInMap : public host::_clsOxbMap {
+class TStandInMap : public host::_clsOxbMap, public host::_clsOxbOverlay {
  public:
   // `tracePath` empty: no trace.
   TStandInMap(TMapRect bounds, std::string tracePath);
@@ -33,8 +36,12 @@ class TStandInMap : public host::_clsOxbMap {
   void SetFillColor(std::int32_t& color) override;
   void DrawCircle(float& x, float& y, float& radius, std::int32_t& color, float& startAngle, double& endAngle,
                   float& aspect) override;
+  // Keeps the shapes to paint over the circles. Traced as "DrawOverlay n"
+  // with the number of shapes. Past kMaxOverlayShapes the oldest quarter goes.
+  void DrawOverlay(const std::vector<host::TOverlayShape>& shapes) override;
+  static constexpr std::size_t kMaxOverlayShapes = 20000;
 
-  // The host's RedrawMap: the map is repainted and every circle is gone.
+  // The host's RedrawMap: the map is repainted and every circle and shape is gone.
   void Redraw();
 
   // Pan and zoom of a map window change what the Get calls report.
@@ -44,6 +51,8 @@ class TStandInMap : public host::_clsOxbMap {
   void MoveView(TMapRect bounds);
   TMapRect Bounds() const { return m_bounds; }
   const std::vector<TDrawnCircle>& Circles() const { return m_circles.All(); }
+  // Oldest first: each is painted over the ones before it.
+  const std::vector<host::TOverlayShape>& Overlay() const { return m_overlay; }
   // Why the trace file cannot be written, or empty.
   const std::string& TraceError() const { return m_traceError; }
 
@@ -61,6 +70,7 @@ class TStandInMap : public host::_clsOxbMap {
   std::int16_t m_fillMode = 0;
   std::int32_t m_fillColor = 0;
   TDrawnCircles m_circles;
+  std::vector<host::TOverlayShape> m_overlay;
   std::string m_tracePath;
   std::FILE* m_trace = nullptr;
   std::string m_traceError;

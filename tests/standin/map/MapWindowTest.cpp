@@ -14,6 +14,7 @@
 #include <cmath>
 #include <vector>
 
+#include "host/OxbOverlay.h"
 #include "standin/StandInHost.h"
 #include "standin/map/MapWindow.h"
 #include "standin/map/StandInMap.h"
@@ -217,6 +218,28 @@ TEST(MapWindowStations, HeardStationsAreShownByTheirLastPosition) {
   EXPECT_EQ(stations.Size(), 2U);
   EXPECT_EQ(HeardStation(stations, 0).Callsign, "N0CALL-9");
   EXPECT_TRUE(window.StationReportAt(QPointF(object.X, object.Y)).isEmpty());
+}
+
+// The map offers the overlay: a solid polygon shows at its place over the
+// map, traced as one operation, and a redraw wipes it as it wipes circles.
+TEST_F(WindowFixture, OverlayShapesArePaintedWhereTheyLieUntilTheRedraw) {
+  const std::shared_ptr<host::_clsOxbOverlay> overlay = host::QueryOverlay(map);
+  ASSERT_NE(overlay, nullptr);
+  host::TOverlayShape square;
+  square.Closed = true;
+  square.Points = {{-5616, 2706}, {-5604, 2706}, {-5604, 2694}, {-5616, 2694}};
+  square.Fill = host::TOverlayFill::Solid;
+  square.FillColor = 0x0000FF;
+  square.FillAlpha = 255;
+  overlay->DrawOverlay({square});
+  const TPixel centre = window.View().ToPixel(-5610, 2700);
+  const TPixel outside = window.View().ToPixel(-5630, 2700);
+  const QImage image = window.grab().toImage();
+  EXPECT_EQ(image.pixelColor(static_cast<int>(centre.X), static_cast<int>(centre.Y)), QColor(255, 0, 0));
+  EXPECT_NE(image.pixelColor(static_cast<int>(outside.X), static_cast<int>(outside.Y)), QColor(255, 0, 0));
+  EXPECT_EQ(TraceLines(tracePath).back(), "DrawOverlay 1");
+  map->Redraw();
+  EXPECT_TRUE(map->Overlay().empty());
 }
 
 // The circle lies on its centre at its radius: the outline's colour is found
