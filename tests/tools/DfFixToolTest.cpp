@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -86,7 +87,8 @@ TEST(CirclesTool, DfFixOfAHunt) {
 TEST(CirclesTool, DfFixFilesReadInOgrinfo) {
   if (RunCommand("command -v ogrinfo >/dev/null").Status != 0) GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
   for (const std::string format : {"geojson", "kml"}) {
-    const std::string path = ::testing::TempDir() + "tarvik-df-fix-test." + format;
+    // Named after the process: test runs of other checkouts share the folder.
+    const std::string path = ::testing::TempDir() + "tarvik-df-fix-test-" + std::to_string(::getpid()) + "." + format;
     std::ofstream(path, std::ios::binary) << RunTool("--df-fix --" + format).Output;
     const TRun read = RunCommand("ogrinfo -ro -al '" + path + "' 2>&1");
     EXPECT_EQ(read.Status, 0) << read.Output;
