@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The station cache: an ordered list of packets with a callsign index beside it.
+// The station cache: an ordered list of station records with a callsign index beside it.
 #include "aprs/APRSCache.h"
 
 #include <algorithm>
@@ -18,6 +18,9 @@ int IntervalMilliseconds(int seconds) {
   return static_cast<int>(std::clamp<long long>(ms, 0, INT_MAX));
 }
 
+// A killed object or item: its packet removes its entry.
+bool IsKill(const TAprsPacket& packet) { return packet.IsObjectOrItem() && !packet.AprsObject.Active; }
+
 }  // namespace
 
 TPacketCache::TPacketCache(std::unique_ptr<TCacheTimer> timer) : m_timer(std::move(timer)) {
@@ -34,7 +37,11 @@ TPacketCache::~TPacketCache() {
 
 bool TPacketCache::Add(std::unique_ptr<TAprsPacket> packet) {
   if (!packet) return false;
-  m_entries.push_back(std::move(packet));
+  return AddRecord(TStationRecord::OfPacket(std::move(packet)));
+}
+
+bool TPacketCache::AddRecord(TStationRecordPtr record) {
+  m_entries.emplace_back().Set(std::move(record));
   if (!m_indexStale) IndexInsert(static_cast<int>(m_entries.size() - 1));
   ++Added;
   if (MaxStations > 0 && Count() > MaxStations) TrimToLimit();
@@ -50,8 +57,8 @@ void TPacketCache::TrimToLimit() {
   // go, and of those heard just then, the first in the list.
   std::vector<TDateTime> heard;
   heard.reserve(count);
-  for (const auto& entry : m_entries)
-    if (entry) heard.push_back(entry->Received);
+  for (const TEntry& entry : m_entries)
+    if (entry.Record) heard.push_back(entry.Record->Received());
   const auto nth = heard.begin() + static_cast<std::ptrdiff_t>(excess - 1);
   std::nth_element(heard.begin(), nth, heard.end());
   const TDateTime last = *nth;
@@ -61,12 +68,12 @@ void TPacketCache::TrimToLimit() {
 
   std::size_t kept = 0;
   for (std::size_t i = 0; i < m_entries.size(); ++i) {
-    if (!m_entries[i]) continue;
-    const TDateTime received = m_entries[i]->Received;
+    if (!m_entries[i].Record) continue;
+    const TDateTime received = m_entries[i].Record->Received();
     const bool goes = received < last || (received == last && atLast > 0);
     if (goes) {
       if (received == last) --atLast;
-      m_entries[i].reset();
+      m_entries[i].Set(nullptr);
     } else {
       if (kept != i) m_entries[kept] = std::move(m_entries[i]);
       ++kept;
@@ -81,14 +88,30 @@ void TPacketCache::TrimToLimit() {
 
 bool TPacketCache::Update(std::unique_ptr<TAprsPacket> packet) {
   if (!packet) return false;
-  const bool killed = (packet->DataType == TAprsDataType::dtItem || packet->DataType == TAprsDataType::dtObject) &&
-                      !packet->AprsObject.Active;
-  if (killed) return RemoveStation(*packet);  // the killing packet is freed on return
+  if (IsKill(*packet)) return RemoveStation(*packet);  // the killing packet is freed on return
 
   // A position, not an index: the entry is replaced where it is, holes or not.
   const int position = Lookup(packet->StationName());
   if (position < 0) return Add(std::move(packet));
-  ReplaceAt(static_cast<std::size_t>(position), std::move(packet));
+  ReplaceAt(static_cast<std::size_t>(position), TStationRecord::OfPacket(std::move(packet)));
+  return true;
+}
+
+bool TPacketCache::UpdateParsed(const TAprsPacket& packet) {
+  if (IsKill(packet)) return RemoveStation(packet);
+  if (!TStationRecord::LineGivesPacket(packet)) return Update(std::make_unique<TAprsPacket>(packet));
+  const int position = Lookup(packet.StationName());
+  if (position < 0) return AddRecord(TStationRecord::OfParsed(packet));
+  // The entry's memory takes the new line when it can: no allocation, and no
+  // cold memory to free. Only a packet it kept waits for the next replace.
+  TEntry& entry = m_entries[static_cast<std::size_t>(position)];
+  if (TStationRecord::TextBytes(packet) <= entry.Room) {
+    entry.Record->Rewrite(packet);
+  } else {
+    m_replacedPacket = entry.Record->TakePacket();
+    entry.Set(TStationRecord::OfParsed(packet, std::move(entry.Record)));
+  }
+  ++Replaced;
   return true;
 }
 
@@ -104,16 +127,17 @@ bool TPacketCache::Replace(std::unique_ptr<TAprsPacket> packet, int index) {
   if (index < 0 || index >= Count()) return false;
   const auto position = static_cast<std::size_t>(index);
   // An entry of another station in its place moves that station out of the index.
-  if (m_entries[position]->StationName() != packet->StationName()) m_indexStale = true;
-  ReplaceAt(position, std::move(packet));
+  if (m_entries[position].Record->Name() != packet->StationName()) m_indexStale = true;
+  ReplaceAt(position, TStationRecord::OfPacket(std::move(packet)));
   return true;
 }
 
-void TPacketCache::ReplaceAt(std::size_t position, std::unique_ptr<TAprsPacket> packet) {
-  // The replaced packet is freed on the next replace, not now: its memory is cold
+void TPacketCache::ReplaceAt(std::size_t position, TStationRecordPtr record) {
+  // The replaced entry is freed on the next replace, not now: its memory is cold
   // in a large cache, and freeing it while the next lookup waits for its own slot
   // lets the two waits overlap instead of adding up.
-  m_replaced = std::exchange(m_entries[position], std::move(packet));
+  m_replaced = std::move(m_entries[position].Record);
+  m_entries[position].Set(std::move(record));
   ++Replaced;
 }
 
@@ -146,20 +170,21 @@ void TPacketCache::EraseAt(std::size_t position) {
   if (position + 1 == m_entries.size()) {
     m_entries.pop_back();  // no hole at the end
   } else {
-    m_entries[position].reset();
+    m_entries[position].Set(nullptr);
     ++m_holes;
   }
 }
 
 void TPacketCache::CloseHoles() const {
   if (m_holes == 0) return;
-  std::erase(m_entries, nullptr);
+  std::erase_if(m_entries, [](const TEntry& entry) { return !entry.Record; });
   m_holes = 0;
   m_indexStale = true;
 }
 
 void TPacketCache::Clear() {
   m_replaced.reset();
+  m_replacedPacket.reset();
   m_entries.clear();
   m_holes = 0;
   m_duplicates = false;
@@ -183,9 +208,9 @@ void TPacketCache::Purge(TDateTime cutOff) {
   // as it goes, would free the same entries in quadratic time.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < m_entries.size(); ++i) {
-    if (!m_entries[i]) continue;  // a hole, closed with the rest
-    if (m_entries[i]->Received < cutOff) {
-      m_entries[i].reset();
+    if (!m_entries[i].Record) continue;  // a hole, closed with the rest
+    if (m_entries[i].Record->Received() < cutOff) {
+      m_entries[i].Set(nullptr);
       ++Expired;
     } else {
       if (kept != i) m_entries[kept] = std::move(m_entries[i]);
@@ -205,15 +230,41 @@ void TPacketCache::PurgeTick() {
   if (OnPurged) OnPurged(cutOff);
 }
 
-TAprsPacket* TPacketCache::Items(int index) const {
+TStationRecord* TPacketCache::RecordAt(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
   CloseHoles();
-  return m_entries[static_cast<std::size_t>(index)].get();
+  return m_entries[static_cast<std::size_t>(index)].Record.get();
+}
+
+TAprsPacket* TPacketCache::KeptAt(std::size_t position) const {
+  TEntry& entry = m_entries[position];
+  entry.Room = 0;  // the record keeps the packet from now on
+  return entry.Record->Kept();
+}
+
+TAprsPacket* TPacketCache::Items(int index) const {
+  if (RecordAt(index) == nullptr) return nullptr;
+  return KeptAt(static_cast<std::size_t>(index));
 }
 
 TAprsPacket* TPacketCache::Find(const std::string& callsign) const {
-  const int index = Lookup(callsign);
-  return index < 0 ? nullptr : m_entries[static_cast<std::size_t>(index)].get();
+  const int position = Lookup(callsign);
+  return position < 0 ? nullptr : KeptAt(static_cast<std::size_t>(position));
+}
+
+int TPacketCache::IndexOfName(std::string_view name) const {
+  CloseHoles();
+  return Lookup(name);
+}
+
+const TAprsPacket* TPacketCache::Brief(int index, TAprsPacket& scratch) const {
+  const TStationRecord* record = RecordAt(index);
+  return record == nullptr ? nullptr : record->Brief(scratch);
+}
+
+const TAprsPacket* TPacketCache::Whole(int index, TAprsPacket& scratch) const {
+  const TStationRecord* record = RecordAt(index);
+  return record == nullptr ? nullptr : record->Whole(scratch);
 }
 
 void TPacketCache::SetEnabled(bool value) {
@@ -234,7 +285,7 @@ void TPacketCache::SetPurgeInterval(int seconds) {
 
 auto TPacketCache::SameCallsign(std::string_view callsign) const {
   return [this, callsign](const TIndex::TSlot& slot) {
-    return m_entries[static_cast<std::size_t>(slot.Value)]->StationName() == callsign;
+    return m_entries[static_cast<std::size_t>(slot.Value)].Record->Name() == callsign;
   };
 }
 
@@ -246,7 +297,7 @@ int TPacketCache::Lookup(std::string_view callsign) const {
 }
 
 void TPacketCache::IndexInsert(int position) const {
-  const std::string_view callsign = m_entries[static_cast<std::size_t>(position)]->StationName();
+  const std::string_view callsign = m_entries[static_cast<std::size_t>(position)].Record->Name();
   const TCallsignKey key = TCallsignKey::Of(callsign);
   const auto [slot, made] = m_index.Insert(key, key.Hash(), SameCallsign(callsign));
   if (made)
@@ -256,7 +307,7 @@ void TPacketCache::IndexInsert(int position) const {
 }
 
 void TPacketCache::IndexErase(std::size_t position) {
-  const std::string_view callsign = m_entries[position]->StationName();
+  const std::string_view callsign = m_entries[position].Record->Name();
   const TCallsignKey key = TCallsignKey::Of(callsign);
   const TIndex::TSlot* slot = m_index.Find(key, key.Hash(), SameCallsign(callsign));
   // Not indexed: cannot happen without duplicates, which rebuild the index instead.
@@ -273,7 +324,7 @@ void TPacketCache::RebuildIndex() const {
   m_indexStale = false;
   m_duplicates = false;
   for (std::size_t i = 0; i < m_entries.size(); ++i)
-    if (m_entries[i]) IndexInsert(static_cast<int>(i));
+    if (m_entries[i].Record) IndexInsert(static_cast<int>(i));
 }
 
 }  // namespace aprs
