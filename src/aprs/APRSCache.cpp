@@ -41,7 +41,7 @@ bool TPacketCache::Add(std::unique_ptr<TAprsPacket> packet) {
 }
 
 bool TPacketCache::AddRecord(TStationRecordPtr record) {
-  m_entries.emplace_back().Set(std::move(record));
+  m_entries.push_back(std::move(record));
   if (!m_indexStale) IndexInsert(static_cast<int>(m_entries.size() - 1));
   ++Added;
   if (MaxStations > 0 && Count() > MaxStations) TrimToLimit();
@@ -57,8 +57,8 @@ void TPacketCache::TrimToLimit() {
   // go, and of those heard just then, the first in the list.
   std::vector<TDateTime> heard;
   heard.reserve(count);
-  for (const TEntry& entry : m_entries)
-    if (entry.Record) heard.push_back(entry.Record->Received());
+  for (const auto& entry : m_entries)
+    if (entry) heard.push_back(entry->Received());
   const auto nth = heard.begin() + static_cast<std::ptrdiff_t>(excess - 1);
   std::nth_element(heard.begin(), nth, heard.end());
   const TDateTime last = *nth;
@@ -68,12 +68,12 @@ void TPacketCache::TrimToLimit() {
 
   std::size_t kept = 0;
   for (std::size_t i = 0; i < m_entries.size(); ++i) {
-    if (!m_entries[i].Record) continue;
-    const TDateTime received = m_entries[i].Record->Received();
+    if (!m_entries[i]) continue;
+    const TDateTime received = m_entries[i]->Received();
     const bool goes = received < last || (received == last && atLast > 0);
     if (goes) {
       if (received == last) --atLast;
-      m_entries[i].Set(nullptr);
+      m_entries[i].reset();
     } else {
       if (kept != i) m_entries[kept] = std::move(m_entries[i]);
       ++kept;
@@ -100,16 +100,19 @@ bool TPacketCache::Update(std::unique_ptr<TAprsPacket> packet) {
 bool TPacketCache::UpdateParsed(const TAprsPacket& packet) {
   if (IsKill(packet)) return RemoveStation(packet);
   if (!TStationRecord::LineGivesPacket(packet)) return Update(std::make_unique<TAprsPacket>(packet));
-  const int position = Lookup(packet.StationName());
-  if (position < 0) return AddRecord(TStationRecord::OfParsed(packet));
+  TIndex::TSlot* slot = SlotOf(packet.StationName());
+  if (slot == nullptr) return AddRecord(TStationRecord::OfParsed(packet));
   // The entry's memory takes the new line when it can: no allocation, and no
   // cold memory to free. Only a packet it kept waits for the next replace.
-  TEntry& entry = m_entries[static_cast<std::size_t>(position)];
-  if (TStationRecord::TextBytes(packet) <= entry.Room) {
-    entry.Record->Rewrite(packet);
+  TSlotValue& found = slot->Value;
+  if (TStationRecord::TextBytes(packet) <= found.Room) {
+    found.Record->Rewrite(packet);
   } else {
-    m_replacedPacket = entry.Record->TakePacket();
-    entry.Set(TStationRecord::OfParsed(packet, std::move(entry.Record)));
+    TStationRecordPtr& entry = m_entries[static_cast<std::size_t>(found.Position)];
+    m_replacedPacket = entry->TakePacket();
+    entry = TStationRecord::OfParsed(packet, std::move(entry));
+    found.Record = entry.get();
+    found.Room = RoomOf(*entry);
   }
   ++Replaced;
   return true;
@@ -127,7 +130,7 @@ bool TPacketCache::Replace(std::unique_ptr<TAprsPacket> packet, int index) {
   if (index < 0 || index >= Count()) return false;
   const auto position = static_cast<std::size_t>(index);
   // An entry of another station in its place moves that station out of the index.
-  if (m_entries[position].Record->Name() != packet->StationName()) m_indexStale = true;
+  if (m_entries[position]->Name() != packet->StationName()) m_indexStale = true;
   ReplaceAt(position, TStationRecord::OfPacket(std::move(packet)));
   return true;
 }
@@ -136,8 +139,8 @@ void TPacketCache::ReplaceAt(std::size_t position, TStationRecordPtr record) {
   // The replaced entry is freed on the next replace, not now: its memory is cold
   // in a large cache, and freeing it while the next lookup waits for its own slot
   // lets the two waits overlap instead of adding up.
-  m_replaced = std::move(m_entries[position].Record);
-  m_entries[position].Set(std::move(record));
+  m_replaced = std::exchange(m_entries[position], std::move(record));
+  Reindex(position);
   ++Replaced;
 }
 
@@ -170,14 +173,14 @@ void TPacketCache::EraseAt(std::size_t position) {
   if (position + 1 == m_entries.size()) {
     m_entries.pop_back();  // no hole at the end
   } else {
-    m_entries[position].Set(nullptr);
+    m_entries[position].reset();
     ++m_holes;
   }
 }
 
 void TPacketCache::CloseHoles() const {
   if (m_holes == 0) return;
-  std::erase_if(m_entries, [](const TEntry& entry) { return !entry.Record; });
+  std::erase(m_entries, nullptr);
   m_holes = 0;
   m_indexStale = true;
 }
@@ -208,9 +211,9 @@ void TPacketCache::Purge(TDateTime cutOff) {
   // as it goes, would free the same entries in quadratic time.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < m_entries.size(); ++i) {
-    if (!m_entries[i].Record) continue;  // a hole, closed with the rest
-    if (m_entries[i].Record->Received() < cutOff) {
-      m_entries[i].Set(nullptr);
+    if (!m_entries[i]) continue;  // a hole, closed with the rest
+    if (m_entries[i]->Received() < cutOff) {
+      m_entries[i].reset();
       ++Expired;
     } else {
       if (kept != i) m_entries[kept] = std::move(m_entries[i]);
@@ -233,13 +236,13 @@ void TPacketCache::PurgeTick() {
 TStationRecord* TPacketCache::RecordAt(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
   CloseHoles();
-  return m_entries[static_cast<std::size_t>(index)].Record.get();
+  return m_entries[static_cast<std::size_t>(index)].get();
 }
 
 TAprsPacket* TPacketCache::KeptAt(std::size_t position) const {
-  TEntry& entry = m_entries[position];
-  entry.Room = 0;  // the record keeps the packet from now on
-  return entry.Record->Kept();
+  TAprsPacket* packet = m_entries[position]->Kept();
+  Reindex(position);  // no more room: the record keeps the packet from now on
+  return packet;
 }
 
 TAprsPacket* TPacketCache::Items(int index) const {
@@ -284,34 +287,50 @@ void TPacketCache::SetPurgeInterval(int seconds) {
 }
 
 auto TPacketCache::SameCallsign(std::string_view callsign) const {
-  return [this, callsign](const TIndex::TSlot& slot) {
-    return m_entries[static_cast<std::size_t>(slot.Value)].Record->Name() == callsign;
-  };
+  return [this, callsign](const TIndex::TSlot& slot) { return slot.Value.Record->Name() == callsign; };
+}
+
+TPacketCache::TIndex::TSlot* TPacketCache::SlotOf(std::string_view callsign) const {
+  EnsureIndex();
+  const TCallsignKey key = TCallsignKey::Of(callsign);
+  return m_index.Find(key, key.Hash(), SameCallsign(callsign));
 }
 
 int TPacketCache::Lookup(std::string_view callsign) const {
-  EnsureIndex();
-  const TCallsignKey key = TCallsignKey::Of(callsign);
-  const TIndex::TSlot* slot = m_index.Find(key, key.Hash(), SameCallsign(callsign));
-  return slot == nullptr ? -1 : slot->Value;
+  const TIndex::TSlot* slot = SlotOf(callsign);
+  return slot == nullptr ? -1 : slot->Value.Position;
+}
+
+std::uint32_t TPacketCache::RoomOf(const TStationRecord& record) {
+  return record.KeepsPacket() ? 0 : record.Capacity();
+}
+
+void TPacketCache::Reindex(std::size_t position) const {
+  if (m_indexStale) return;  // the rebuild reads every entry afresh
+  const TStationRecord& record = *m_entries[position];
+  TIndex::TSlot* slot = SlotOf(record.Name());
+  if (slot == nullptr || slot->Value.Position != static_cast<std::int32_t>(position)) return;
+  slot->Value.Record = m_entries[position].get();
+  slot->Value.Room = RoomOf(record);
 }
 
 void TPacketCache::IndexInsert(int position) const {
-  const std::string_view callsign = m_entries[static_cast<std::size_t>(position)].Record->Name();
+  const std::string_view callsign = m_entries[static_cast<std::size_t>(position)]->Name();
   const TCallsignKey key = TCallsignKey::Of(callsign);
   const auto [slot, made] = m_index.Insert(key, key.Hash(), SameCallsign(callsign));
+  TStationRecord* record = m_entries[static_cast<std::size_t>(position)].get();
   if (made)
-    slot->Value = position;
+    slot->Value = {record, position, RoomOf(*record)};
   else
     m_duplicates = true;  // an earlier entry of the same station stays the one that is found
 }
 
 void TPacketCache::IndexErase(std::size_t position) {
-  const std::string_view callsign = m_entries[position].Record->Name();
+  const std::string_view callsign = m_entries[position]->Name();
   const TCallsignKey key = TCallsignKey::Of(callsign);
   const TIndex::TSlot* slot = m_index.Find(key, key.Hash(), SameCallsign(callsign));
   // Not indexed: cannot happen without duplicates, which rebuild the index instead.
-  if (slot == nullptr || slot->Value != static_cast<std::int32_t>(position)) return;
+  if (slot == nullptr || slot->Value.Position != static_cast<std::int32_t>(position)) return;
   m_index.Erase(*slot);
 }
 
@@ -324,7 +343,7 @@ void TPacketCache::RebuildIndex() const {
   m_indexStale = false;
   m_duplicates = false;
   for (std::size_t i = 0; i < m_entries.size(); ++i)
-    if (m_entries[i].Record) IndexInsert(static_cast<int>(i));
+    if (m_entries[i]) IndexInsert(static_cast<int>(i));
 }
 
 }  // namespace aprs

@@ -128,19 +128,6 @@ class TPacketCache {
   // a little below it when the limit is large, so that a flood of new stations
   // pays for the walk over the cache once in many additions.
   void TrimToLimit();
-  // An entry: its record, and how much text the record takes in place, known
-  // without reading the record's memory, which is cold in a large cache.
-  struct TEntry {
-    TStationRecordPtr Record;  // empty: a hole
-    // 0 when the record keeps a packet, which an update must let go.
-    std::uint32_t Room = 0;
-
-    void Set(TStationRecordPtr record) {
-      Record = std::move(record);
-      Room = Record && !Record->KeepsPacket() ? Record->Capacity() : 0;
-    }
-  };
-
   bool AddRecord(TStationRecordPtr record);
   void ReplaceAt(std::size_t position, TStationRecordPtr record);
   // The record at `index` after closing the holes, or nothing.
@@ -151,9 +138,23 @@ class TPacketCache {
   void EraseAt(std::size_t position);
   // Closes the holes, keeping the order of the entries; positions become indices again.
   void CloseHoles() const;
-  // The index of entry positions by callsign. A callsign longer than its key
-  // (no AX.25 callsign or object name is) is compared in full in its entry.
-  using TIndex = TCallsignIndex<std::int32_t>;
+  // What the index holds of an entry: where it is, its record, and how many
+  // bytes of text the record takes in place (0 when it keeps a packet), so
+  // that an update in place reads no memory of the entry but its slot, which
+  // in a large cache is cold.
+  struct TSlotValue {
+    TStationRecord* Record = nullptr;
+    std::int32_t Position = 0;
+    std::uint32_t Room = 0;
+  };
+  static std::uint32_t RoomOf(const TStationRecord& record);
+  // The index of entries by callsign. A callsign longer than its key (no
+  // AX.25 callsign or object name is) is compared in full in its entry.
+  using TIndex = TCallsignIndex<TSlotValue>;
+  // The slot of the first entry of `callsign`, or nothing.
+  TIndex::TSlot* SlotOf(std::string_view callsign) const;
+  // Brings the slot of the entry at `position` up to date with its record.
+  void Reindex(std::size_t position) const;
 
   // Position of the first entry of `callsign`, or -1. A position counts holes:
   // it is an index only when there are none.
@@ -173,7 +174,7 @@ class TPacketCache {
   bool m_enabled = true;
   // Entries in order of arrival; an empty pointer is a hole (m_holes of them).
   // Closing them is a change of layout only, hence done in const walks too.
-  mutable std::vector<TEntry> m_entries;
+  mutable std::vector<TStationRecordPtr> m_entries;
   mutable std::size_t m_holes = 0;
   mutable TIndex m_index;
   mutable bool m_indexStale = false;

@@ -77,13 +77,20 @@ TStationRecordPtr TStationRecord::OfParsed(const TAprsPacket& packet, TStationRe
 
 void TStationRecord::Rewrite(const TAprsPacket& packet) {
   SetValues(packet);
-  SetTexts(packet);
+  SetTexts(TextsOf(packet));
 }
 
 TStationRecordPtr TStationRecord::OfPacket(std::unique_ptr<TAprsPacket> packet) {
-  TStationRecordPtr record = Allocate(TextBytes(*packet));
+  // Of the texts only the names, which the cache finds the station by: every
+  // reader of the record gets the packet itself.
+  std::array<std::string_view, kTextCount> names{};
+  names[txCallsign] = packet->Source.Callsign;
+  names[txObjectName] = packet->AprsObject.Name;
+  std::size_t bytes = 0;
+  for (const std::string_view name : names) bytes += name.size();
+  TStationRecordPtr record = Allocate(bytes);
   record->SetValues(*packet);
-  record->SetTexts(*packet);
+  record->SetTexts(names);
   record->m_packet = std::move(packet);
   return record;
 }
@@ -118,10 +125,9 @@ void TStationRecord::SetValues(const TAprsPacket& packet) {
       flag(RelaxedPhgChecking, fRelaxedPhg));
 }
 
-void TStationRecord::SetTexts(const TAprsPacket& packet) {
+void TStationRecord::SetTexts(const std::array<std::string_view, kTextCount>& texts) {
   char* out = Buffer();
   std::uint32_t end = 0;
-  const auto texts = TextsOf(packet);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     texts[i].copy(out + end, texts[i].size());
     end += static_cast<std::uint32_t>(texts[i].size());

@@ -89,8 +89,8 @@ class TStationRecord {
   TStationRecord() = default;
   static TStationRecordPtr Allocate(std::size_t textBytes);
   void SetValues(const TAprsPacket& packet);
-  // Writes the texts of `packet` into the buffer, which must hold them.
-  void SetTexts(const TAprsPacket& packet);
+  // Writes `texts` into the buffer, which must hold them.
+  void SetTexts(const std::array<std::string_view, kTextCount>& texts);
   char* Buffer() { return reinterpret_cast<char*>(this + 1); }
   const char* Buffer() const { return reinterpret_cast<const char*>(this + 1); }
 
