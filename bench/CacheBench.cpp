@@ -2,7 +2,10 @@
 // Station cache: updates per second and resident memory per station.
 //
 // 1,000,000 updates spread at random over 100,000 stations, each packet a
-// parsed position report with PHG, as the intake hands them over.
+// parsed position report with PHG, as the intake hands them over: whole
+// (Update, the packet kept) or parsed from its line (UpdateParsed, a compact
+// record of the line kept). Run each resident benchmark alone
+// (--benchmark_filter) so that it starts in a fresh heap.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -75,6 +78,24 @@ void BM_CacheResidentPerStation(benchmark::State& state) {
 }
 BENCHMARK(BM_CacheResidentPerStation)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The same for packets parsed from their lines, which the cache keeps as compact records.
+void BM_CacheParsedResidentPerStation(benchmark::State& state) {
+  const auto& templates = Templates();
+  for (auto _ : state) {
+    const long rssBefore = ResidentBytes();
+    {
+      aprs::TPacketCache cache;
+      for (const auto& t : templates) cache.UpdateParsed(t);
+      const long rssAfter = ResidentBytes();
+      state.counters["rss_bytes_per_station"] = static_cast<double>(rssAfter - rssBefore) / kStations;
+      state.counters["stations"] = cache.Count();
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CacheParsedResidentPerStation)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 double ThreadCpuSeconds() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -109,6 +130,37 @@ void BM_CacheUpdate(benchmark::State& state) {
 // 100,000 stations is the figure that matters; 10,000 shows the same code when the
 // entries fit in the processor's caches, which tells memory latency from code.
 BENCHMARK(BM_CacheUpdate)
+    ->Arg(kStations)
+    ->Arg(kStations / 10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// UpdateParsed: the intake keeps its parsed packet, the cache its line and
+// values. As for Update, the packets of a batch are made ready untimed, in
+// packets the intake reuses, so that the packet handed over is as fresh in the
+// processor's caches as the parser leaves it.
+void BM_CacheUpdateParsed(benchmark::State& state) {
+  const auto& templates = Templates();
+  std::mt19937 rng(7);
+  const auto stations = static_cast<int>(state.range(0));
+  std::uniform_int_distribution<int> station(0, stations - 1);
+  std::vector<aprs::TAprsPacket> batch(kBatch);
+  for (auto _ : state) {
+    double seconds = 0;
+    aprs::TPacketCache cache;
+    for (int done = 0; done < kUpdates; done += kBatch) {
+      for (auto& packet : batch) packet = templates[static_cast<std::size_t>(station(rng))];
+      const double start = ThreadCpuSeconds();
+      for (const auto& packet : batch) cache.UpdateParsed(packet);
+      seconds += ThreadCpuSeconds() - start;
+    }
+    state.SetIterationTime(seconds);
+    state.counters["stations"] = cache.Count();
+  }
+  state.SetItemsProcessed(state.iterations() * kUpdates);
+}
+BENCHMARK(BM_CacheUpdateParsed)
     ->Arg(kStations)
     ->Arg(kStations / 10)
     ->UseManualTime()

@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The draw pass over 10,000 stations in view against a host map that does
-// nothing: what the pass itself costs (bounds, class choice, geometry).
+// nothing: what the pass itself costs (bounds, class choice, geometry), and
+// the pass over the cache that keeps its circles for export, with stations
+// kept whole or as compact records parsed again for each circle's report.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "aprs/APRSParser.h"
+#include "stations/CircleCollector.h"
 #include "stations/DrawPass.h"
 
 namespace {
@@ -61,5 +68,32 @@ void BM_DrawPass(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DrawPass)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Argument 0: every station kept whole (Update); 1: as parsed records (UpdateParsed).
+void BM_DrawPassKept(benchmark::State& state) {
+  constexpr int kStations = 10000;
+  aprs::TPacketCache cache;
+  for (int i = 0; i < kStations; ++i) {
+    char line[128];
+    std::snprintf(line, sizeof line, "KB%05d>APRS,WIDE2-1:!%02d%02d.%02dN/0%02d%02d.%02dW#PHG%d960 digipeater", i,
+                  41 + i % 8, i % 60, i % 100, 81 + i % 18, i % 60, i % 100, 4 + i % 6);
+    auto packet = aprs::ParsePacket(line);
+    if (!packet) std::abort();
+    if (state.range(0) == 0)
+      cache.Update(std::move(packet));
+    else
+      cache.UpdateParsed(*packet);
+  }
+  TNullMapSource host;
+  const tarvik::TCircleChoice choice;
+  std::vector<tarvik::TExportCircle> drawn;
+  for (auto _ : state) {
+    tarvik::PlotCirclesKept(host, cache, choice, true, drawn);
+    benchmark::DoNotOptimize(drawn.data());
+  }
+  state.counters["circles"] = static_cast<double>(drawn.size());
+  state.SetItemsProcessed(state.iterations() * kStations);
+}
+BENCHMARK(BM_DrawPassKept)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

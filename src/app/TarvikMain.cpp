@@ -332,16 +332,17 @@ void TMainForm::clsOxbDataAvailable(host::TclsOxb& sender) {
   LogProblems("clsOxbDataAvailable", [this, &sender] {
     std::unique_ptr<aprs::TAprsPacket> packet = PacketFromHostText(host::NarrowText(sender.GetPacket()));
     // Nothing more inside the host's call: the packet goes through our own queue.
-    if (packet) QCoreApplication::postEvent(this, new TDataAvailableEvent(std::move(packet)));
+    if (packet) QCoreApplication::postEvent(this, new TDataAvailableEvent(std::move(packet), true));
   });
 }
 
 void TMainForm::WMDataAvailable(TDataAvailableEvent& message) {
   std::unique_ptr<aprs::TAprsPacket> packet = message.TakePacket();
   if (!packet) return;
-  LogProblems("WMDataAvailable", [this, &packet] {
-    // A rejected packet is freed by the store, unlogged.
-    if (Store.Take(std::move(packet), MyCall, [this](const std::string& line) { tsLogView->QueuePacketLogLine(line); }))
+  LogProblems("WMDataAvailable", [this, &packet, parsed = message.Parsed()] {
+    const TLogWriter log = [this](const std::string& line) { tsLogView->QueuePacketLogLine(line); };
+    // A rejected packet is freed, unlogged; of a parsed one the cache keeps its line.
+    if (parsed ? Store.TakeParsed(*packet, MyCall, log) : Store.Take(std::move(packet), MyCall, log))
       ListChanged = true;
     if (Store.DfFixesDue() && !tmrDfFix->isActive()) tmrDfFix->start();
   });

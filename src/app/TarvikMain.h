@@ -60,12 +60,16 @@ class TDataAvailableEvent : public QEvent {
  public:
   static constexpr QEvent::Type WM_DATAAVAILABLE = static_cast<QEvent::Type>(1126);
 
-  explicit TDataAvailableEvent(std::unique_ptr<aprs::TAprsPacket> packet)
-      : QEvent(WM_DATAAVAILABLE), m_packet(std::move(packet)) {}
+  // `parsed`: the parser made the packet from its RawPacket, as it was
+  // received, so that the cache may keep the line instead of the packet.
+  explicit TDataAvailableEvent(std::unique_ptr<aprs::TAprsPacket> packet, bool parsed = false)
+      : QEvent(WM_DATAAVAILABLE), m_packet(std::move(packet)), m_parsed(parsed) {}
   std::unique_ptr<aprs::TAprsPacket> TakePacket() { return std::move(m_packet); }
+  bool Parsed() const { return m_parsed; }
 
  private:
   std::unique_ptr<aprs::TAprsPacket> m_packet;
+  bool m_parsed;
 };
 
 // What the main window needs from its surroundings; tests pass fakes.

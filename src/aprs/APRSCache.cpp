@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The station cache: an ordered list of packets with a callsign index beside it.
+// The station cache: an ordered list of station records with a callsign index beside it.
 #include "aprs/APRSCache.h"
 
 #include <algorithm>
@@ -18,6 +18,9 @@ int IntervalMilliseconds(int seconds) {
   return static_cast<int>(std::clamp<long long>(ms, 0, INT_MAX));
 }
 
+// A killed object or item: its packet removes its entry.
+bool IsKill(const TAprsPacket& packet) { return packet.IsObjectOrItem() && !packet.AprsObject.Active; }
+
 }  // namespace
 
 TPacketCache::TPacketCache(std::unique_ptr<TCacheTimer> timer) : m_timer(std::move(timer)) {
@@ -34,7 +37,11 @@ TPacketCache::~TPacketCache() {
 
 bool TPacketCache::Add(std::unique_ptr<TAprsPacket> packet) {
   if (!packet) return false;
-  m_entries.push_back(std::move(packet));
+  return AddRecord(TStationRecord::OfPacket(std::move(packet)));
+}
+
+bool TPacketCache::AddRecord(TStationRecordPtr record) {
+  m_entries.push_back(std::move(record));
   if (!m_indexStale) IndexInsert(static_cast<int>(m_entries.size() - 1));
   ++Added;
   if (MaxStations > 0 && Count() > MaxStations) TrimToLimit();
@@ -51,7 +58,7 @@ void TPacketCache::TrimToLimit() {
   std::vector<TDateTime> heard;
   heard.reserve(count);
   for (const auto& entry : m_entries)
-    if (entry) heard.push_back(entry->Received);
+    if (entry) heard.push_back(entry->Received());
   const auto nth = heard.begin() + static_cast<std::ptrdiff_t>(excess - 1);
   std::nth_element(heard.begin(), nth, heard.end());
   const TDateTime last = *nth;
@@ -62,7 +69,7 @@ void TPacketCache::TrimToLimit() {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < m_entries.size(); ++i) {
     if (!m_entries[i]) continue;
-    const TDateTime received = m_entries[i]->Received;
+    const TDateTime received = m_entries[i]->Received();
     const bool goes = received < last || (received == last && atLast > 0);
     if (goes) {
       if (received == last) --atLast;
@@ -81,14 +88,33 @@ void TPacketCache::TrimToLimit() {
 
 bool TPacketCache::Update(std::unique_ptr<TAprsPacket> packet) {
   if (!packet) return false;
-  const bool killed = (packet->DataType == TAprsDataType::dtItem || packet->DataType == TAprsDataType::dtObject) &&
-                      !packet->AprsObject.Active;
-  if (killed) return RemoveStation(*packet);  // the killing packet is freed on return
+  if (IsKill(*packet)) return RemoveStation(*packet);  // the killing packet is freed on return
 
   // A position, not an index: the entry is replaced where it is, holes or not.
   const int position = Lookup(packet->StationName());
   if (position < 0) return Add(std::move(packet));
-  ReplaceAt(static_cast<std::size_t>(position), std::move(packet));
+  ReplaceAt(static_cast<std::size_t>(position), TStationRecord::OfPacket(std::move(packet)));
+  return true;
+}
+
+bool TPacketCache::UpdateParsed(const TAprsPacket& packet) {
+  if (IsKill(packet)) return RemoveStation(packet);
+  if (!TStationRecord::LineGivesPacket(packet)) return Update(std::make_unique<TAprsPacket>(packet));
+  TIndex::TSlot* slot = SlotOf(packet.StationName());
+  if (slot == nullptr) return AddRecord(TStationRecord::OfParsed(packet));
+  // The entry's memory takes the new line when it can: no allocation, and no
+  // cold memory to free. Only a packet it kept waits for the next replace.
+  TSlotValue& found = slot->Value;
+  if (TStationRecord::TextBytes(packet) <= found.Room) {
+    found.Record->Rewrite(packet);
+  } else {
+    TStationRecordPtr& entry = m_entries[static_cast<std::size_t>(found.Position)];
+    m_replacedPacket = entry->TakePacket();
+    entry = TStationRecord::OfParsed(packet, std::move(entry));
+    found.Record = entry.get();
+    found.Room = RoomOf(*entry);
+  }
+  ++Replaced;
   return true;
 }
 
@@ -104,16 +130,17 @@ bool TPacketCache::Replace(std::unique_ptr<TAprsPacket> packet, int index) {
   if (index < 0 || index >= Count()) return false;
   const auto position = static_cast<std::size_t>(index);
   // An entry of another station in its place moves that station out of the index.
-  if (m_entries[position]->StationName() != packet->StationName()) m_indexStale = true;
-  ReplaceAt(position, std::move(packet));
+  if (m_entries[position]->Name() != packet->StationName()) m_indexStale = true;
+  ReplaceAt(position, TStationRecord::OfPacket(std::move(packet)));
   return true;
 }
 
-void TPacketCache::ReplaceAt(std::size_t position, std::unique_ptr<TAprsPacket> packet) {
-  // The replaced packet is freed on the next replace, not now: its memory is cold
+void TPacketCache::ReplaceAt(std::size_t position, TStationRecordPtr record) {
+  // The replaced entry is freed on the next replace, not now: its memory is cold
   // in a large cache, and freeing it while the next lookup waits for its own slot
   // lets the two waits overlap instead of adding up.
-  m_replaced = std::exchange(m_entries[position], std::move(packet));
+  m_replaced = std::exchange(m_entries[position], std::move(record));
+  Reindex(position);
   ++Replaced;
 }
 
@@ -160,6 +187,7 @@ void TPacketCache::CloseHoles() const {
 
 void TPacketCache::Clear() {
   m_replaced.reset();
+  m_replacedPacket.reset();
   m_entries.clear();
   m_holes = 0;
   m_duplicates = false;
@@ -184,7 +212,7 @@ void TPacketCache::Purge(TDateTime cutOff) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < m_entries.size(); ++i) {
     if (!m_entries[i]) continue;  // a hole, closed with the rest
-    if (m_entries[i]->Received < cutOff) {
+    if (m_entries[i]->Received() < cutOff) {
       m_entries[i].reset();
       ++Expired;
     } else {
@@ -205,15 +233,41 @@ void TPacketCache::PurgeTick() {
   if (OnPurged) OnPurged(cutOff);
 }
 
-TAprsPacket* TPacketCache::Items(int index) const {
+TStationRecord* TPacketCache::RecordAt(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
   CloseHoles();
   return m_entries[static_cast<std::size_t>(index)].get();
 }
 
+TAprsPacket* TPacketCache::KeptAt(std::size_t position) const {
+  TAprsPacket* packet = m_entries[position]->Kept();
+  Reindex(position);  // no more room: the record keeps the packet from now on
+  return packet;
+}
+
+TAprsPacket* TPacketCache::Items(int index) const {
+  if (RecordAt(index) == nullptr) return nullptr;
+  return KeptAt(static_cast<std::size_t>(index));
+}
+
 TAprsPacket* TPacketCache::Find(const std::string& callsign) const {
-  const int index = Lookup(callsign);
-  return index < 0 ? nullptr : m_entries[static_cast<std::size_t>(index)].get();
+  const int position = Lookup(callsign);
+  return position < 0 ? nullptr : KeptAt(static_cast<std::size_t>(position));
+}
+
+int TPacketCache::IndexOfName(std::string_view name) const {
+  CloseHoles();
+  return Lookup(name);
+}
+
+const TAprsPacket* TPacketCache::Brief(int index, TAprsPacket& scratch) const {
+  const TStationRecord* record = RecordAt(index);
+  return record == nullptr ? nullptr : record->Brief(scratch);
+}
+
+const TAprsPacket* TPacketCache::Whole(int index, TAprsPacket& scratch) const {
+  const TStationRecord* record = RecordAt(index);
+  return record == nullptr ? nullptr : record->Whole(scratch);
 }
 
 void TPacketCache::SetEnabled(bool value) {
@@ -233,34 +287,50 @@ void TPacketCache::SetPurgeInterval(int seconds) {
 }
 
 auto TPacketCache::SameCallsign(std::string_view callsign) const {
-  return [this, callsign](const TIndex::TSlot& slot) {
-    return m_entries[static_cast<std::size_t>(slot.Value)]->StationName() == callsign;
-  };
+  return [this, callsign](const TIndex::TSlot& slot) { return slot.Value.Record->Name() == callsign; };
+}
+
+TPacketCache::TIndex::TSlot* TPacketCache::SlotOf(std::string_view callsign) const {
+  EnsureIndex();
+  const TCallsignKey key = TCallsignKey::Of(callsign);
+  return m_index.Find(key, key.Hash(), SameCallsign(callsign));
 }
 
 int TPacketCache::Lookup(std::string_view callsign) const {
-  EnsureIndex();
-  const TCallsignKey key = TCallsignKey::Of(callsign);
-  const TIndex::TSlot* slot = m_index.Find(key, key.Hash(), SameCallsign(callsign));
-  return slot == nullptr ? -1 : slot->Value;
+  const TIndex::TSlot* slot = SlotOf(callsign);
+  return slot == nullptr ? -1 : slot->Value.Position;
+}
+
+std::uint32_t TPacketCache::RoomOf(const TStationRecord& record) {
+  return record.KeepsPacket() ? 0 : record.Capacity();
+}
+
+void TPacketCache::Reindex(std::size_t position) const {
+  if (m_indexStale) return;  // the rebuild reads every entry afresh
+  const TStationRecord& record = *m_entries[position];
+  TIndex::TSlot* slot = SlotOf(record.Name());
+  if (slot == nullptr || slot->Value.Position != static_cast<std::int32_t>(position)) return;
+  slot->Value.Record = m_entries[position].get();
+  slot->Value.Room = RoomOf(record);
 }
 
 void TPacketCache::IndexInsert(int position) const {
-  const std::string_view callsign = m_entries[static_cast<std::size_t>(position)]->StationName();
+  const std::string_view callsign = m_entries[static_cast<std::size_t>(position)]->Name();
   const TCallsignKey key = TCallsignKey::Of(callsign);
   const auto [slot, made] = m_index.Insert(key, key.Hash(), SameCallsign(callsign));
+  TStationRecord* record = m_entries[static_cast<std::size_t>(position)].get();
   if (made)
-    slot->Value = position;
+    slot->Value = {record, position, RoomOf(*record)};
   else
     m_duplicates = true;  // an earlier entry of the same station stays the one that is found
 }
 
 void TPacketCache::IndexErase(std::size_t position) {
-  const std::string_view callsign = m_entries[position]->StationName();
+  const std::string_view callsign = m_entries[position]->Name();
   const TCallsignKey key = TCallsignKey::Of(callsign);
   const TIndex::TSlot* slot = m_index.Find(key, key.Hash(), SameCallsign(callsign));
   // Not indexed: cannot happen without duplicates, which rebuild the index instead.
-  if (slot == nullptr || slot->Value != static_cast<std::int32_t>(position)) return;
+  if (slot == nullptr || slot->Value.Position != static_cast<std::int32_t>(position)) return;
   m_index.Erase(*slot);
 }
 

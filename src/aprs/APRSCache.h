@@ -4,7 +4,9 @@
 // One entry per station, in order of first arrival: a station by its
 // callsign, an object or item by its own name (StationName), so that an object
 // never takes its sender's place and a kill removes only the object. The cache owns
-// every packet in it. A station removed on its own (a killed object, Delete)
+// every packet in it. A packet the parser made from its line is kept as a
+// compact record of the line and the values its readers use (StationRecord.h);
+// Items and Find give it whole, parsed again as it was received. A station removed on its own (a killed object, Delete)
 // leaves a hole that the next walk by index closes, so that a feed full of
 // kills costs the same per packet however many stations are cached. Stations not heard for MaxAge minutes are purged by
 // a timer that the owner supplies (a QTimer in the program, a fake in tests).
@@ -19,6 +21,7 @@
 
 #include "aprs/APRSData.h"
 #include "aprs/CallsignIndex.h"
+#include "aprs/StationRecord.h"
 
 namespace aprs {
 
@@ -66,6 +69,10 @@ class TPacketCache {
   virtual bool Add(std::unique_ptr<TAprsPacket> packet);
   virtual bool Update(std::unique_ptr<TAprsPacket> packet);
   virtual int IndexOf(const TAprsPacket& packet) const;
+  // Update for a packet the parser made from its RawPacket at its Received
+  // time, handed over by the caller who keeps it: the cache keeps the line and
+  // the values its readers use, not the packet.
+  bool UpdateParsed(const TAprsPacket& packet);
 
   bool Replace(std::unique_ptr<TAprsPacket> packet, int index = -1);
   bool RemoveStation(const TAprsPacket& packet);
@@ -76,10 +83,20 @@ class TPacketCache {
   void Purge(TDateTime cutOff);
 
   int Count() const { return static_cast<int>(m_entries.size() - m_holes); }
-  // The entry at `index`, or nothing when the index is out of range.
+  // The entry at `index`, or nothing when the index is out of range. The
+  // packet stays with its entry until the entry is replaced or removed: for
+  // readers of one station; a walk over all of them reads Brief or Whole.
   TAprsPacket* Items(int index) const;
   // The entry of a station by its callsign, or nothing.
   TAprsPacket* Find(const std::string& callsign) const;
+  // The index of the entry of a station by its name, or -1.
+  int IndexOfName(std::string_view name) const;
+  // The entry at `index` for a reader of the values a record keeps (see
+  // TStationRecord::Brief), in `scratch` unless the packet is kept whole;
+  // nothing when the index is out of range.
+  const TAprsPacket* Brief(int index, TAprsPacket& scratch) const;
+  // The whole entry at `index`, parsed again into `scratch` unless kept whole.
+  const TAprsPacket* Whole(int index, TAprsPacket& scratch) const;
 
   bool Enabled() const { return m_enabled; }
   void SetEnabled(bool value);
@@ -111,14 +128,33 @@ class TPacketCache {
   // a little below it when the limit is large, so that a flood of new stations
   // pays for the walk over the cache once in many additions.
   void TrimToLimit();
-  void ReplaceAt(std::size_t position, std::unique_ptr<TAprsPacket> packet);
+  bool AddRecord(TStationRecordPtr record);
+  void ReplaceAt(std::size_t position, TStationRecordPtr record);
+  // The record at `index` after closing the holes, or nothing.
+  TStationRecord* RecordAt(int index) const;
+  // The whole packet of the entry at `position`, kept with it from now on.
+  TAprsPacket* KeptAt(std::size_t position) const;
   // Frees the entry at `position` and leaves a hole there; the index forgets it.
   void EraseAt(std::size_t position);
   // Closes the holes, keeping the order of the entries; positions become indices again.
   void CloseHoles() const;
-  // The index of entry positions by callsign. A callsign longer than its key
-  // (no AX.25 callsign or object name is) is compared in full in its entry.
-  using TIndex = TCallsignIndex<std::int32_t>;
+  // What the index holds of an entry: where it is, its record, and how many
+  // bytes of text the record takes in place (0 when it keeps a packet), so
+  // that an update in place reads no memory of the entry but its slot, which
+  // in a large cache is cold.
+  struct TSlotValue {
+    TStationRecord* Record = nullptr;
+    std::int32_t Position = 0;
+    std::uint32_t Room = 0;
+  };
+  static std::uint32_t RoomOf(const TStationRecord& record);
+  // The index of entries by callsign. A callsign longer than its key (no
+  // AX.25 callsign or object name is) is compared in full in its entry.
+  using TIndex = TCallsignIndex<TSlotValue>;
+  // The slot of the first entry of `callsign`, or nothing.
+  TIndex::TSlot* SlotOf(std::string_view callsign) const;
+  // Brings the slot of the entry at `position` up to date with its record.
+  void Reindex(std::size_t position) const;
 
   // Position of the first entry of `callsign`, or -1. A position counts holes:
   // it is an index only when there are none.
@@ -138,7 +174,7 @@ class TPacketCache {
   bool m_enabled = true;
   // Entries in order of arrival; an empty pointer is a hole (m_holes of them).
   // Closing them is a change of layout only, hence done in const walks too.
-  mutable std::vector<std::unique_ptr<TAprsPacket>> m_entries;
+  mutable std::vector<TStationRecordPtr> m_entries;
   mutable std::size_t m_holes = 0;
   mutable TIndex m_index;
   mutable bool m_indexStale = false;
@@ -147,7 +183,9 @@ class TPacketCache {
   mutable bool m_duplicates = false;
   int m_purgeInterval = kDefaultPurgeIntervalSeconds;
   std::unique_ptr<TCacheTimer> m_timer;
-  std::unique_ptr<TAprsPacket> m_replaced;  // the packet last replaced, freed on the next replace or Clear
+  // The entry last replaced, or the packet it kept, freed on the next replace or Clear.
+  TStationRecordPtr m_replaced;
+  std::unique_ptr<TAprsPacket> m_replacedPacket;
 };
 
 }  // namespace aprs

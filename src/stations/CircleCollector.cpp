@@ -17,9 +17,15 @@ float TCollectingMap::GetMapHeight() {
   return static_cast<float>((static_cast<double>(m_bounds.South) - m_bounds.North) * kMinutesPerDegree);
 }
 
+const aprs::TAprsPacket* TCircleEntry::Whole(const aprs::TAprsPacket* station) {
+  if (m_cache == nullptr || station == nullptr) return station;
+  const aprs::TAprsPacket* whole = m_cache->Whole(m_index, m_whole);
+  return whole != nullptr ? whole : station;
+}
+
 void TCollectingMap::DrawCircle(float& x, float& y, float& radius, std::int32_t& color, float&, double&, float&) {
   if (m_station == nullptr) return;
-  Circles.push_back(ExportCircleOf(*m_station, TRangeCircle{x, y, radius}, color, m_kind));
+  Circles.push_back(ExportCircleOf(*m_entry.Whole(m_station), TRangeCircle{x, y, radius}, color, m_kind));
   if (m_row != nullptr) {
     Circles.back().ReachMiles = m_row->ReachMiles;
     Circles.back().Sources = m_row->Sources;
@@ -35,13 +41,14 @@ void TCollectingMap::SetStation(const aprs::TAprsPacket* station, TCircleKind ki
   m_station = station;
   m_kind = kind;
   m_row = row;
+  m_entry.Reset();
 }
 
 void TCircleTee::DrawCircle(float& x, float& y, float& radius, std::int32_t& color, float& startAngle, double& endAngle,
                             float& aspect) {
   Map().DrawCircle(x, y, radius, color, startAngle, endAngle, aspect);
   if (m_station == nullptr) return;
-  Circles.push_back(ExportCircleOf(*m_station, TRangeCircle{x, y, radius}, color, m_kind));
+  Circles.push_back(ExportCircleOf(*m_entry.Whole(m_station), TRangeCircle{x, y, radius}, color, m_kind));
   if (m_row != nullptr) {
     Circles.back().ReachMiles = m_row->ReachMiles;
     Circles.back().Sources = m_row->Sources;
@@ -63,6 +70,7 @@ void TCircleTee::SetStation(const aprs::TAprsPacket* station, TCircleKind kind, 
   m_station = station;
   m_kind = kind;
   m_row = row;
+  m_entry.Reset();
 }
 
 void PlotCirclesKept(TMapSource& host, const aprs::TPacketCache& cache, const TCircleChoice& choice, bool fullSize,
@@ -70,12 +78,14 @@ void PlotCirclesKept(TMapSource& host, const aprs::TPacketCache& cache, const TC
   TCircleTee tee(host);
   const TCircleKind kind = choice.DrawDf ? TCircleKind::Df : TCircleKind::Range;
   drawn.clear();
+  aprs::TAprsPacket brief;
   try {
     PlotCircles(
         tee, cache.Count(),
         [&](int index) {
-          const aprs::TAprsPacket* station = cache.Items(index);
+          const aprs::TAprsPacket* station = cache.Brief(index, brief);
           tee.SetStation(station, kind);
+          tee.SetEntry(cache, index);
           return station;
         },
         choice, fullSize);
@@ -90,9 +100,12 @@ void PlotReachCirclesKept(TMapSource& host, const aprs::TPacketCache& cache, con
                           std::vector<TExportCircle>& drawn) {
   TCircleTee tee(host);
   drawn.clear();
+  aprs::TAprsPacket brief;
   try {
     PlotReachCircles(tee, rows, [&](const TCoverageRow& row) {
-      tee.SetStation(cache.Find(row.Callsign), TCircleKind::Reach, &row);
+      const int index = cache.IndexOfName(row.Callsign);
+      tee.SetStation(cache.Brief(index, brief), TCircleKind::Reach, &row);
+      tee.SetEntry(cache, index);
     });
   } catch (...) {
     drawn = std::move(tee.Circles);
@@ -105,11 +118,13 @@ std::vector<TExportCircle> CollectCircles(const aprs::TPacketCache& cache, const
                                           const TCircleChoice& choice, bool fullSize) {
   TCollectingMap map(bounds);
   const TCircleKind kind = choice.DrawDf ? TCircleKind::Df : TCircleKind::Range;
+  aprs::TAprsPacket brief;
   PlotCircles(
       map, cache.Count(),
       [&](int index) {
-        const aprs::TAprsPacket* station = cache.Items(index);
+        const aprs::TAprsPacket* station = cache.Brief(index, brief);
         map.SetStation(station, kind);
+        map.SetEntry(cache, index);
         return station;
       },
       choice, fullSize);
@@ -119,15 +134,20 @@ std::vector<TExportCircle> CollectCircles(const aprs::TPacketCache& cache, const
 std::vector<TExportCircle> CollectReachCircles(const aprs::TPacketCache& cache, const std::vector<TCoverageRow>& rows,
                                                const TGeoBounds& bounds) {
   TCollectingMap map(bounds);
-  PlotReachCircles(
-      map, rows, [&](const TCoverageRow& row) { map.SetStation(cache.Find(row.Callsign), TCircleKind::Reach, &row); });
+  aprs::TAprsPacket brief;
+  PlotReachCircles(map, rows, [&](const TCoverageRow& row) {
+    const int index = cache.IndexOfName(row.Callsign);
+    map.SetStation(cache.Brief(index, brief), TCircleKind::Reach, &row);
+    map.SetEntry(cache, index);
+  });
   return std::move(map.Circles);
 }
 
 std::optional<TGeoBounds> StationExtent(const aprs::TPacketCache& cache) {
   std::optional<TGeoBounds> extent;
+  aprs::TAprsPacket brief;
   for (int i = 0; i < cache.Count(); ++i) {
-    const aprs::TAprsPacket* station = cache.Items(i);
+    const aprs::TAprsPacket* station = cache.Brief(i, brief);
     if (station == nullptr || !station->Position.Valid) continue;
     const auto latitude = static_cast<float>(station->Position.Latitude.Value);
     const auto longitude = static_cast<float>(station->Position.Longitude.Value);

@@ -16,6 +16,24 @@ namespace tarvik {
 // The whole world: the default bounds of a pass without a map.
 inline constexpr TGeoBounds kWholeWorld{-180.0F, 180.0F, 90.0F, -90.0F};
 
+// The cache entry of the station whose circles are drawn: parsed whole for a
+// circle's export record only, not for every station of a pass.
+class TCircleEntry {
+ public:
+  void Set(const aprs::TPacketCache& cache, int index) {
+    m_cache = &cache;
+    m_index = index;
+  }
+  void Reset() { m_cache = nullptr; }
+  // The entry whole, or `station` when no entry is set.
+  const aprs::TAprsPacket* Whole(const aprs::TAprsPacket* station);
+
+ private:
+  const aprs::TPacketCache* m_cache = nullptr;
+  int m_index = -1;
+  aprs::TAprsPacket m_whole;
+};
+
 // The host map a pass sees for `bounds`: left, top, width and height in
 // minutes of arc, the height negative (north up). The map is as high as the
 // bounds, which decides which circles are too small to draw.
@@ -36,10 +54,14 @@ class TCollectingMap : public host::_clsOxbMap, public TMapSource {
 
   // The station of the circles drawn next, and for a reach circle its row.
   void SetStation(const aprs::TAprsPacket* station, TCircleKind kind, const TCoverageRow* row = nullptr);
+  // The cache entry of that station, whose whole packet a circle's text report
+  // is made from: the station set may hold only what the cache keeps of it.
+  void SetEntry(const aprs::TPacketCache& cache, int index) { m_entry.Set(cache, index); }
   std::vector<TExportCircle> Circles;
 
  private:
   TGeoBounds m_bounds;
+  TCircleEntry m_entry;
   const aprs::TAprsPacket* m_station = nullptr;
   TCircleKind m_kind = TCircleKind::Range;
   const TCoverageRow* m_row = nullptr;
@@ -66,11 +88,14 @@ class TCircleTee : public host::_clsOxbMap, public TMapSource {
 
   // The station of the circles drawn next, and for a reach circle its row.
   void SetStation(const aprs::TAprsPacket* station, TCircleKind kind, const TCoverageRow* row = nullptr);
+  // The cache entry of that station, as TCollectingMap::SetEntry.
+  void SetEntry(const aprs::TPacketCache& cache, int index) { m_entry.Set(cache, index); }
   std::vector<TExportCircle> Circles;
 
  private:
   host::_clsOxbMap& Map();
 
+  TCircleEntry m_entry;
   TMapSource& m_host;
   std::shared_ptr<host::_clsOxbMap> m_map;
   const aprs::TAprsPacket* m_station = nullptr;

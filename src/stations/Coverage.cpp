@@ -129,8 +129,9 @@ TCoverageRow CoverageRowOf(const aprs::TAprsPacket& station, const std::vector<T
 std::vector<TCoverageRow> CoverageRows(const aprs::TPacketCache& cache, const TMeasuredReach& reach,
                                        aprs::TDateTime cutOff) {
   std::vector<TCoverageRow> rows;
+  aprs::TAprsPacket brief;  // a row reads only what the cache keeps of a station
   for (int i = 0; i < cache.Count(); ++i) {
-    const aprs::TAprsPacket* station = cache.Items(i);
+    const aprs::TAprsPacket* station = cache.Brief(i, brief);
     if (station == nullptr || station->IsObjectOrItem()) continue;
     const std::vector<TReachSource> sources = reach.Sources(station->Source.Callsign, cutOff);
     if (sources.empty() && station->Capabilities.PhgString.empty()) continue;

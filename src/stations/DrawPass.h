@@ -76,9 +76,11 @@ using TStationAt = std::function<const aprs::TAprsPacket*(int index)>;
 // One pass over `count` stations in order. A host failure ends the pass at
 // that station and propagates; the stations after it are not drawn.
 void PlotCircles(TMapSource& host, int count, const TStationAt& stationAt, const TCircleChoice& choice, bool fullSize);
+// The pass reads only what the cache keeps of a station (TPacketCache::Brief).
 inline void PlotCircles(TMapSource& host, const aprs::TPacketCache& cache, const TCircleChoice& choice, bool fullSize) {
+  aprs::TAprsPacket brief;
   PlotCircles(
-      host, cache.Count(), [&cache](int index) { return cache.Items(index); }, choice, fullSize);
+      host, cache.Count(), [&cache, &brief](int index) { return cache.Brief(index, brief); }, choice, fullSize);
 }
 
 // The redraw timer as the pass sees it; interval in milliseconds.

@@ -20,13 +20,24 @@ aprs::TPacketCache& TStationStore::RequireCache() const {
   return *m_cache;
 }
 
+aprs::TPacketCache& TStationStore::Learn(const aprs::TAprsPacket& packet, std::string_view myCall,
+                                         const TLogWriter& log) {
+  aprs::TPacketCache& cache = RequireCache();
+  log(packet.RawPacket);
+  m_reach.Learn(packet, myCall);
+  if (const TDfGroup* group = m_df.Add(packet)) m_dfDue.insert(group->Frequency);
+  return cache;
+}
+
 bool TStationStore::Take(std::unique_ptr<aprs::TAprsPacket> packet, std::string_view myCall, const TLogWriter& log) {
   if (!packet || !AcceptPacket(*packet)) return false;
-  aprs::TPacketCache& cache = RequireCache();
-  log(packet->RawPacket);
-  m_reach.Learn(*packet, myCall);
-  if (const TDfGroup* group = m_df.Add(*packet)) m_dfDue.insert(group->Frequency);
-  cache.Update(std::move(packet));
+  Learn(*packet, myCall, log).Update(std::move(packet));
+  return true;
+}
+
+bool TStationStore::TakeParsed(const aprs::TAprsPacket& packet, std::string_view myCall, const TLogWriter& log) {
+  if (!AcceptPacket(packet)) return false;
+  Learn(packet, myCall, log).UpdateParsed(packet);
   return true;
 }
 

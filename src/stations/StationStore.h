@@ -57,6 +57,10 @@ class TStationStore {
   // entered; throws when there is no cache. Its DF report, if any, goes
   // into the hunt, whose fix waits for UpdateDfFixes.
   bool Take(std::unique_ptr<aprs::TAprsPacket> packet, std::string_view myCall, const TLogWriter& log);
+  // The same for a packet the parser made from its RawPacket at its Received
+  // time, which the caller keeps: the cache keeps its line and the values its
+  // readers use (TPacketCache::UpdateParsed).
+  bool TakeParsed(const aprs::TAprsPacket& packet, std::string_view myCall, const TLogWriter& log);
 
   // Reads the host's own station list into the cache: each station that is
   // valid and passes the acceptance test. Nothing goes to the log but the
@@ -96,6 +100,8 @@ class TStationStore {
  private:
   // Throws "There is no station cache" without one.
   aprs::TPacketCache& RequireCache() const;
+  // Take's steps before the cache: the log, the reach and the hunt.
+  aprs::TPacketCache& Learn(const aprs::TAprsPacket& packet, std::string_view myCall, const TLogWriter& log);
 
   std::unique_ptr<aprs::TPacketCache> m_cache;
   TMeasuredReach m_reach;
