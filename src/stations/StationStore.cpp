@@ -31,7 +31,8 @@ aprs::TPacketCache& TStationStore::Learn(const aprs::TAprsPacket& packet, std::s
 
 bool TStationStore::Take(std::unique_ptr<aprs::TAprsPacket> packet, std::string_view myCall, const TLogWriter& log) {
   if (!packet || !AcceptPacket(*packet)) return false;
-  Learn(*packet, myCall, log).Update(std::move(packet));
+  aprs::TPacketCache& cache = Learn(*packet, myCall, log);
+  cache.Update(std::move(packet));
   return true;
 }
 
