@@ -211,6 +211,31 @@ BENCHMARK_CAPTURE(BM_BasemapPaint, north_east_america, TMapRect{-5400, 3300, 180
 BENCHMARK_CAPTURE(BM_BasemapPaint, two_degrees_coast, TMapRect{-70.5 * 60, 49.5 * 60, 2.0 * 60, -1.5 * 60})
     ->Unit(benchmark::kMillisecond);
 
+// The detail and the place names alone, as a pan or zoom draws them.
+void BM_MapDetailPaint(benchmark::State& state, TMapRect area, bool names) {
+  standin::TBasemap detail;
+  standin::TPlaces places;
+  std::string error;
+  if (!standin::LoadMapDetail(kDetailPath, detail, error) || !standin::LoadPlaces(kPlacesPath, places, error))
+    state.SkipWithError(error.c_str());
+  const standin::TMercatorView view = standin::TMercatorView::Fitting(area, 900, {120, 1400});
+  QImage image(view.PixelWidth(), view.PixelHeight(), QImage::Format_ARGB32_Premultiplied);
+  const standin::TLabelBox room{0, 0, double(view.PixelWidth()), double(view.PixelHeight())};
+  for (auto _ : state) {
+    QPainter painter(&image);
+    if (names)
+      standin::PaintPlaceNames(painter, places, view, room);
+    else
+      standin::PaintMapDetail(painter, detail, view);
+  }
+}
+BENCHMARK_CAPTURE(BM_MapDetailPaint, world, kWorld, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapDetailPaint, country, kCountry, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapDetailPaint, two_degrees, kTwoDegrees, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapDetailPaint, world_names, kWorld, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapDetailPaint, country_names, kCountry, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapDetailPaint, two_degrees_names, kTwoDegrees, true)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -23,11 +23,26 @@ constexpr std::int64_t kMaxLatitudeUnits = std::int64_t{90} * 1000;
 constexpr std::size_t kMinPointBytes = 2;            // two one-byte varints
 constexpr std::uintmax_t kMaxFileBytes = 64U << 20;  // far above the few megabytes the data needs
 
+// World y of every latitude the files can hold, in their thousandths of a
+// degree: made once, it spares each of the millions of points a tangent and a
+// logarithm.
+const std::vector<float>& WorldYTable() {
+  static const std::vector<float> table = [] {
+    std::vector<float> made(static_cast<std::size_t>(2 * kMaxLatitudeUnits + 1));
+    for (std::int64_t y = -kMaxLatitudeUnits; y <= kMaxLatitudeUnits; ++y)
+      made[static_cast<std::size_t>(y + kMaxLatitudeUnits)] =
+          static_cast<float>(WorldY(static_cast<double>(y) / kUnitsPerDegree * units::kMinutesPerDegree));
+    return made;
+  }();
+  return table;
+}
+
 bool ReadPart(TByteReader& in, TBasemapLayer& layer, TBasemapPiece& piece, std::string& error) {
   std::uint32_t points = 0;
   if (!in.Count(points, kMinPointBytes)) return error = "a line with more points than the file holds", false;
   std::int64_t x = 0;
   std::int64_t y = 0;
+  const std::vector<float>& worldY = WorldYTable();
   for (std::uint32_t i = 0; i < points; ++i) {
     std::int64_t dx = 0;
     std::int64_t dy = 0;
@@ -41,8 +56,8 @@ bool ReadPart(TByteReader& in, TBasemapLayer& layer, TBasemapPiece& piece, std::
     if (x < -kMaxLongitudeUnits || x > kMaxLongitudeUnits || y < -kMaxLatitudeUnits || y > kMaxLatitudeUnits)
       return error = "a point out of range", false;
     const double minutesX = static_cast<double>(x) / kUnitsPerDegree * units::kMinutesPerDegree;
-    const double minutesY = static_cast<double>(y) / kUnitsPerDegree * units::kMinutesPerDegree;
-    const TBasemapPoint point{static_cast<float>(WorldX(minutesX)), static_cast<float>(WorldY(minutesY))};
+    const TBasemapPoint point{static_cast<float>(WorldX(minutesX)),
+                              worldY[static_cast<std::size_t>(y + kMaxLatitudeUnits)]};
     layer.Points.push_back(point);
     piece.MinX = std::min(piece.MinX, point.X);
     piece.MinY = std::min(piece.MinY, point.Y);
@@ -107,6 +122,11 @@ bool LoadLevels(const std::string& path, std::string_view magic, const char* wha
 }
 
 }  // namespace
+
+float WorldYOfThousandths(std::int64_t latitude) {
+  return WorldYTable()[static_cast<std::size_t>(std::clamp(latitude, -kMaxLatitudeUnits, kMaxLatitudeUnits) +
+                                                kMaxLatitudeUnits)];
+}
 
 const TBasemapLevel* TBasemap::LevelFor(double worldPixels) const {
   const TBasemapLevel* chosen = Levels.empty() ? nullptr : &Levels.front();

@@ -59,6 +59,10 @@ struct TBasemap {
   const TBasemapLevel* LevelFor(double worldPixels) const;
 };
 
+// World y of a latitude in thousandths of a degree, as the map's data files
+// hold latitudes (clamped to the poles), from a table made once.
+float WorldYOfThousandths(std::int64_t latitude);
+
 // The basemap in `bytes`; false with the reason in `error` when the bytes are not one.
 bool ParseBasemap(std::string_view bytes, TBasemap& basemap, std::string& error);
 

@@ -21,6 +21,7 @@ const QColor kRiver(0x6F, 0x9F, 0xD0);
 const QColor kRegion(0xB8, 0xA8, 0xB8);
 const QColor kPlaceName(0x33, 0x33, 0x33);
 const QColor kPlaceHalo(0xFF, 0xFF, 0xFF, 0xC0);
+const std::array<QPointF, 4> kHaloOffsets{QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)};
 constexpr double kCoastWidth = 1.0;
 constexpr double kBorderWidth = 0.8;
 constexpr double kLakeShoreWidth = 0.6;
@@ -164,10 +165,10 @@ void PaintPlaceNames(QPainter& painter, const TPlaces& places, const TMercatorVi
     painter.drawEllipse(QPointF(label.At.X, label.At.Y), radius, radius);
     painter.setFont(fonts[step]);
     const QPointF baseline(label.NameLeft, label.At.Y + (metrics[step]->ascent() - metrics[step]->descent()) / 2);
-    // A light halo keeps the name readable over lines and water.
-    QPainterPath path;
-    path.addText(baseline, fonts[step], text);
-    painter.strokePath(path, QPen(kPlaceHalo, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // A light halo keeps the name readable over lines and water: the name in
+    // the halo's colour a pixel off each way (cached glyphs, unlike a stroked outline).
+    painter.setPen(kPlaceHalo);
+    for (const QPointF& off : kHaloOffsets) painter.drawText(baseline + off, text);
     painter.setPen(kPlaceName);
     painter.drawText(baseline, text);
   }

@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "standin/map/Basemap.h"
 #include "standin/map/ByteReader.h"
 #include "standin/map/MapProjection.h"
 #include "text/Units.h"
@@ -36,7 +37,7 @@ bool ReadPlace(TByteReader& in, TPlaces& places, std::string& error) {
   if (name.size() != nameSize) return error = "a name cut short", false;
   TPlace place;
   place.X = static_cast<float>(WorldX(static_cast<double>(x) / kUnitsPerDegree * units::kMinutesPerDegree));
-  place.Y = static_cast<float>(WorldY(static_cast<double>(y) / kUnitsPerDegree * units::kMinutesPerDegree));
+  place.Y = WorldYOfThousandths(y);
   place.Population = static_cast<std::uint32_t>(population);
   place.NameStart = static_cast<std::uint32_t>(places.Names.size());
   place.NameSize = static_cast<std::uint32_t>(name.size());
