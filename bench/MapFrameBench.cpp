@@ -148,6 +148,27 @@ BENCHMARK_CAPTURE(BM_MapFrameDetail, world, kWorld)->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(BM_MapFrameDetail, country, kCountry)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MapFrameDetail, two_degrees, kTwoDegrees)->Unit(benchmark::kMillisecond);
 
+// A click on a station: its info panel filled and laid out with 100,000 heard,
+// a digipeater with PHG and a path and a weather station in turn.
+void BM_MapInfoPanel(benchmark::State& state) {
+  TMapFixture f(kCountry, 0);
+  f.Stations[0].Header = "TV0-0>APRS,N1AAA*,WIDE2-1";
+  f.Stations[0].InfoField = "!4903.50N/07201.75W#PHG5130 hilltop digipeater";
+  f.Stations[2].Header = "TV2-2>APRS,TCPIP*,qAC,T2TEST";
+  f.Stations[2].InfoField = "@092345z4903.50N/07201.75W_220/004g005t077r010p000P000h50b09900";
+  f.Window->SetOwnPosition(standin::TOwnPosition{49.0, -72.0});
+  f.Window->resize(1000, 700);
+  auto* panel = f.Window->findChild<standin::TStationInfoPanel*>();
+  QImage image(panel->size().expandedTo({standin::TStationInfoPanel::kWidth, 700}),
+               QImage::Format_ARGB32_Premultiplied);
+  std::size_t click = 0;
+  for (auto _ : state) {
+    f.Window->OpenInfo(2 * (click++ % 2));
+    panel->render(&image);
+  }
+}
+BENCHMARK(BM_MapInfoPanel)->Unit(benchmark::kMillisecond);
+
 // A frame after a pan: the basemap drawn again as well (a pan drops the circles).
 void BM_MapFrameAfterPan(benchmark::State& state, TMapRect area, bool detail) {
   TMapFixture f(area, kCircles, detail);

@@ -61,7 +61,7 @@ QAction* AddSettingsEntry(QWidget& window, std::function<void()> onOpen) {
   QMenu* menu = window.findChild<QMenu*>(QStringLiteral("mnuFeed"));
   if (!menu) return nullptr;
   menu->addSeparator();
-  QAction* action = menu->addAction(QStringLiteral("&Settings..."));
+  QAction* action = menu->addAction(QStringLiteral("Se&ttings..."));
   action->setObjectName(QStringLiteral("actSettings"));
   QObject::connect(action, &QAction::triggered, &window, std::move(onOpen));
   return action;

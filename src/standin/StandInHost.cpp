@@ -454,8 +454,9 @@ void TStandInHost::PlaceMapWindow() {
   for (const QWidget* other : QApplication::topLevelWidgets())
     if (other != m_mapWindow.get() && other->isVisible()) client |= other->frameGeometry();
   if (const auto beside = client.isEmpty() ? std::nullopt : BesideClient(inside, client)) {
+    // The whole side, as tall as the screen: the area in its middle, more of the map around it.
     m_mapWindow->FitArea(m_settings.Map, beside->width(), beside->height());
-    m_mapWindow->setGeometry(QRect(beside->topLeft(), m_mapWindow->size()));
+    m_mapWindow->setGeometry(*beside);
     return;
   }
   if (!SideBySideFits(inside, kClientWindowRoom)) {

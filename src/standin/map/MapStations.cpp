@@ -19,6 +19,8 @@ void TMapStations::Update(std::size_t index, std::string_view callsign, char sym
   TMapStation& station = m_stations[index];
   if (station.Callsign != callsign) station.Callsign = std::string(callsign);
   station.HeardAt = now;
+  std::erase_if(station.HeardTimes, [now](double time) { return now - time > kTrackAgeSeconds; });
+  station.HeardTimes.push_back(now);
   if (symbolTable && symbolCode) {
     station.SymbolTable = symbolTable;
     station.SymbolCode = symbolCode;
@@ -47,6 +49,13 @@ void TMapStations::SetHowHeard(std::size_t index, TStationKind kind, bool viaInt
   if (index >= m_stations.size()) return;
   m_stations[index].Kind = kind;
   m_stations[index].ViaInternet = viaInternet;
+}
+
+int TMapStations::PacketsHeard(std::size_t index, double now) const {
+  if (index >= m_stations.size()) return 0;
+  const std::vector<double>& times = m_stations[index].HeardTimes;
+  return static_cast<int>(
+      std::count_if(times.begin(), times.end(), [now](double time) { return now - time <= kTrackAgeSeconds; }));
 }
 
 void TMapStations::SetWeather(std::size_t index, const TWeatherReading& reading) {

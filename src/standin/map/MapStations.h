@@ -40,6 +40,8 @@ struct TMapStation {
   TStationKind Kind = TStationKind::Other;
   bool ViaInternet = false;
   double HeardAt = 0;  // seconds on the caller's clock
+  // When its packets of the last kTrackAgeSeconds were heard, oldest first.
+  std::vector<double> HeardTimes;
   std::uint32_t Cell = 0;
   std::uint32_t Slot = 0;
 };
@@ -57,6 +59,8 @@ class TMapStations {
   void Update(std::size_t index, std::string_view callsign, char symbolTable, char symbolCode, bool hasPosition,
               double latitude, double longitude, double now);
   // How the station at `index` was last heard: its kind and whether through the Internet.
+  // How many packets the station at `index` sent in the kTrackAgeSeconds before `now`.
+  int PacketsHeard(std::size_t index, double now) const;
   void SetHowHeard(std::size_t index, TStationKind kind, bool viaInternet);
   // The station at `index` reported its weather.
   void SetWeather(std::size_t index, const TWeatherReading& reading);

@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "standin/map/MapWindow.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QShortcut>
 #include <QStaticText>
 #include <QToolTip>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
@@ -158,6 +166,29 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
   m_status->addWidget(m_pointer);
   m_find = new TFindBox(this);
   m_find->OnChosen = [this](const QString& name) { GoToStation(name); };
+  m_info = new TStationInfoPanel(this);
+  m_info->OnClose = [this] { CloseInfo(); };
+  m_info->OnCentre = [this] {
+    const TMapStation* station = m_infoIndex ? m_stations.At(*m_infoIndex) : nullptr;
+    if (!station || !station->HasPosition) return;
+    m_view.CentreOn(station->World, kMinutesAroundTheWorld);
+    ViewChanged();
+  };
+  m_info->OnFollow = [this](bool on) {
+    if (on) m_info->OnCentre();
+  };
+  m_info->OnCopy = [this] {
+    if (!m_heard || !m_infoIndex || *m_infoIndex >= m_heard->size()) return;
+    const THeardStation& heard = (*m_heard)[*m_infoIndex];
+    if (!heard.HasPosition) return;
+    // Decimal degrees: what other programs, and the host's own position setting, take.
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("%1, %2").arg(heard.Latitude, 0, 'f', 5).arg(heard.Longitude, 0, 'f', 5));
+    m_status->showMessage(QStringLiteral("Position of %1 copied").arg(m_info->Title()), 5000);
+  };
+  m_info->OnReport = [this] { ShowFullReport(); };
+  m_infoAge.setInterval(1000);
+  connect(&m_infoAge, &QTimer::timeout, this, &TMapWindow::RefreshInfo);
   auto* find = new QShortcut(QKeySequence::Find, this);
   connect(find, &QShortcut::activated, this, &TMapWindow::OpenFind);
   const auto stateLabel = [this](const char* name) {
@@ -190,6 +221,7 @@ TMapWindow::~TMapWindow() { m_map->OnChanged = nullptr; }
 
 void TMapWindow::SetHeardStations(const std::vector<THeardStation>* heard) {
   m_heard = heard;
+  CloseInfo();
   m_stations.Clear();
   if (m_heard)
     for (std::size_t i = 0; i < m_heard->size(); ++i) StationHeard(i);
@@ -206,17 +238,11 @@ void TMapWindow::StationHeard(std::size_t index) {
   // A weather station's label carries its weather: only its lines are read for it.
   if (heard.SymbolCode == '_') {
     const auto packet = aprs::ParsePacket(heard.Header + ":" + heard.InfoField);
-    if (packet && packet->HasWeather) {
-      TWeatherReading reading;
-      // The decoder leaves an absent value at 0: 0 °F cannot be told from none.
-      reading.HasTemperature = packet->Temperature != 0;
-      reading.TemperatureF = packet->Temperature;
-      reading.HasWind = packet->WindSpeed != 0 || packet->WindDirection != 0 || packet->WindGust != 0;
-      reading.WindDirection = packet->WindDirection;
-      reading.WindSpeedMph = packet->WindSpeed;
-      reading.WindGustMph = packet->WindGust;
-      m_stations.SetWeather(index, reading);
-    }
+    if (packet && packet->HasWeather) m_stations.SetWeather(index, WeatherReadingOf(*packet));
+  }
+  if (m_infoIndex == index) {
+    RefreshInfo();
+    if (m_info->Following()) m_info->OnCentre();
   }
   ScheduleRepaint();
 }
@@ -234,6 +260,7 @@ void TMapWindow::SetFilter(const TMapFilter& filter) {
 
 void TMapWindow::SetOwnPosition(const std::optional<TOwnPosition>& own) {
   m_own = own;
+  RefreshInfo();
   update();
 }
 
@@ -241,6 +268,7 @@ void TMapWindow::SetWeatherUnits(const TWeatherUnits& units) {
   if (units == m_weatherUnits) return;
   m_weatherUnits = units;
   m_labels.clear();
+  RefreshInfo();
   update();
 }
 
@@ -253,6 +281,11 @@ QString TMapWindow::LabelText(const TMapStation& station) const {
 }
 
 void TMapWindow::StationRemoved(std::size_t index) {
+  // The list's last entry takes the removed one's place.
+  if (m_infoIndex == index)
+    CloseInfo();
+  else if (m_heard && m_infoIndex == m_heard->size())
+    m_infoIndex = index;
   m_labels.remove(static_cast<std::uint32_t>(index));
   m_labels.remove(static_cast<std::uint32_t>(m_stations.Size() - 1));
   if (m_heard && m_stations.Size() == m_heard->size() + 1) {
@@ -333,10 +366,72 @@ bool TMapWindow::GoToStation(const QString& name) {
   m_view.CentreOn(ToWorld(station.Longitude * units::kMinutesPerDegree, station.Latitude * units::kMinutesPerDegree),
                   kFoundRegionMinutes);
   ViewChanged();
-  const TPixel at =
-      m_view.ToPixel(station.Longitude * units::kMinutesPerDegree, station.Latitude * units::kMinutesPerDegree);
-  QToolTip::showText(mapToGlobal(QPointF(at.X, at.Y)).toPoint(), ReportOf(found), this);
+  OpenInfo(found);
   return true;
+}
+
+void TMapWindow::OpenInfo(std::size_t index) {
+  if (!m_heard || index >= m_heard->size()) return;
+  if (m_infoIndex != index) m_info->SetFollowing(false);
+  m_infoIndex = index;
+  RefreshInfo();
+  PlaceInfo();
+  m_infoAge.start();
+}
+
+void TMapWindow::CloseInfo() {
+  m_infoIndex.reset();
+  m_infoAge.stop();
+  m_info->SetFollowing(false);
+  m_info->hide();
+}
+
+void TMapWindow::RefreshInfo() {
+  if (!m_heard || !m_infoIndex || *m_infoIndex >= m_heard->size()) return;
+  const std::size_t index = *m_infoIndex;
+  const THeardStation& heard = (*m_heard)[index];
+  const TMapStation* station = m_stations.At(index);
+  const double now = Clock();
+  const double age = station ? std::max(0.0, now - station->HeardAt) : 0.0;
+  const std::string clock =
+      QDateTime::currentDateTime().addMSecs(-static_cast<qint64>(age * 1000)).toString("HH:mm:ss").toStdString();
+  const TStationFacts facts{heard.Callsign,
+                            heard.Sender,
+                            heard.SymbolTable,
+                            heard.SymbolCode,
+                            heard.HasPosition,
+                            heard.Latitude,
+                            heard.Longitude,
+                            clock,
+                            age,
+                            m_stations.PacketsHeard(index, now)};
+  const auto packet = aprs::ParsePacket(heard.Header + ":" + heard.InfoField);
+  m_info->Show(DescribeStation(facts, packet ? &*packet : nullptr, m_own, m_weatherUnits));
+}
+
+void TMapWindow::PlaceInfo() {
+  const int top = m_menuBar->sizeHint().height();
+  const int bottom = height() - m_status->sizeHint().height();
+  const int panelWidth = std::min(TStationInfoPanel::kWidth, width() / 2);
+  m_info->setGeometry(width() - panelWidth, top, panelWidth, std::max(0, bottom - top));
+}
+
+void TMapWindow::ShowFullReport() {
+  if (!m_infoIndex) return;
+  auto* dialog = new QDialog(this);
+  dialog->setObjectName(QStringLiteral("dlgStationReport"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(m_info->Title());
+  auto* layout = new QVBoxLayout(dialog);
+  auto* text = new QPlainTextEdit(ReportOf(*m_infoIndex), dialog);
+  text->setReadOnly(true);
+  text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  layout->addWidget(text);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+  connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+  layout->addWidget(buttons);
+  dialog->resize(560, 420);
+  dialog->show();
 }
 
 void TMapWindow::ViewChanged() {
@@ -748,6 +843,7 @@ void TMapWindow::resizeEvent(QResizeEvent*) {
   const int statusHeight = m_status->sizeHint().height();
   m_status->setGeometry(0, height() - statusHeight, width(), statusHeight);
   m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
+  PlaceInfo();
   if (width() == m_view.PixelWidth() && height() == m_view.PixelHeight()) return;
   m_view.Resize(width(), height());
   ViewChanged();
@@ -785,8 +881,8 @@ void TMapWindow::mouseReleaseEvent(QMouseEvent* event) {
   m_dragging = false;
   // A click, not a drag: the station under the mouse tells its latest packet.
   if ((event->position() - m_pressedAt).manhattanLength() > kClickSlop) return;
-  const QString report = StationReportAt(event->position());
-  if (!report.isEmpty()) QToolTip::showText(event->globalPosition().toPoint(), report, this);
+  const std::size_t found = StationNear(event->position());
+  if (m_heard && found < m_heard->size()) OpenInfo(found);
 }
 
 void TMapWindow::keyPressEvent(QKeyEvent* event) {

@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -40,6 +41,7 @@
 #include "standin/map/MapStations.h"
 #include "standin/map/Places.h"
 #include "standin/map/StandInMap.h"
+#include "standin/map/StationInfoPanel.h"
 #include "standin/map/StationSymbols.h"
 #include "standin/map/WeatherLabel.h"
 
@@ -110,9 +112,16 @@ class TMapWindow : public QWidget {
   // The callsign and symbol name of the station drawn nearest `pixel`, its tooltip.
   QString StationTitleAt(QPointF pixel) const;
   // Centres the map on the heard station named `name` (zooming in to a region
-  // when the view is wider) and shows its report; false, saying so in the
+  // when the view is wider) and opens its info; false, saying so in the
   // status bar, when no station of that name has a place.
   bool GoToStation(const QString& name);
+  // The info panel on the station at `index` of the heard list (a click on
+  // it opens it), and its closing; the panel follows the station while open.
+  void OpenInfo(std::size_t index);
+  void CloseInfo();
+  const TStationInfoPanel& InfoPanel() const { return *m_info; }
+  // The station the panel is open on, else none.
+  std::optional<std::size_t> InfoStation() const { return m_infoIndex; }
   // Ctrl+F: the find box opens over the map.
   void OpenFind();
   // What the map shows of the stations heard, and the own position its
@@ -179,6 +188,9 @@ class TMapWindow : public QWidget {
   void GatherStations();
   void FanOut();
   QString LabelText(const TMapStation& station) const;
+  void RefreshInfo();
+  void PlaceInfo();
+  void ShowFullReport();
 
   std::shared_ptr<TStandInMap> m_map;
   TMercatorView m_view;
@@ -207,6 +219,9 @@ class TMapWindow : public QWidget {
   QHash<std::uint32_t, TPixel> m_fanned;  // offsets of the last frame's fanned-out icons
   QStatusBar* m_status = nullptr;
   class TFindBox* m_find = nullptr;
+  TStationInfoPanel* m_info = nullptr;
+  std::optional<std::size_t> m_infoIndex;
+  QTimer m_infoAge;  // the panel's "last heard" ages by the second
   QLabel* m_pointer = nullptr;
   QLabel* m_feed = nullptr;
   QLabel* m_heardCount = nullptr;

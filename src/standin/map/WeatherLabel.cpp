@@ -18,6 +18,17 @@ std::string Rounded(double value) { return std::to_string(std::lround(value)); }
 
 }  // namespace
 
+TWeatherReading WeatherReadingOf(const aprs::TAprsPacket& packet) {
+  TWeatherReading reading;
+  reading.HasTemperature = packet.Temperature != 0;
+  reading.TemperatureF = packet.Temperature;
+  reading.HasWind = packet.WindSpeed != 0 || packet.WindDirection != 0 || packet.WindGust != 0;
+  reading.WindDirection = packet.WindDirection;
+  reading.WindSpeedMph = packet.WindSpeed;
+  reading.WindGustMph = packet.WindGust;
+  return reading;
+}
+
 double FahrenheitToCelsius(double fahrenheit) { return (fahrenheit - 32.0) * 5.0 / 9.0; }
 
 double MphToKmh(double mph) { return mph * kKmPerMile; }

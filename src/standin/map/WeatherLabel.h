@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "aprs/APRSData.h"
 #include "standin/base/WeatherUnits.h"
 
 namespace standin {
@@ -18,6 +19,10 @@ struct TWeatherReading {
   int WindSpeedMph = 0;
   int WindGustMph = 0;  // 0: no gust reported
 };
+
+// The reading in a decoded weather packet. The decoder leaves an absent value
+// at 0, so 0 °F cannot be told from none.
+TWeatherReading WeatherReadingOf(const aprs::TAprsPacket& packet);
 
 double FahrenheitToCelsius(double fahrenheit);
 double MphToKmh(double mph);
