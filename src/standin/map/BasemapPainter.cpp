@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStaticText>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -164,13 +165,17 @@ void PaintPlaceNames(QPainter& painter, const TPlaces& places, const TMercatorVi
     painter.setBrush(kPlaceName);
     painter.drawEllipse(QPointF(label.At.X, label.At.Y), radius, radius);
     painter.setFont(fonts[step]);
-    const QPointF baseline(label.NameLeft, label.At.Y + (metrics[step]->ascent() - metrics[step]->descent()) / 2);
+    // Laid out once and drawn five times: shaping the text is most of a name's cost.
+    QStaticText laidOut(text);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.prepare(painter.transform(), fonts[step]);
+    const QPointF topLeft(label.NameLeft, label.At.Y - metrics[step]->height() / 2);
     // A light halo keeps the name readable over lines and water: the name in
     // the halo's colour a pixel off each way (cached glyphs, unlike a stroked outline).
     painter.setPen(kPlaceHalo);
-    for (const QPointF& off : kHaloOffsets) painter.drawText(baseline + off, text);
+    for (const QPointF& off : kHaloOffsets) painter.drawStaticText(topLeft + off, laidOut);
     painter.setPen(kPlaceName);
-    painter.drawText(baseline, text);
+    painter.drawStaticText(topLeft, laidOut);
   }
   painter.restore();
 }

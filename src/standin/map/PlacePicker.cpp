@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace standin {
 
@@ -15,7 +16,7 @@ namespace {
 constexpr double kPeopleTimesPixels = 6.0e8;
 constexpr std::uint32_t kFewestPeople = 1000;  // the data holds no smaller places
 constexpr double kGap = 8;                     // pixels between labels
-constexpr std::size_t kMostLabels = 200;
+constexpr std::size_t kMostLabels = 150;
 
 }  // namespace
 
@@ -38,12 +39,14 @@ std::vector<TPlaceLabel> PickPlaces(const TPlaces& places, const TMercatorView& 
     const TPlace& place = places.Items[i];
     if (place.Population < fewest) break;  // the rest have fewer still
     if (place.Y < topLeft.Y || place.Y > bottomRight.Y) continue;
-    // On every copy of the world the window shows.
+    // On every copy of the world the window shows; measured once, when first seen.
+    std::optional<TLabelSize> measured;
     for (double copy = std::floor(topLeft.X); copy <= std::floor(bottomRight.X); ++copy) {
       const double x = place.X + copy;
       if (x < topLeft.X || x > bottomRight.X) continue;
       const TPixel at = view.WorldToPixel({x, place.Y});
-      const TLabelSize size = measure(place, places.Name(place));
+      if (!measured) measured = measure(place, places.Name(place));
+      const TLabelSize size = *measured;
       const double top = at.Y - size.Height / 2;
       const double bottom = at.Y + size.Height / 2;
       const TLabelBox right{at.X - kPlaceDotRadius, top, at.X + kPlaceNameOffset + size.Width, bottom};

@@ -40,7 +40,7 @@ std::uint32_t MinPopulationFor(double worldPixels);
 
 // The place labels for `view`, largest places first, none nearer another than
 // the gap, each whole inside `room` (the window less what lies over it); at
-// most a few hundred.
+// most 150.
 std::vector<TPlaceLabel> PickPlaces(const TPlaces& places, const TMercatorView& view, const TMeasureName& measure,
                                     const TLabelBox& room);
 
