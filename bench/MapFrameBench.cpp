@@ -242,10 +242,11 @@ void BM_MapDetailPaint(benchmark::State& state, TMapRect area, bool names) {
   const standin::TMercatorView view = standin::TMercatorView::Fitting(area, 900, {120, 1400});
   QImage image(view.PixelWidth(), view.PixelHeight(), QImage::Format_ARGB32_Premultiplied);
   const standin::TLabelBox room{0, 0, double(view.PixelWidth()), double(view.PixelHeight())};
+  standin::TPlaceNameCache laidOut;  // kept from frame to frame, as the window keeps it
   for (auto _ : state) {
     QPainter painter(&image);
     if (names)
-      standin::PaintPlaceNames(painter, places, view, room);
+      standin::PaintPlaceNames(painter, places, view, room, laidOut);
     else
       standin::PaintMapDetail(painter, detail, view);
   }

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "standin/map/BasemapPainter.h"
 
-#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QStaticText>
 #include <array>
 #include <cmath>
 #include <functional>
-#include <memory>
 
 namespace standin {
 
@@ -32,6 +30,7 @@ constexpr double kRegionDash = 4;
 // Names by size: a city of a million or more, of 100,000 or more, and the rest.
 constexpr std::array<std::uint32_t, 2> kSizeSteps{1000000, 100000};
 constexpr std::array<double, 3> kNamePoints{9.5, 8.5, 7.5};
+constexpr qsizetype kMostNamesKept = 20000;  // laid-out names; a long tour of the map starts afresh
 
 // The window in world coordinates, and a shift of whole worlds to draw a copy at.
 struct TWindowInWorld {
@@ -138,19 +137,31 @@ void PaintMapDetail(QPainter& painter, const TBasemap& detail, const TMercatorVi
   });
 }
 
-void PaintPlaceNames(QPainter& painter, const TPlaces& places, const TMercatorView& view, const TLabelBox& room) {
+void PaintPlaceNames(QPainter& painter, const TPlaces& places, const TMercatorView& view, const TLabelBox& room,
+                     TPlaceNameCache& cache) {
   std::array<QFont, kNamePoints.size()> fonts;
-  std::array<std::unique_ptr<QFontMetricsF>, kNamePoints.size()> metrics;
   for (std::size_t i = 0; i < fonts.size(); ++i) {
     fonts[i] = painter.font();
     fonts[i].setPointSizeF(kNamePoints[i]);
     fonts[i].setBold(i == 0);
-    metrics[i] = std::make_unique<QFontMetricsF>(fonts[i], painter.device());
   }
-  const auto measure = [&](const TPlace& place, std::string_view name) {
-    const QFontMetricsF& m = *metrics[SizeStep(place.Population)];
-    return TLabelSize{m.horizontalAdvance(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))),
-                      m.height()};
+  const qreal ratio = painter.device()->devicePixelRatioF();
+  if (cache.Ratio != ratio || cache.Texts.size() > kMostNamesKept) cache = {{}, ratio};
+  const auto laidOut = [&](const TPlace& place) -> const QStaticText& {
+    const auto index = static_cast<std::uint32_t>(&place - places.Items.data());
+    auto found = cache.Texts.find(index);
+    if (found == cache.Texts.end()) {
+      const std::string_view name = places.Name(place);
+      QStaticText text(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+      text.setTextFormat(Qt::PlainText);
+      text.prepare(QTransform(), fonts[SizeStep(place.Population)]);
+      found = cache.Texts.insert(index, text);
+    }
+    return *found;
+  };
+  const auto measure = [&](const TPlace& place, std::string_view) {
+    const QSizeF size = laidOut(place).size();
+    return TLabelSize{size.width(), size.height()};
   };
   const std::vector<TPlaceLabel> labels = PickPlaces(places, view, measure, room);
   painter.save();
@@ -158,24 +169,19 @@ void PaintPlaceNames(QPainter& painter, const TPlaces& places, const TMercatorVi
   for (const TPlaceLabel& label : labels) {
     const TPlace& place = places.Items[label.Place];
     const std::size_t step = SizeStep(place.Population);
-    const std::string_view name = places.Name(place);
-    const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     const double radius = kPlaceDotRadius - static_cast<double>(step) * 0.5;
     painter.setPen(QPen(kPlaceHalo, 1));
     painter.setBrush(kPlaceName);
     painter.drawEllipse(QPointF(label.At.X, label.At.Y), radius, radius);
     painter.setFont(fonts[step]);
-    // Laid out once and drawn five times: shaping the text is most of a name's cost.
-    QStaticText laidOut(text);
-    laidOut.setTextFormat(Qt::PlainText);
-    laidOut.prepare(painter.transform(), fonts[step]);
-    const QPointF topLeft(label.NameLeft, label.At.Y - metrics[step]->height() / 2);
+    const QStaticText& text = laidOut(place);
+    const QPointF topLeft(label.NameLeft, label.At.Y - text.size().height() / 2);
     // A light halo keeps the name readable over lines and water: the name in
     // the halo's colour a pixel off each way (cached glyphs, unlike a stroked outline).
     painter.setPen(kPlaceHalo);
-    for (const QPointF& off : kHaloOffsets) painter.drawStaticText(topLeft + off, laidOut);
+    for (const QPointF& off : kHaloOffsets) painter.drawStaticText(topLeft + off, text);
     painter.setPen(kPlaceName);
-    painter.drawStaticText(topLeft, laidOut);
+    painter.drawStaticText(topLeft, text);
   }
   painter.restore();
 }

@@ -5,7 +5,10 @@
 // over it.
 #pragma once
 
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
+#include <cstdint>
 
 #include "standin/map/Basemap.h"
 #include "standin/map/MapProjection.h"
@@ -21,8 +24,16 @@ void PaintBasemap(QPainter& painter, const TBasemap& basemap, const TMercatorVie
 // water, and rivers, at the level of detail the view's scale asks for.
 void PaintMapDetail(QPainter& painter, const TBasemap& detail, const TMercatorView& view);
 
+// Place names laid out for drawing, kept from frame to frame by the window
+// that draws them: shaping a name costs more than drawing it.
+struct TPlaceNameCache {
+  QHash<std::uint32_t, QStaticText> Texts;  // by place
+  qreal Ratio = 0;                          // the device pixel ratio they were laid out for
+};
+
 // The names PickPlaces chooses for the view within `room`, each with its dot,
 // larger places in a larger type.
-void PaintPlaceNames(QPainter& painter, const TPlaces& places, const TMercatorView& view, const TLabelBox& room);
+void PaintPlaceNames(QPainter& painter, const TPlaces& places, const TMercatorView& view, const TLabelBox& room,
+                     TPlaceNameCache& cache);
 
 }  // namespace standin

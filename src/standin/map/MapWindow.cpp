@@ -451,6 +451,7 @@ void TMapWindow::SetMapDetail(std::shared_ptr<const TBasemap> detail, std::share
                               QString problem) {
   m_detail = std::move(detail);
   m_places = std::move(places);
+  m_placeNames = {};
   m_detailProblem->setText(problem);
   m_detailProblem->setToolTip(problem);
   m_detailProblem->setVisible(!problem.isEmpty());
@@ -512,7 +513,7 @@ void TMapWindow::PaintBackground(QPainter& painter) const {
     // Clear of the menu bar and the status bar, which lie over the map.
     const TLabelBox room{0, double(m_menuBar->height()), double(width()),
                          double(height() - m_status->sizeHint().height())};
-    PaintPlaceNames(painter, *m_places, m_view, room);
+    PaintPlaceNames(painter, *m_places, m_view, room, m_placeNames);
   }
   painter.setRenderHint(QPainter::Antialiasing);
   PaintGraticule(painter);

@@ -37,6 +37,7 @@
 #include "standin/base/SettingsChecks.h"
 #include "standin/base/StandInSettings.h"
 #include "standin/map/Basemap.h"
+#include "standin/map/BasemapPainter.h"
 #include "standin/map/MapProjection.h"
 #include "standin/map/MapStations.h"
 #include "standin/map/Places.h"
@@ -198,6 +199,7 @@ class TMapWindow : public QWidget {
   QString m_basemapProblem;
   std::shared_ptr<const TBasemap> m_detail;
   std::shared_ptr<const TPlaces> m_places;
+  mutable TPlaceNameCache m_placeNames;  // laid out as the background is drawn
   TTileFetcher* m_tiles = nullptr;
   QPixmap m_background;
   const std::vector<THeardStation>* m_heard = nullptr;
