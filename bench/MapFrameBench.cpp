@@ -2,7 +2,9 @@
 // The stand-in host's map window: one frame with 100,000 stations heard
 // (half spread over the world, half crowded around 49N 72W as in the packet
 // mix), 1,000 circles drawn, in a world view, a country and a 2-degree view, with the
-// basemap on; and the basemap alone, loaded and drawn at three scales.
+// basemap on, and with the map's detail (lakes, rivers, regions) and place
+// names on as well; the basemap alone, loaded and drawn at three scales; and
+// all the offline map data loaded.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include "standin/map/Basemap.h"
 #include "standin/map/BasemapPainter.h"
 #include "standin/map/MapWindow.h"
+#include "standin/map/Places.h"
 #include "standin/map/StandInMap.h"
 
 namespace {
@@ -32,6 +35,8 @@ const TMapRect kWorld{-10800, 4800, 21600, -9600};
 const TMapRect kCountry{-80.0 * 60, 52.0 * 60, 16.0 * 60, -8.0 * 60};  // Quebec and Ontario, the crowd in it
 const TMapRect kTwoDegrees{-73.0 * 60, 49.75 * 60, 2.0 * 60, -1.5 * 60};
 const std::string kBasemapPath = TARVIK_SOURCE_DIR "/data/basemap.bin";
+const std::string kDetailPath = TARVIK_SOURCE_DIR "/data/detail.bin";
+const std::string kPlacesPath = TARVIK_SOURCE_DIR "/data/places.bin";
 
 std::vector<standin::THeardStation> MakeStations() {
   std::mt19937 random(4907);
@@ -60,12 +65,21 @@ struct TMapFixture {
   std::unique_ptr<standin::TMapWindow> Window;
   std::vector<standin::THeardStation> Stations = MakeStations();
 
-  TMapFixture(const TMapRect& area, int circles) : Map(std::make_shared<standin::TStandInMap>(area, std::string())) {
+  TMapFixture(const TMapRect& area, int circles, bool detail = false)
+      : Map(std::make_shared<standin::TStandInMap>(area, std::string())) {
     Window = std::make_unique<standin::TMapWindow>(Map);
     auto basemap = std::make_shared<standin::TBasemap>();
     std::string error;
     if (!standin::LoadBasemap(kBasemapPath, *basemap, error)) throw std::runtime_error(error);
     Window->SetBasemap(basemap, {});
+    if (detail) {
+      auto lakesAndRivers = std::make_shared<standin::TBasemap>();
+      auto places = std::make_shared<standin::TPlaces>();
+      if (!standin::LoadMapDetail(kDetailPath, *lakesAndRivers, error) ||
+          !standin::LoadPlaces(kPlacesPath, *places, error))
+        throw std::runtime_error(error);
+      Window->SetMapDetail(lakesAndRivers, places, {});
+    }
     Window->SetHeardStations(&Stations);
     // Circles in view, as a draw pass leaves them.
     std::mt19937 random(1);
@@ -125,6 +139,15 @@ BENCHMARK_CAPTURE(BM_MapFrame, two_degrees, kTwoDegrees, kCircles)->Unit(benchma
 BENCHMARK_CAPTURE(BM_MapFrame, world_no_circles, kWorld, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MapFrame, two_degrees_no_circles, kTwoDegrees, 0)->Unit(benchmark::kMillisecond);
 
+// The same with the map's detail and place names on.
+void BM_MapFrameDetail(benchmark::State& state, TMapRect area) {
+  TMapFixture f(area, kCircles, true);
+  RunFrames(state, f);
+}
+BENCHMARK_CAPTURE(BM_MapFrameDetail, world, kWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapFrameDetail, country, kCountry)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapFrameDetail, two_degrees, kTwoDegrees)->Unit(benchmark::kMillisecond);
+
 // A click on a station: its info panel filled and laid out with 100,000 heard,
 // a digipeater with PHG and a path and a weather station in turn.
 void BM_MapInfoPanel(benchmark::State& state) {
@@ -147,8 +170,8 @@ void BM_MapInfoPanel(benchmark::State& state) {
 BENCHMARK(BM_MapInfoPanel)->Unit(benchmark::kMillisecond);
 
 // A frame after a pan: the basemap drawn again as well (a pan drops the circles).
-void BM_MapFrameAfterPan(benchmark::State& state, TMapRect area) {
-  TMapFixture f(area, kCircles);
+void BM_MapFrameAfterPan(benchmark::State& state, TMapRect area, bool detail) {
+  TMapFixture f(area, kCircles, detail);
   QImage image(f.Window->size(), QImage::Format_ARGB32_Premultiplied);
   bool east = false;
   for (auto _ : state) {
@@ -157,8 +180,12 @@ void BM_MapFrameAfterPan(benchmark::State& state, TMapRect area) {
     f.Window->render(&image);
   }
 }
-BENCHMARK_CAPTURE(BM_MapFrameAfterPan, world, kWorld)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_MapFrameAfterPan, two_degrees, kTwoDegrees)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapFrameAfterPan, world, kWorld, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapFrameAfterPan, two_degrees, kTwoDegrees, false)->Unit(benchmark::kMillisecond);
+// Everything drawn again with the detail and names on: the frame a pan or zoom costs.
+BENCHMARK_CAPTURE(BM_MapFrameAfterPan, world_detail, kWorld, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapFrameAfterPan, country_detail, kCountry, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapFrameAfterPan, two_degrees_detail, kTwoDegrees, true)->Unit(benchmark::kMillisecond);
 
 void BM_BasemapLoad(benchmark::State& state) {
   for (auto _ : state) {
@@ -169,6 +196,23 @@ void BM_BasemapLoad(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BasemapLoad)->Unit(benchmark::kMillisecond);
+
+// All the offline map data, as the program loads it when it opens the map.
+void BM_MapDataLoad(benchmark::State& state) {
+  for (auto _ : state) {
+    standin::TBasemap basemap;
+    standin::TBasemap detail;
+    standin::TPlaces places;
+    std::string error;
+    if (!standin::LoadBasemap(kBasemapPath, basemap, error) || !standin::LoadMapDetail(kDetailPath, detail, error) ||
+        !standin::LoadPlaces(kPlacesPath, places, error))
+      state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(basemap);
+    benchmark::DoNotOptimize(detail);
+    benchmark::DoNotOptimize(places);
+  }
+}
+BENCHMARK(BM_MapDataLoad)->Unit(benchmark::kMillisecond);
 
 // The basemap alone at a scale (world view, a country, the 2-degree demo view).
 void BM_BasemapPaint(benchmark::State& state, TMapRect area) {
@@ -187,6 +231,32 @@ BENCHMARK_CAPTURE(BM_BasemapPaint, north_east_america, TMapRect{-5400, 3300, 180
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BasemapPaint, two_degrees_coast, TMapRect{-70.5 * 60, 49.5 * 60, 2.0 * 60, -1.5 * 60})
     ->Unit(benchmark::kMillisecond);
+
+// The detail and the place names alone, as a pan or zoom draws them.
+void BM_MapDetailPaint(benchmark::State& state, TMapRect area, bool names) {
+  standin::TBasemap detail;
+  standin::TPlaces places;
+  std::string error;
+  if (!standin::LoadMapDetail(kDetailPath, detail, error) || !standin::LoadPlaces(kPlacesPath, places, error))
+    state.SkipWithError(error.c_str());
+  const standin::TMercatorView view = standin::TMercatorView::Fitting(area, 900, {120, 1400});
+  QImage image(view.PixelWidth(), view.PixelHeight(), QImage::Format_ARGB32_Premultiplied);
+  const standin::TLabelBox room{0, 0, double(view.PixelWidth()), double(view.PixelHeight())};
+  standin::TPlaceNameCache laidOut;  // kept from frame to frame, as the window keeps it
+  for (auto _ : state) {
+    QPainter painter(&image);
+    if (names)
+      standin::PaintPlaceNames(painter, places, view, room, laidOut);
+    else
+      standin::PaintMapDetail(painter, detail, view);
+  }
+}
+BENCHMARK_CAPTURE(BM_MapDetailPaint, world, kWorld, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapDetailPaint, country, kCountry, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapDetailPaint, two_degrees, kTwoDegrees, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapDetailPaint, world_names, kWorld, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapDetailPaint, country_names, kCountry, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapDetailPaint, two_degrees_names, kTwoDegrees, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

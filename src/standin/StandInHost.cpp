@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTime>
 #include <algorithm>
 #include <cmath>
@@ -22,8 +23,10 @@
 #include "standin/MapPlacement.h"
 #include "standin/base/SettingsChecks.h"
 #include "standin/feeds/ViewFilter.h"
+#include "standin/map/Basemap.h"
 #include "standin/map/FilterMenu.h"
 #include "standin/map/MapWindow.h"
+#include "standin/map/Places.h"
 #include "standin/tiles/TileFetcher.h"
 #include "standin/tiles/TilesSetting.h"
 #include "text/Text.h"
@@ -486,15 +489,33 @@ void LoadMapBasemap(TMapWindow& window, const QString& applicationDir) {
   const QString path = FindDataFile(QStringLiteral("basemap.bin"), applicationDir);
   if (path.isEmpty()) {
     window.SetBasemap(nullptr, QStringLiteral("No basemap: basemap.bin not found"));
-    return;
+  } else {
+    auto basemap = std::make_shared<TBasemap>();
+    std::string error;
+    if (LoadBasemap(path.toStdString(), *basemap, error))
+      window.SetBasemap(std::move(basemap), {});
+    else
+      window.SetBasemap(nullptr, QStringLiteral("No basemap: ") + QString::fromStdString(error));
   }
-  auto basemap = std::make_shared<TBasemap>();
-  std::string error;
-  if (!LoadBasemap(path.toStdString(), *basemap, error)) {
-    window.SetBasemap(nullptr, QStringLiteral("No basemap: ") + QString::fromStdString(error));
-    return;
-  }
-  window.SetBasemap(std::move(basemap), {});
+  // The detail files each on their own: one that cannot be read leaves the map the others.
+  QStringList problems;
+  const auto load = [&](const QString& name, auto& data, const auto& loader) {
+    const QString found = FindDataFile(name, applicationDir);
+    std::string error;
+    if (found.isEmpty())
+      problems << name + QStringLiteral(" not found");
+    else if (!loader(found.toStdString(), *data, error))
+      problems << QString::fromStdString(error);
+    else
+      return;
+    data.reset();
+  };
+  auto detail = std::make_shared<TBasemap>();
+  auto places = std::make_shared<TPlaces>();
+  load(QStringLiteral("detail.bin"), detail, LoadMapDetail);
+  load(QStringLiteral("places.bin"), places, LoadPlaces);
+  window.SetMapDetail(std::move(detail), std::move(places),
+                      problems.isEmpty() ? QString() : QStringLiteral("Map detail left out: ") + problems.join("; "));
 }
 
 void TStandInHost::Close() {

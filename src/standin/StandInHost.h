@@ -185,7 +185,9 @@ class TStandInHost : public QObject,
   std::unique_ptr<TMapWindow> m_mapWindow;  // last: it reads the map and the stations above
 };
 
-// Loads data/basemap.bin into the map window, or tells the window why it cannot.
+// Loads data/basemap.bin, and the detail over it (detail.bin, places.bin), into
+// the map window; each file that cannot be read is left out, and the window
+// told which and why.
 void LoadMapBasemap(TMapWindow& window, const QString& applicationDir);
 
 // Reads the settings at `iniPath`, opens the host window and starts the feed.

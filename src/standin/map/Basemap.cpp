@@ -2,9 +2,9 @@
 #include "standin/map/Basemap.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 
+#include "standin/map/ByteReader.h"
 #include "standin/map/MapProjection.h"
 #include "text/Units.h"
 
@@ -12,71 +12,37 @@ namespace standin {
 
 namespace {
 
-constexpr std::string_view kMagic = "TVBM";
+constexpr std::string_view kBasemapMagic = "TVBM";
+constexpr std::string_view kDetailMagic = "TVBD";
 constexpr std::uint16_t kVersion = 1;
 constexpr std::uint16_t kMaxLevels = 8;
 constexpr double kUnitsPerDegree = 1000.0;
 // Longitudes past the 180th meridian occur in the data (ring closures); nothing lies a world away.
 constexpr std::int64_t kMaxLongitudeUnits = std::int64_t{360} * 1000;
 constexpr std::int64_t kMaxLatitudeUnits = std::int64_t{90} * 1000;
-constexpr std::size_t kMaxVarintBytes = 10;
-constexpr std::size_t kMinPointBytes = 2;  // two one-byte varints
-constexpr std::size_t kCountBytes = 4;
+constexpr std::size_t kMinPointBytes = 2;            // two one-byte varints
 constexpr std::uintmax_t kMaxFileBytes = 64U << 20;  // far above the few megabytes the data needs
-constexpr int kBitsPerVarintByte = 7;
-constexpr std::uint8_t kVarintMore = 0x80;
-constexpr std::uint8_t kVarintBits = 0x7F;
 
-class TReader {
- public:
-  explicit TReader(std::string_view bytes) : m_bytes(bytes) {}
+// World y of every latitude the files can hold, in their thousandths of a
+// degree: made once, it spares each of the millions of points a tangent and a
+// logarithm.
+const std::vector<float>& WorldYTable() {
+  static const std::vector<float> table = [] {
+    std::vector<float> made(static_cast<std::size_t>(2 * kMaxLatitudeUnits + 1));
+    for (std::int64_t y = -kMaxLatitudeUnits; y <= kMaxLatitudeUnits; ++y)
+      made[static_cast<std::size_t>(y + kMaxLatitudeUnits)] =
+          static_cast<float>(WorldY(static_cast<double>(y) / kUnitsPerDegree * units::kMinutesPerDegree));
+    return made;
+  }();
+  return table;
+}
 
-  std::size_t Left() const { return m_bytes.size() - m_at; }
-
-  bool Fixed(std::uint32_t& value, std::size_t size) {
-    if (Left() < size) return false;
-    value = 0;
-    for (std::size_t i = 0; i < size; ++i)
-      value |= static_cast<std::uint32_t>(static_cast<unsigned char>(m_bytes[m_at + i])) << (8 * i);
-    m_at += size;
-    return true;
-  }
-
-  // A count of items that need at least `itemBytes` each: more than the bytes left cannot be.
-  bool Count(std::uint32_t& count, std::size_t itemBytes) {
-    return Fixed(count, kCountBytes) && count <= Left() / itemBytes;
-  }
-
-  bool ZigzagVarint(std::int64_t& value) {
-    std::uint64_t raw = 0;
-    for (std::size_t i = 0; i < kMaxVarintBytes; ++i) {
-      if (Left() == 0) return false;
-      const auto byte = static_cast<std::uint8_t>(m_bytes[m_at++]);
-      raw |= static_cast<std::uint64_t>(byte & kVarintBits) << (kBitsPerVarintByte * i);
-      if ((byte & kVarintMore) == 0) {
-        value = static_cast<std::int64_t>(raw >> 1) ^ -static_cast<std::int64_t>(raw & 1);
-        return true;
-      }
-    }
-    return false;
-  }
-
-  std::string_view Take(std::size_t size) {
-    const std::string_view taken = m_bytes.substr(m_at, std::min(size, Left()));
-    m_at += taken.size();
-    return taken;
-  }
-
- private:
-  std::string_view m_bytes;
-  std::size_t m_at = 0;
-};
-
-bool ReadPart(TReader& in, TBasemapLayer& layer, TBasemapPiece& piece, std::string& error) {
+bool ReadPart(TByteReader& in, TBasemapLayer& layer, TBasemapPiece& piece, std::string& error) {
   std::uint32_t points = 0;
   if (!in.Count(points, kMinPointBytes)) return error = "a line with more points than the file holds", false;
   std::int64_t x = 0;
   std::int64_t y = 0;
+  const std::vector<float>& worldY = WorldYTable();
   for (std::uint32_t i = 0; i < points; ++i) {
     std::int64_t dx = 0;
     std::int64_t dy = 0;
@@ -90,8 +56,8 @@ bool ReadPart(TReader& in, TBasemapLayer& layer, TBasemapPiece& piece, std::stri
     if (x < -kMaxLongitudeUnits || x > kMaxLongitudeUnits || y < -kMaxLatitudeUnits || y > kMaxLatitudeUnits)
       return error = "a point out of range", false;
     const double minutesX = static_cast<double>(x) / kUnitsPerDegree * units::kMinutesPerDegree;
-    const double minutesY = static_cast<double>(y) / kUnitsPerDegree * units::kMinutesPerDegree;
-    const TBasemapPoint point{static_cast<float>(WorldX(minutesX)), static_cast<float>(WorldY(minutesY))};
+    const TBasemapPoint point{static_cast<float>(WorldX(minutesX)),
+                              worldY[static_cast<std::size_t>(y + kMaxLatitudeUnits)]};
     layer.Points.push_back(point);
     piece.MinX = std::min(piece.MinX, point.X);
     piece.MinY = std::min(piece.MinY, point.Y);
@@ -102,7 +68,7 @@ bool ReadPart(TReader& in, TBasemapLayer& layer, TBasemapPiece& piece, std::stri
   return true;
 }
 
-bool ReadLayer(TReader& in, TBasemapLayer& layer, std::string& error) {
+bool ReadLayer(TByteReader& in, TBasemapLayer& layer, std::string& error) {
   std::uint32_t pieces = 0;
   if (!in.Count(pieces, kCountBytes)) return error = "more pieces than the file holds", false;
   layer.Pieces.reserve(pieces);
@@ -122,22 +88,16 @@ bool ReadLayer(TReader& in, TBasemapLayer& layer, std::string& error) {
   return true;
 }
 
-}  // namespace
-
-const TBasemapLevel* TBasemap::LevelFor(double worldPixels) const {
-  const TBasemapLevel* chosen = Levels.empty() ? nullptr : &Levels.front();
-  for (const TBasemapLevel& level : Levels)
-    if (level.MinWorldPixels <= worldPixels && level.MinWorldPixels >= chosen->MinWorldPixels) chosen = &level;
-  return chosen;
-}
-
-bool ParseBasemap(std::string_view bytes, TBasemap& basemap, std::string& error) {
+// The levels of a file of the basemap's layout under `magic`; `what` names the kind in the error.
+bool ParseLevels(std::string_view bytes, std::string_view magic, const char* what, TBasemap& basemap,
+                 std::string& error) {
   basemap = {};
-  TReader in(bytes);
-  if (in.Take(kMagic.size()) != kMagic) return error = "not a basemap file", false;
+  TByteReader in(bytes);
+  if (in.Take(magic.size()) != magic) return error = std::string("not a ") + what + " file", false;
   std::uint32_t version = 0;
   std::uint32_t levels = 0;
-  if (!in.Fixed(version, 2) || version != kVersion) return error = "an unknown basemap version", false;
+  if (!in.Fixed(version, 2) || version != kVersion)
+    return error = std::string("an unknown ") + what + " version", false;
   if (!in.Fixed(levels, 2) || levels == 0 || levels > kMaxLevels) return error = "a bad number of levels", false;
   TBasemap parsed;
   parsed.Levels.resize(levels);
@@ -153,16 +113,42 @@ bool ParseBasemap(std::string_view bytes, TBasemap& basemap, std::string& error)
   return true;
 }
 
-bool LoadBasemap(const std::string& path, TBasemap& basemap, std::string& error) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) return error = "cannot open " + path, false;
-  const std::streamoff size = file.tellg();
-  if (size < 0 || static_cast<std::uintmax_t>(size) > kMaxFileBytes) return error = "unusable size: " + path, false;
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  file.seekg(0);
-  if (!file.read(bytes.data(), size)) return error = "cannot read " + path, false;
-  if (!ParseBasemap(bytes, basemap, error)) return error = path + ": " + error, false;
+bool LoadLevels(const std::string& path, std::string_view magic, const char* what, TBasemap& basemap,
+                std::string& error) {
+  std::string bytes;
+  if (!ReadDataFile(path, kMaxFileBytes, bytes, error)) return false;
+  if (!ParseLevels(bytes, magic, what, basemap, error)) return error = path + ": " + error, false;
   return true;
+}
+
+}  // namespace
+
+float WorldYOfThousandths(std::int64_t latitude) {
+  return WorldYTable()[static_cast<std::size_t>(std::clamp(latitude, -kMaxLatitudeUnits, kMaxLatitudeUnits) +
+                                                kMaxLatitudeUnits)];
+}
+
+const TBasemapLevel* TBasemap::LevelFor(double worldPixels) const {
+  const TBasemapLevel* chosen = Levels.empty() ? nullptr : &Levels.front();
+  for (const TBasemapLevel& level : Levels)
+    if (level.MinWorldPixels <= worldPixels && level.MinWorldPixels >= chosen->MinWorldPixels) chosen = &level;
+  return chosen;
+}
+
+bool ParseBasemap(std::string_view bytes, TBasemap& basemap, std::string& error) {
+  return ParseLevels(bytes, kBasemapMagic, "basemap", basemap, error);
+}
+
+bool LoadBasemap(const std::string& path, TBasemap& basemap, std::string& error) {
+  return LoadLevels(path, kBasemapMagic, "basemap", basemap, error);
+}
+
+bool ParseMapDetail(std::string_view bytes, TBasemap& detail, std::string& error) {
+  return ParseLevels(bytes, kDetailMagic, "map detail", detail, error);
+}
+
+bool LoadMapDetail(const std::string& path, TBasemap& detail, std::string& error) {
+  return LoadLevels(path, kDetailMagic, "map detail", detail, error);
 }
 
 }  // namespace standin

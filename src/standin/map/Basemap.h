@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The offline basemap: land, coastlines and country borders from Natural
 // Earth at three levels of detail, read from data/basemap.bin (written by
-// scripts/make-basemap, which describes the format).
+// scripts/make-basemap, which describes the format); and the map's detail
+// over it, lakes, rivers and first-level regions, read from data/detail.bin
+// (written by scripts/make-mapdetail in the same layout).
 //
 // The file is read as hostile input: every count is checked against the bytes
 // that remain, every number against its range, and a fault anywhere rejects
@@ -40,12 +42,15 @@ struct TBasemapLayer {
 };
 
 enum class TBasemapLayerKind { Land = 0, Coast = 1, Borders = 2 };
+// The layers of the detail file: lakes are filled like land.
+enum class TMapDetailLayerKind { Lakes = 0, Rivers = 1, Regions = 2 };
 inline constexpr std::size_t kBasemapLayers = 3;
 
 struct TBasemapLevel {
   double MinWorldPixels = 0;  // the level is drawn from this scale on
   std::array<TBasemapLayer, kBasemapLayers> Layers;
   const TBasemapLayer& Layer(TBasemapLayerKind kind) const { return Layers[static_cast<std::size_t>(kind)]; }
+  const TBasemapLayer& Layer(TMapDetailLayerKind kind) const { return Layers[static_cast<std::size_t>(kind)]; }
 };
 
 struct TBasemap {
@@ -54,10 +59,18 @@ struct TBasemap {
   const TBasemapLevel* LevelFor(double worldPixels) const;
 };
 
+// World y of a latitude in thousandths of a degree, as the map's data files
+// hold latitudes (clamped to the poles), from a table made once.
+float WorldYOfThousandths(std::int64_t latitude);
+
 // The basemap in `bytes`; false with the reason in `error` when the bytes are not one.
 bool ParseBasemap(std::string_view bytes, TBasemap& basemap, std::string& error);
 
 // Reads and parses the file; false with the reason (naming the path) when it cannot.
 bool LoadBasemap(const std::string& path, TBasemap& basemap, std::string& error);
+
+// The same for the detail file, whose levels hold lakes, rivers and regions.
+bool ParseMapDetail(std::string_view bytes, TBasemap& detail, std::string& error);
+bool LoadMapDetail(const std::string& path, TBasemap& detail, std::string& error);
 
 }  // namespace standin

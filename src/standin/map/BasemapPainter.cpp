@@ -3,7 +3,10 @@
 
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStaticText>
+#include <array>
 #include <cmath>
+#include <functional>
 
 namespace standin {
 
@@ -12,8 +15,22 @@ namespace {
 const QColor kLand(0xF2, 0xEF, 0xE4);
 const QColor kCoast(0x6F, 0x93, 0xB3);
 const QColor kBorder(0xA8, 0x8F, 0xA8);
+const QColor kLake(0xC4, 0xDA, 0xEA);  // the sea's colour (see MapWindow.cpp)
+const QColor kRiver(0x6F, 0x9F, 0xD0);
+const QColor kRegion(0xB8, 0xA8, 0xB8);
+const QColor kPlaceName(0x33, 0x33, 0x33);
+const QColor kPlaceHalo(0xFF, 0xFF, 0xFF, 0xC0);
+const std::array<QPointF, 4> kHaloOffsets{QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)};
 constexpr double kCoastWidth = 1.0;
 constexpr double kBorderWidth = 0.8;
+constexpr double kLakeShoreWidth = 0.6;
+constexpr double kRiverWidth = 0.9;
+constexpr double kRegionWidth = 0.6;
+constexpr double kRegionDash = 4;
+// Names by size: a city of a million or more, of 100,000 or more, and the rest.
+constexpr std::array<std::uint32_t, 2> kSizeSteps{1000000, 100000};
+constexpr std::array<double, 3> kNamePoints{9.5, 8.5, 7.5};
+constexpr qsizetype kMostNamesKept = 20000;  // laid-out names; a long tour of the map starts afresh
 
 // The window in world coordinates, and a shift of whole worlds to draw a copy at.
 struct TWindowInWorld {
@@ -34,11 +51,13 @@ void AddPart(const TBasemapLayer& layer, std::uint32_t part, const TMercatorView
   }
 }
 
-void PaintLand(QPainter& painter, const TBasemapLayer& layer, const TMercatorView& view, const TWindowInWorld& window) {
-  // Cells meet edge to edge: without antialiasing no seam shows between them.
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(kLand);
+// Land cells meet edge to edge: without antialiasing no seam shows between
+// them. Lakes are whole, one a piece, and drawn with a shore.
+void PaintFilled(QPainter& painter, const TBasemapLayer& layer, const TMercatorView& view, const TWindowInWorld& window,
+                 const QColor& fill, const QPen& shore) {
+  painter.setRenderHint(QPainter::Antialiasing, shore.style() != Qt::NoPen);
+  painter.setPen(shore);
+  painter.setBrush(fill);
   QPolygonF polygon;
   for (const TBasemapPiece& piece : layer.Pieces) {
     if (!window.Sees(piece)) continue;
@@ -68,24 +87,101 @@ void PaintLines(QPainter& painter, const TBasemapLayer& layer, const TMercatorVi
   }
 }
 
+// Calls `paint` for every copy of the world the window reaches, west to east
+// (a world view holds several); lines that cross the 180th meridian run on
+// east of the first copy.
+void ForEachCopy(QPainter& painter, const TMercatorView& view,
+                 const std::function<void(const TWindowInWorld&)>& paint) {
+  const TWorldPoint topLeft = view.ToWorld({0, 0});
+  const TWorldPoint bottomRight = view.ToWorld({double(view.PixelWidth()), double(view.PixelHeight())});
+  TWindowInWorld window{topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y};
+  painter.save();
+  for (double copy = std::floor(topLeft.X) - 1; copy <= std::floor(bottomRight.X); ++copy) {
+    window.Shift = copy;
+    paint(window);
+  }
+  painter.restore();
+}
+
+std::size_t SizeStep(std::uint32_t population) {
+  std::size_t step = 0;
+  while (step < kSizeSteps.size() && population < kSizeSteps[step]) ++step;
+  return step;
+}
+
 }  // namespace
 
 void PaintBasemap(QPainter& painter, const TBasemap& basemap, const TMercatorView& view) {
   const TBasemapLevel* level = basemap.LevelFor(view.WorldPixels());
   if (!level) return;
-  const TWorldPoint topLeft = view.ToWorld({0, 0});
-  const TWorldPoint bottomRight = view.ToWorld({double(view.PixelWidth()), double(view.PixelHeight())});
-  TWindowInWorld window{topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y};
   const QPen coast(kCoast, kCoastWidth);
   const QPen border(kBorder, kBorderWidth);
-  painter.save();
-  // Every copy of the world the window reaches, west to east (a world view holds
-  // several); lines that cross the 180th meridian run on east of the first copy.
-  for (double copy = std::floor(topLeft.X) - 1; copy <= std::floor(bottomRight.X); ++copy) {
-    window.Shift = copy;
-    PaintLand(painter, level->Layer(TBasemapLayerKind::Land), view, window);
+  ForEachCopy(painter, view, [&](const TWindowInWorld& window) {
+    PaintFilled(painter, level->Layer(TBasemapLayerKind::Land), view, window, kLand, Qt::NoPen);
     PaintLines(painter, level->Layer(TBasemapLayerKind::Borders), view, window, border);
     PaintLines(painter, level->Layer(TBasemapLayerKind::Coast), view, window, coast);
+  });
+}
+
+void PaintMapDetail(QPainter& painter, const TBasemap& detail, const TMercatorView& view) {
+  const TBasemapLevel* level = detail.LevelFor(view.WorldPixels());
+  if (!level) return;
+  const QPen shore(kCoast, kLakeShoreWidth);
+  const QPen river(kRiver, kRiverWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  QPen region(kRegion, kRegionWidth, Qt::CustomDashLine);
+  region.setDashPattern({kRegionDash, kRegionDash / 2});
+  ForEachCopy(painter, view, [&](const TWindowInWorld& window) {
+    PaintLines(painter, level->Layer(TMapDetailLayerKind::Regions), view, window, region);
+    PaintFilled(painter, level->Layer(TMapDetailLayerKind::Lakes), view, window, kLake, shore);
+    PaintLines(painter, level->Layer(TMapDetailLayerKind::Rivers), view, window, river);
+  });
+}
+
+void PaintPlaceNames(QPainter& painter, const TPlaces& places, const TMercatorView& view, const TLabelBox& room,
+                     TPlaceNameCache& cache) {
+  std::array<QFont, kNamePoints.size()> fonts;
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    fonts[i] = painter.font();
+    fonts[i].setPointSizeF(kNamePoints[i]);
+    fonts[i].setBold(i == 0);
+  }
+  const qreal ratio = painter.device()->devicePixelRatioF();
+  if (cache.Ratio != ratio || cache.Texts.size() > kMostNamesKept) cache = {{}, ratio};
+  const auto laidOut = [&](const TPlace& place) -> const QStaticText& {
+    const auto index = static_cast<std::uint32_t>(&place - places.Items.data());
+    auto found = cache.Texts.find(index);
+    if (found == cache.Texts.end()) {
+      const std::string_view name = places.Name(place);
+      QStaticText text(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+      text.setTextFormat(Qt::PlainText);
+      text.prepare(QTransform(), fonts[SizeStep(place.Population)]);
+      found = cache.Texts.insert(index, text);
+    }
+    return *found;
+  };
+  const auto measure = [&](const TPlace& place, std::string_view) {
+    const QSizeF size = laidOut(place).size();
+    return TLabelSize{size.width(), size.height()};
+  };
+  const std::vector<TPlaceLabel> labels = PickPlaces(places, view, measure, room);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  for (const TPlaceLabel& label : labels) {
+    const TPlace& place = places.Items[label.Place];
+    const std::size_t step = SizeStep(place.Population);
+    const double radius = kPlaceDotRadius - static_cast<double>(step) * 0.5;
+    painter.setPen(QPen(kPlaceHalo, 1));
+    painter.setBrush(kPlaceName);
+    painter.drawEllipse(QPointF(label.At.X, label.At.Y), radius, radius);
+    painter.setFont(fonts[step]);
+    const QStaticText& text = laidOut(place);
+    const QPointF topLeft(label.NameLeft, label.At.Y - text.size().height() / 2);
+    // A light halo keeps the name readable over lines and water: the name in
+    // the halo's colour a pixel off each way (cached glyphs, unlike a stroked outline).
+    painter.setPen(kPlaceHalo);
+    for (const QPointF& off : kHaloOffsets) painter.drawStaticText(topLeft + off, text);
+    painter.setPen(kPlaceName);
+    painter.drawStaticText(topLeft, text);
   }
   painter.restore();
 }

@@ -202,6 +202,8 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
   m_feed = stateLabel("lblFeed");
   m_heardCount = stateLabel("lblHeard");
   m_tilesState = stateLabel("lblTiles");
+  m_detailProblem = stateLabel("lblMapDetail");
+  m_detailProblem->hide();
   ShowHostState(QStringLiteral("no feed"), 0);
   // The menu bar lies over the map's top, as the status bar over its foot.
   m_menuBar = new QMenuBar(this);
@@ -446,6 +448,17 @@ void TMapWindow::SetBasemap(std::shared_ptr<const TBasemap> basemap, QString pro
   update();
 }
 
+void TMapWindow::SetMapDetail(std::shared_ptr<const TBasemap> detail, std::shared_ptr<const TPlaces> places,
+                              QString problem) {
+  m_detail = std::move(detail);
+  m_places = std::move(places);
+  m_placeNames = {};
+  m_detailProblem->setText(problem);
+  m_detailProblem->setToolTip(problem);
+  m_detailProblem->setVisible(!problem.isEmpty());
+  BackgroundChanged();
+}
+
 void TMapWindow::SetTiles(TTileFetcher* tiles) {
   if (m_tiles) m_tiles->disconnect(this);
   m_tiles = tiles;
@@ -495,7 +508,15 @@ void TMapWindow::paintEvent(QPaintEvent*) {
 void TMapWindow::PaintBackground(QPainter& painter) const {
   painter.fillRect(rect(), m_basemap ? kSea : kBackground);
   if (m_basemap) PaintBasemap(painter, *m_basemap, m_view);
+  if (m_detail) PaintMapDetail(painter, *m_detail, m_view);
   PaintTiles(painter);
+  // Tiles carry names of their own.
+  if (m_places && !(m_tiles && m_tiles->Enabled())) {
+    // Clear of the menu bar and the status bar, which lie over the map.
+    const TLabelBox room{0, double(m_menuBar->height()), double(width()),
+                         double(height() - m_status->sizeHint().height())};
+    PaintPlaceNames(painter, *m_places, m_view, room, m_placeNames);
+  }
   painter.setRenderHint(QPainter::Antialiasing);
   PaintGraticule(painter);
 }

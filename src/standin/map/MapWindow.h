@@ -38,8 +38,10 @@
 #include "standin/base/SettingsChecks.h"
 #include "standin/base/StandInSettings.h"
 #include "standin/map/Basemap.h"
+#include "standin/map/BasemapPainter.h"
 #include "standin/map/MapProjection.h"
 #include "standin/map/MapStations.h"
+#include "standin/map/Places.h"
 #include "standin/map/StandInMap.h"
 #include "standin/map/StationInfoPanel.h"
 #include "standin/map/StationSymbols.h"
@@ -88,6 +90,11 @@ class TMapWindow : public QWidget {
   // The land, coast and borders to draw under everything, or none with the
   // reason shown on the map (the graticule is drawn either way).
   void SetBasemap(std::shared_ptr<const TBasemap> basemap, QString problem);
+  // Lakes, rivers and regions over the basemap, and place names while the
+  // tiles are off; either may be null. `problem` says in the status bar which
+  // file could not be read, empty when all could.
+  void SetMapDetail(std::shared_ptr<const TBasemap> detail, std::shared_ptr<const TPlaces> places, QString problem);
+  QString MapDetailProblem() const { return m_detailProblem->text(); }
 
   // Raster tiles drawn over the basemap while they are on (a missing tile
   // leaves the basemap showing), with their attribution; null for none.
@@ -192,6 +199,9 @@ class TMapWindow : public QWidget {
   TMercatorView m_view;
   std::shared_ptr<const TBasemap> m_basemap;
   QString m_basemapProblem;
+  std::shared_ptr<const TBasemap> m_detail;
+  std::shared_ptr<const TPlaces> m_places;
+  mutable TPlaceNameCache m_placeNames;  // laid out as the background is drawn
   TTileFetcher* m_tiles = nullptr;
   QPixmap m_background;
   const std::vector<THeardStation>* m_heard = nullptr;
@@ -220,6 +230,7 @@ class TMapWindow : public QWidget {
   QLabel* m_feed = nullptr;
   QLabel* m_heardCount = nullptr;
   QLabel* m_tilesState = nullptr;
+  QLabel* m_detailProblem = nullptr;
   QMenuBar* m_menuBar = nullptr;
   // What makes two circles look the same: radius in half pixels, pen and fill.
   using TCircleLook = std::tuple<int, std::int32_t, std::int16_t, std::int16_t, std::int32_t>;

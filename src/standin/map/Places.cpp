@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "standin/map/Places.h"
+
+#include <limits>
+
+#include "standin/map/Basemap.h"
+#include "standin/map/ByteReader.h"
+#include "standin/map/MapProjection.h"
+#include "text/Units.h"
+
+namespace standin {
+
+namespace {
+
+constexpr std::string_view kMagic = "TVPL";
+constexpr std::uint32_t kVersion = 1;
+constexpr double kUnitsPerDegree = 1000.0;
+constexpr std::int64_t kMaxLongitudeUnits = std::int64_t{180} * 1000;
+constexpr std::int64_t kMaxLatitudeUnits = std::int64_t{90} * 1000;
+constexpr std::uint64_t kMaxNameBytes = 200;
+constexpr std::size_t kMinPlaceBytes = 5;  // four one-byte varints and a one-byte name
+constexpr std::uintmax_t kMaxFileBytes = 32U << 20;
+
+bool ReadPlace(TByteReader& in, TPlaces& places, std::string& error) {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  std::uint64_t population = 0;
+  std::uint64_t nameSize = 0;
+  if (!in.ZigzagVarint(x) || !in.ZigzagVarint(y) || !in.Varint(population) || !in.Varint(nameSize))
+    return error = "a place cut short", false;
+  if (x < -kMaxLongitudeUnits || x > kMaxLongitudeUnits || y < -kMaxLatitudeUnits || y > kMaxLatitudeUnits)
+    return error = "a place out of range", false;
+  if (population > std::numeric_limits<std::uint32_t>::max()) return error = "a population out of range", false;
+  if (!places.Items.empty() && population > places.Items.back().Population) return error = "places out of order", false;
+  if (nameSize == 0 || nameSize > kMaxNameBytes) return error = "a name of a bad length", false;
+  const std::string_view name = in.Take(static_cast<std::size_t>(nameSize));
+  if (name.size() != nameSize) return error = "a name cut short", false;
+  TPlace place;
+  place.X = static_cast<float>(WorldX(static_cast<double>(x) / kUnitsPerDegree * units::kMinutesPerDegree));
+  place.Y = WorldYOfThousandths(y);
+  place.Population = static_cast<std::uint32_t>(population);
+  place.NameStart = static_cast<std::uint32_t>(places.Names.size());
+  place.NameSize = static_cast<std::uint32_t>(name.size());
+  places.Names.append(name);
+  places.Items.push_back(place);
+  return true;
+}
+
+}  // namespace
+
+bool ParsePlaces(std::string_view bytes, TPlaces& places, std::string& error) {
+  places = {};
+  TByteReader in(bytes);
+  if (in.Take(kMagic.size()) != kMagic) return error = "not a places file", false;
+  std::uint32_t version = 0;
+  std::uint32_t count = 0;
+  if (!in.Fixed(version, 2) || version != kVersion) return error = "an unknown places version", false;
+  if (!in.Count(count, kMinPlaceBytes)) return error = "more places than the file holds", false;
+  TPlaces parsed;
+  parsed.Items.reserve(count);
+  parsed.Names.reserve(in.Left());
+  for (std::uint32_t i = 0; i < count; ++i)
+    if (!ReadPlace(in, parsed, error)) return false;
+  if (in.Left() != 0) return error = "data after the last place", false;
+  places = std::move(parsed);
+  return true;
+}
+
+bool LoadPlaces(const std::string& path, TPlaces& places, std::string& error) {
+  std::string bytes;
+  if (!ReadDataFile(path, kMaxFileBytes, bytes, error)) return false;
+  if (!ParsePlaces(bytes, places, error)) return error = path + ": " + error, false;
+  return true;
+}
+
+}  // namespace standin

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Place names for the offline map, from the most people to the fewest, read
+// from data/places.bin (written by scripts/make-mapdetail, which describes the
+// format). The file is read as hostile input: a fault anywhere rejects it
+// whole with a reason.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace standin {
+
+struct TPlace {
+  float X = 0;  // world coordinates of Web Mercator (see MapProjection.h)
+  float Y = 0;
+  std::uint32_t Population = 0;
+  std::uint32_t NameStart = 0;  // into TPlaces::Names
+  std::uint32_t NameSize = 0;
+};
+
+struct TPlaces {
+  std::vector<TPlace> Items;  // the most people first
+  std::string Names;          // every name's UTF-8, one after the other
+  std::string_view Name(const TPlace& place) const {
+    return std::string_view(Names).substr(place.NameStart, place.NameSize);
+  }
+};
+
+// The places in `bytes`; false with the reason in `error` when the bytes are not a places file.
+bool ParsePlaces(std::string_view bytes, TPlaces& places, std::string& error);
+
+// Reads and parses the file; false with the reason (naming the path) when it cannot.
+bool LoadPlaces(const std::string& path, TPlaces& places, std::string& error);
+
+}  // namespace standin
