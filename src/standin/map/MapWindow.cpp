@@ -449,7 +449,7 @@ void TMapWindow::SetBasemap(std::shared_ptr<const TBasemap> basemap, QString pro
 }
 
 void TMapWindow::SetMapDetail(std::shared_ptr<const TBasemap> detail, std::shared_ptr<const TPlaces> places,
-                              QString problem) {
+                              const QString& problem) {
   m_detail = std::move(detail);
   m_places = std::move(places);
   m_placeNames = {};

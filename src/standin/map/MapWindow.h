@@ -93,7 +93,8 @@ class TMapWindow : public QWidget {
   // Lakes, rivers and regions over the basemap, and place names while the
   // tiles are off; either may be null. `problem` says in the status bar which
   // file could not be read, empty when all could.
-  void SetMapDetail(std::shared_ptr<const TBasemap> detail, std::shared_ptr<const TPlaces> places, QString problem);
+  void SetMapDetail(std::shared_ptr<const TBasemap> detail, std::shared_ptr<const TPlaces> places,
+                    const QString& problem);
   QString MapDetailProblem() const { return m_detailProblem->text(); }
 
   // Raster tiles drawn over the basemap while they are on (a missing tile
