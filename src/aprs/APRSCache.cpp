@@ -287,7 +287,7 @@ void TPacketCache::SetPurgeInterval(int seconds) {
 }
 
 auto TPacketCache::SameCallsign(std::string_view callsign) const {
-  return [this, callsign](const TIndex::TSlot& slot) { return slot.Value.Record->Name() == callsign; };
+  return [callsign](const TIndex::TSlot& slot) { return slot.Value.Record->Name() == callsign; };
 }
 
 TPacketCache::TIndex::TSlot* TPacketCache::SlotOf(std::string_view callsign) const {
