@@ -29,9 +29,14 @@ void CheckLevels(bool read, const standin::TBasemap& map, const std::string& err
   }
   for (const standin::TBasemapLevel& level : map.Levels)
     for (const standin::TBasemapLayer& layer : level.Layers) {
-      if (layer.PartStarts.empty() || layer.PartStarts.back() != layer.Points.size()) std::abort();
-      for (const standin::TBasemapPoint& point : layer.Points)
-        if (!(point.X >= -0.01F && point.X <= 1.51F && point.Y >= 0.0F && point.Y <= 1.0F)) std::abort();
+      if (layer.PartStarts.empty() || layer.PartBytes.size() != layer.PartStarts.size()) std::abort();
+      std::size_t decoded = 0;
+      for (std::uint32_t part = 0; part + 1 < layer.PartStarts.size(); ++part)
+        for (const standin::TBasemapPoint& point : layer.PartPoints(part)) {
+          if (!(point.X >= -0.01F && point.X <= 1.51F && point.Y >= 0.0F && point.Y <= 1.0F)) std::abort();
+          ++decoded;
+        }
+      if (decoded != layer.PointCount()) std::abort();
     }
 }
 

@@ -37,41 +37,52 @@ const std::vector<float>& WorldYTable() {
   return table;
 }
 
-bool ReadPart(TByteReader& in, TBasemapLayer& layer, TBasemapPiece& piece, std::string& error) {
+// The next point of a part whose coded differences `in` reads; false at its
+// end or at a point the file cannot hold.
+bool NextPoint(TByteReader& in, std::int64_t& x, std::int64_t& y, std::string& error) {
+  std::int64_t dx = 0;
+  std::int64_t dy = 0;
+  if (!in.ZigzagVarint(dx) || !in.ZigzagVarint(dy)) return error = "a point cut short", false;
+  // Differences first checked on their own, so the sums cannot overflow.
+  if (dx < -2 * kMaxLongitudeUnits || dx > 2 * kMaxLongitudeUnits || dy < -2 * kMaxLatitudeUnits ||
+      dy > 2 * kMaxLatitudeUnits)
+    return error = "a point out of range", false;
+  x += dx;
+  y += dy;
+  if (x < -kMaxLongitudeUnits || x > kMaxLongitudeUnits || y < -kMaxLatitudeUnits || y > kMaxLatitudeUnits)
+    return error = "a point out of range", false;
+  return true;
+}
+
+TBasemapPoint ToWorldPoint(std::int64_t x, std::int64_t y) {
+  const double minutesX = static_cast<double>(x) / kUnitsPerDegree * units::kMinutesPerDegree;
+  return {static_cast<float>(WorldX(minutesX)), WorldYTable()[static_cast<std::size_t>(y + kMaxLatitudeUnits)]};
+}
+
+bool ReadPart(TByteReader& in, std::size_t fileSize, TBasemapLayer& layer, TBasemapPiece& piece, std::string& error) {
   std::uint32_t points = 0;
   if (!in.Count(points, kMinPointBytes)) return error = "a line with more points than the file holds", false;
+  layer.PartBytes.push_back(static_cast<std::uint32_t>(fileSize - in.Left()));
   std::int64_t x = 0;
   std::int64_t y = 0;
-  const std::vector<float>& worldY = WorldYTable();
   for (std::uint32_t i = 0; i < points; ++i) {
-    std::int64_t dx = 0;
-    std::int64_t dy = 0;
-    if (!in.ZigzagVarint(dx) || !in.ZigzagVarint(dy)) return error = "a point cut short", false;
-    // Differences first checked on their own, so the sums cannot overflow.
-    if (dx < -2 * kMaxLongitudeUnits || dx > 2 * kMaxLongitudeUnits || dy < -2 * kMaxLatitudeUnits ||
-        dy > 2 * kMaxLatitudeUnits)
-      return error = "a point out of range", false;
-    x += dx;
-    y += dy;
-    if (x < -kMaxLongitudeUnits || x > kMaxLongitudeUnits || y < -kMaxLatitudeUnits || y > kMaxLatitudeUnits)
-      return error = "a point out of range", false;
-    const double minutesX = static_cast<double>(x) / kUnitsPerDegree * units::kMinutesPerDegree;
-    const TBasemapPoint point{static_cast<float>(WorldX(minutesX)),
-                              worldY[static_cast<std::size_t>(y + kMaxLatitudeUnits)]};
-    layer.Points.push_back(point);
+    if (!NextPoint(in, x, y, error)) return false;
+    const TBasemapPoint point = ToWorldPoint(x, y);
     piece.MinX = std::min(piece.MinX, point.X);
     piece.MinY = std::min(piece.MinY, point.Y);
     piece.MaxX = std::max(piece.MaxX, point.X);
     piece.MaxY = std::max(piece.MaxY, point.Y);
   }
-  layer.PartStarts.push_back(static_cast<std::uint32_t>(layer.Points.size()));
+  layer.PartStarts.push_back(layer.PartStarts.back() + points);
   return true;
 }
 
-bool ReadLayer(TByteReader& in, TBasemapLayer& layer, std::string& error) {
+bool ReadLayer(TByteReader& in, const std::shared_ptr<const std::string>& file, TBasemapLayer& layer,
+               std::string& error) {
   std::uint32_t pieces = 0;
   if (!in.Count(pieces, kCountBytes)) return error = "more pieces than the file holds", false;
   layer.Pieces.reserve(pieces);
+  layer.Coded = file;
   layer.PartStarts.push_back(0);
   for (std::uint32_t p = 0; p < pieces; ++p) {
     std::uint32_t parts = 0;
@@ -82,17 +93,21 @@ bool ReadLayer(TByteReader& in, TBasemapLayer& layer, std::string& error) {
     piece.FirstPart = static_cast<std::uint32_t>(layer.PartStarts.size() - 1);
     piece.PartCount = parts;
     for (std::uint32_t i = 0; i < parts; ++i)
-      if (!ReadPart(in, layer, piece, error)) return false;
+      if (!ReadPart(in, file->size(), layer, piece, error)) return false;
     if (piece.MinX <= piece.MaxX) layer.Pieces.push_back(piece);  // a piece without points draws nothing
   }
+  // The end of the last part: each part's points end where the next one's count begins.
+  layer.PartBytes.push_back(static_cast<std::uint32_t>(file->size() - in.Left()));
+  layer.PartStarts.shrink_to_fit();
+  layer.PartBytes.shrink_to_fit();
   return true;
 }
 
 // The levels of a file of the basemap's layout under `magic`; `what` names the kind in the error.
-bool ParseLevels(std::string_view bytes, std::string_view magic, const char* what, TBasemap& basemap,
+bool ParseLevels(std::shared_ptr<const std::string> file, std::string_view magic, const char* what, TBasemap& basemap,
                  std::string& error) {
   basemap = {};
-  TByteReader in(bytes);
+  TByteReader in(*file);
   if (in.Take(magic.size()) != magic) return error = std::string("not a ") + what + " file", false;
   std::uint32_t version = 0;
   std::uint32_t levels = 0;
@@ -106,7 +121,7 @@ bool ParseLevels(std::string_view bytes, std::string_view magic, const char* wha
     if (!in.Fixed(minWorldPixels, kCountBytes)) return error = "a level cut short", false;
     level.MinWorldPixels = minWorldPixels;
     for (TBasemapLayer& layer : level.Layers)
-      if (!ReadLayer(in, layer, error)) return false;
+      if (!ReadLayer(in, file, layer, error)) return false;
   }
   if (in.Left() != 0) return error = "data after the last level", false;
   basemap = std::move(parsed);
@@ -117,7 +132,8 @@ bool LoadLevels(const std::string& path, std::string_view magic, const char* wha
                 std::string& error) {
   std::string bytes;
   if (!ReadDataFile(path, kMaxFileBytes, bytes, error)) return false;
-  if (!ParseLevels(bytes, magic, what, basemap, error)) return error = path + ": " + error, false;
+  if (!ParseLevels(std::make_shared<const std::string>(std::move(bytes)), magic, what, basemap, error))
+    return error = path + ": " + error, false;
   return true;
 }
 
@@ -128,6 +144,28 @@ float WorldYOfThousandths(std::int64_t latitude) {
                                                 kMaxLatitudeUnits)];
 }
 
+void TBasemapLayer::PartPoints(std::uint32_t part, std::vector<TBasemapPoint>& points) const {
+  points.clear();
+  if (!Coded || part + 1 >= PartBytes.size() || part + 1 >= PartStarts.size()) return;
+  const std::uint32_t begin = PartBytes[part];
+  const std::uint32_t end = std::min<std::size_t>(PartBytes[part + 1], Coded->size());
+  if (begin > end) return;
+  // The count of the next part follows the last point; the part's own count says where to stop.
+  TByteReader in(std::string_view(*Coded).substr(begin, end - begin));
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  std::string error;
+  points.reserve(PartStarts[part + 1] - PartStarts[part]);
+  for (std::uint32_t i = PartStarts[part]; i < PartStarts[part + 1] && NextPoint(in, x, y, error); ++i)
+    points.push_back(ToWorldPoint(x, y));
+}
+
+std::vector<TBasemapPoint> TBasemapLayer::PartPoints(std::uint32_t part) const {
+  std::vector<TBasemapPoint> points;
+  PartPoints(part, points);
+  return points;
+}
+
 const TBasemapLevel* TBasemap::LevelFor(double worldPixels) const {
   const TBasemapLevel* chosen = Levels.empty() ? nullptr : &Levels.front();
   for (const TBasemapLevel& level : Levels)
@@ -136,7 +174,7 @@ const TBasemapLevel* TBasemap::LevelFor(double worldPixels) const {
 }
 
 bool ParseBasemap(std::string_view bytes, TBasemap& basemap, std::string& error) {
-  return ParseLevels(bytes, kBasemapMagic, "basemap", basemap, error);
+  return ParseLevels(std::make_shared<const std::string>(bytes), kBasemapMagic, "basemap", basemap, error);
 }
 
 bool LoadBasemap(const std::string& path, TBasemap& basemap, std::string& error) {
@@ -144,7 +182,7 @@ bool LoadBasemap(const std::string& path, TBasemap& basemap, std::string& error)
 }
 
 bool ParseMapDetail(std::string_view bytes, TBasemap& detail, std::string& error) {
-  return ParseLevels(bytes, kDetailMagic, "map detail", detail, error);
+  return ParseLevels(std::make_shared<const std::string>(bytes), kDetailMagic, "map detail", detail, error);
 }
 
 bool LoadMapDetail(const std::string& path, TBasemap& detail, std::string& error) {

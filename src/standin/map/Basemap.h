@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,10 +36,18 @@ struct TBasemapPiece {
   std::uint32_t PartCount = 0;
 };
 
+// The points stay coded as the file holds them, a third of their size as
+// floats, and a part is decoded when it is drawn.
 struct TBasemapLayer {
   std::vector<TBasemapPiece> Pieces;
-  std::vector<std::uint32_t> PartStarts;  // into Points; one more than there are parts
-  std::vector<TBasemapPoint> Points;
+  std::vector<std::uint32_t> PartStarts;  // the first point of each part; one more than there are parts
+  std::vector<std::uint32_t> PartBytes;   // where each part's points begin in Coded; one more
+  std::shared_ptr<const std::string> Coded;
+
+  std::size_t PointCount() const { return PartStarts.empty() ? 0 : PartStarts.back(); }
+  // The points of `part` in world coordinates, in place of what `points` held.
+  void PartPoints(std::uint32_t part, std::vector<TBasemapPoint>& points) const;
+  std::vector<TBasemapPoint> PartPoints(std::uint32_t part) const;
 };
 
 enum class TBasemapLayerKind { Land = 0, Coast = 1, Borders = 2 };

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace standin {
 
@@ -42,11 +43,12 @@ struct TWindowInWorld {
 };
 
 void AddPart(const TBasemapLayer& layer, std::uint32_t part, const TMercatorView& view, double shift,
-             QPolygonF& polygon) {
+             std::vector<TBasemapPoint>& points, QPolygonF& polygon) {
+  layer.PartPoints(part, points);
   polygon.clear();
-  const std::uint32_t end = layer.PartStarts[part + 1];
-  for (std::uint32_t i = layer.PartStarts[part]; i < end; ++i) {
-    const TPixel pixel = view.WorldToPixel({layer.Points[i].X + shift, layer.Points[i].Y});
+  polygon.reserve(static_cast<qsizetype>(points.size()));
+  for (const TBasemapPoint& point : points) {
+    const TPixel pixel = view.WorldToPixel({point.X + shift, point.Y});
     polygon.append(QPointF(pixel.X, pixel.Y));
   }
 }
@@ -58,13 +60,14 @@ void PaintFilled(QPainter& painter, const TBasemapLayer& layer, const TMercatorV
   painter.setRenderHint(QPainter::Antialiasing, shore.style() != Qt::NoPen);
   painter.setPen(shore);
   painter.setBrush(fill);
+  std::vector<TBasemapPoint> points;
   QPolygonF polygon;
   for (const TBasemapPiece& piece : layer.Pieces) {
     if (!window.Sees(piece)) continue;
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     for (std::uint32_t part = piece.FirstPart; part < piece.FirstPart + piece.PartCount; ++part) {
-      AddPart(layer, part, view, window.Shift, polygon);
+      AddPart(layer, part, view, window.Shift, points, polygon);
       path.addPolygon(polygon);
       path.closeSubpath();
     }
@@ -77,11 +80,12 @@ void PaintLines(QPainter& painter, const TBasemapLayer& layer, const TMercatorVi
                 const QPen& pen) {
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setPen(pen);
+  std::vector<TBasemapPoint> points;
   QPolygonF polygon;
   for (const TBasemapPiece& piece : layer.Pieces) {
     if (!window.Sees(piece)) continue;
     for (std::uint32_t part = piece.FirstPart; part < piece.FirstPart + piece.PartCount; ++part) {
-      AddPart(layer, part, view, window.Shift, polygon);
+      AddPart(layer, part, view, window.Shift, points, polygon);
       painter.drawPolyline(polygon);
     }
   }

@@ -71,15 +71,17 @@ TEST(Basemap, ReadsLevelsPiecesAndPointsInWorldCoordinates) {
   ASSERT_EQ(land.Pieces.size(), 1U);
   EXPECT_EQ(land.Pieces[0].PartCount, 2U);
   EXPECT_EQ(land.PartStarts, (std::vector<std::uint32_t>{0, 4, 7}));
-  EXPECT_FLOAT_EQ(land.Points[0].X, 0.5F);
-  EXPECT_FLOAT_EQ(land.Points[0].Y, 0.5F);
+  EXPECT_FLOAT_EQ(land.PartPoints(0)[0].X, 0.5F);
+  EXPECT_FLOAT_EQ(land.PartPoints(0)[0].Y, 0.5F);
   EXPECT_FLOAT_EQ(land.Pieces[0].MaxX, static_cast<float>(WorldX(600)));
   EXPECT_FLOAT_EQ(land.Pieces[0].MinY, static_cast<float>(WorldY(600)));
   const TBasemapLayer& coast = map.Levels[0].Layer(TBasemapLayerKind::Coast);
-  ASSERT_EQ(coast.Points.size(), 2U);
-  EXPECT_FLOAT_EQ(coast.Points[0].X, 0.0F);
-  EXPECT_FLOAT_EQ(coast.Points[1].X, 0.75F);
-  EXPECT_FLOAT_EQ(coast.Points[1].Y, static_cast<float>(WorldY(-2700)));
+  ASSERT_EQ(coast.PointCount(), 2U);
+  const std::vector<TBasemapPoint> shore = coast.PartPoints(0);
+  ASSERT_EQ(shore.size(), 2U);
+  EXPECT_FLOAT_EQ(shore[0].X, 0.0F);
+  EXPECT_FLOAT_EQ(shore[1].X, 0.75F);
+  EXPECT_FLOAT_EQ(shore[1].Y, static_cast<float>(WorldY(-2700)));
   EXPECT_TRUE(map.Levels[0].Layer(TBasemapLayerKind::Borders).Pieces.empty());
   // The level by scale.
   EXPECT_EQ(map.LevelFor(256), &map.Levels[0]);
@@ -138,10 +140,17 @@ TEST(Basemap, TheShippedFileLoadsAndAMissingOneSaysWhere) {
         EXPECT_LE(piece.MaxX, 1.1F);  // a little past 180 E where a coast crosses it
         EXPECT_GE(piece.MinY, 0.0F);  // within the projection's limits
         EXPECT_LE(piece.MaxY, 1.0F);
+        // Decoded when drawn, every part gives its points, all inside the piece's box.
+        for (std::uint32_t part = piece.FirstPart; part < piece.FirstPart + piece.PartCount; ++part) {
+          const std::vector<TBasemapPoint> points = layer.PartPoints(part);
+          ASSERT_EQ(points.size(), layer.PartStarts[part + 1] - layer.PartStarts[part]);
+          for (const TBasemapPoint& p : points)
+            ASSERT_TRUE(p.X >= piece.MinX && p.X <= piece.MaxX && p.Y >= piece.MinY && p.Y <= piece.MaxY);
+        }
       }
     }
-  EXPECT_LT(map.LevelFor(1000)->Layer(TBasemapLayerKind::Coast).Points.size(),
-            map.LevelFor(1e6)->Layer(TBasemapLayerKind::Coast).Points.size());
+  EXPECT_LT(map.LevelFor(1000)->Layer(TBasemapLayerKind::Coast).PointCount(),
+            map.LevelFor(1e6)->Layer(TBasemapLayerKind::Coast).PointCount());
 
   QTemporaryDir dir;
   const std::string missing = dir.filePath("none.bin").toStdString();

@@ -110,7 +110,7 @@ TEST(MapDetail, TheShippedFilesLoadAndADamagedOneIsRejected) {
   ASSERT_GE(detail.Levels.size(), 3U);
   // Smaller lakes and more rivers as the scale grows; regions from a country's scale on.
   const auto points = [&](double worldPixels, TMapDetailLayerKind kind) {
-    return detail.LevelFor(worldPixels)->Layer(kind).Points.size();
+    return detail.LevelFor(worldPixels)->Layer(kind).PointCount();
   };
   EXPECT_LT(points(1000, TMapDetailLayerKind::Lakes), points(1e6, TMapDetailLayerKind::Lakes));
   EXPECT_LT(points(1000, TMapDetailLayerKind::Rivers), points(1e6, TMapDetailLayerKind::Rivers));
