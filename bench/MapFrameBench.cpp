@@ -38,12 +38,12 @@ const std::string kBasemapPath = TARVIK_SOURCE_DIR "/data/basemap.bin";
 const std::string kDetailPath = TARVIK_SOURCE_DIR "/data/detail.bin";
 const std::string kPlacesPath = TARVIK_SOURCE_DIR "/data/places.bin";
 
-std::vector<standin::THeardStation> MakeStations() {
+standin::THeardStations MakeStations() {
   std::mt19937 random(4907);
   std::uniform_real_distribution<double> anyLongitude(-180, 180), anyLatitude(-60, 70);
   std::uniform_real_distribution<double> nearLongitude(-73, -71), nearLatitude(48, 50);
   const std::string symbols = "/>/-/#/&/_/k/v/[/b/</O/^/s/y/K/h/r\\#\\&\\>\\!1#S&/x";
-  std::vector<standin::THeardStation> stations(kStations);
+  standin::THeardStations stations(kStations);
   for (int i = 0; i < kStations; ++i) {
     standin::THeardStation& s = stations[static_cast<std::size_t>(i)];
     s.Callsign = "TV" + std::to_string(i) + "-" + std::to_string(i % 16);
@@ -54,8 +54,7 @@ std::vector<standin::THeardStation> MakeStations() {
     const std::size_t symbol = 2 * (static_cast<std::size_t>(i) % (symbols.size() / 2));
     s.SymbolTable = symbols[symbol];
     s.SymbolCode = symbols[symbol + 1];
-    s.Header = s.Callsign + ">APRS,WIDE1-1";
-    s.InfoField = "!4903.50N/07201.75W>comment";
+    s.SetLine(s.Callsign + ">APRS,WIDE1-1", "!4903.50N/07201.75W>comment");
   }
   return stations;
 }
@@ -63,7 +62,7 @@ std::vector<standin::THeardStation> MakeStations() {
 struct TMapFixture {
   std::shared_ptr<standin::TStandInMap> Map;
   std::unique_ptr<standin::TMapWindow> Window;
-  std::vector<standin::THeardStation> Stations = MakeStations();
+  standin::THeardStations Stations = MakeStations();
 
   TMapFixture(const TMapRect& area, int circles, bool detail = false)
       : Map(std::make_shared<standin::TStandInMap>(area, std::string())) {
@@ -152,10 +151,9 @@ BENCHMARK_CAPTURE(BM_MapFrameDetail, two_degrees, kTwoDegrees)->Unit(benchmark::
 // a digipeater with PHG and a path and a weather station in turn.
 void BM_MapInfoPanel(benchmark::State& state) {
   TMapFixture f(kCountry, 0);
-  f.Stations[0].Header = "TV0-0>APRS,N1AAA*,WIDE2-1";
-  f.Stations[0].InfoField = "!4903.50N/07201.75W#PHG5130 hilltop digipeater";
-  f.Stations[2].Header = "TV2-2>APRS,TCPIP*,qAC,T2TEST";
-  f.Stations[2].InfoField = "@092345z4903.50N/07201.75W_220/004g005t077r010p000P000h50b09900";
+  f.Stations[0].SetLine("TV0-0>APRS,N1AAA*,WIDE2-1", "!4903.50N/07201.75W#PHG5130 hilltop digipeater");
+  f.Stations[2].SetLine("TV2-2>APRS,TCPIP*,qAC,T2TEST",
+                        "@092345z4903.50N/07201.75W_220/004g005t077r010p000P000h50b09900");
   f.Window->SetOwnPosition(standin::TOwnPosition{49.0, -72.0});
   f.Window->resize(1000, 700);
   auto* panel = f.Window->findChild<standin::TStationInfoPanel*>();

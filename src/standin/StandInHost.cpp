@@ -246,12 +246,12 @@ std::int16_t TStandInHost::GetStationInfo(host::_clsStationInfo& info) {
   auto* mine = dynamic_cast<TStandInStationInfo*>(&info);
   if (!mine) throw std::invalid_argument("The station object does not belong to this host");
   const std::string callsign = text::Upper(text::Trim(mine->Station.Callsign));
-  const auto it = m_stationIndex.find(callsign);
-  if (it == m_stationIndex.end()) {
-    mine->Station = THeardStation{callsign, {}, {}, 0, 0};
+  const std::optional<std::uint32_t> place = FindStation(callsign);
+  if (!place) {
+    mine->Station = THeardStation{callsign, {}, {}};
     return 0;
   }
-  mine->Station = m_stations[it->second];
+  mine->Station = m_stations[*place];
   return 1;
 }
 
@@ -314,20 +314,20 @@ std::optional<std::size_t> TStandInHost::LearnStation(const TTnc2Line& line) {
     ForgetStation(name);
     return std::nullopt;
   }
-  std::string key = text::Upper(name);
-  if (m_stations.size() >= static_cast<std::size_t>(m_settings.MaxStations) && !m_stationIndex.contains(key))
-    TrimToLimit();
-  auto [it, isNew] = m_stationIndex.try_emplace(std::move(key), m_stations.size());
-  if (isNew) {
-    m_stations.push_back({name, {}, {}, 0, 0});
+  const std::string key = text::Upper(name);
+  std::optional<std::uint32_t> place = FindStation(key);
+  if (!place) {
+    if (m_stations.size() >= static_cast<std::size_t>(m_settings.MaxStations)) TrimToLimit();
+    place = static_cast<std::uint32_t>(m_stations.size());
+    m_stations.emplace_back(name, std::string_view(), std::string_view());
+    m_stationIndex.Set(key, *place, NameAt());
     emit StationsChanged();
   }
-  THeardStation& station = m_stations[it->second];
+  const std::size_t index = *place;
+  THeardStation& station = m_stations[index];
   station.Sender = placedBySender ? sender : std::string();
   station.HeardSerial = ++m_learnt;
-  // Assigned, not replaced: a station's next line mostly fits the buffers of its last one.
-  station.Header.assign(line.Header);
-  station.InfoField.assign(line.Info);
+  station.SetLine(line.Header, line.Info);
   // A frame without a symbol (a message, a status) leaves the last one known.
   if (packet->SymbolTable && packet->SymbolCode) {
     station.SymbolTable = packet->SymbolTable;
@@ -339,18 +339,24 @@ std::optional<std::size_t> TStandInHost::LearnStation(const TTnc2Line& line) {
     station.Latitude = packet->Position.Latitude.Value;
     station.Longitude = packet->Position.Longitude.Value;
   }
-  return it->second;
+  return index;
+}
+
+std::optional<std::uint32_t> TStandInHost::FindStation(std::string_view upperName) const {
+  return m_stationIndex.Find(upperName, NameAt());
 }
 
 void TStandInHost::ForgetStation(const std::string& name) {
-  const auto it = m_stationIndex.find(text::Upper(name));
-  if (it == m_stationIndex.end()) return;
-  const std::size_t hole = it->second;
-  m_stationIndex.erase(it);
+  const std::string key = text::Upper(name);
+  const std::optional<std::uint32_t> place = FindStation(key);
+  if (!place) return;
+  const std::size_t hole = *place;
+  m_stationIndex.Erase(key, NameAt());
   // The last entry takes the hole, so that forgetting costs the same however many are heard.
   if (hole + 1 != m_stations.size()) {
+    // Its slot found while it still sits at the end, where the slot says it is.
+    m_stationIndex.Set(text::Upper(m_stations.back().Callsign), static_cast<std::uint32_t>(hole), NameAt());
     m_stations[hole] = std::move(m_stations.back());
-    m_stationIndex[text::Upper(m_stations[hole].Callsign)] = hole;
   }
   m_stations.pop_back();
   emit StationRemoved(hole);

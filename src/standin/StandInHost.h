@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "settings/PrivateProfile.h"
 #include "settings/SettingsFolder.h"
 #include "standin/MonitorText.h"
+#include "standin/NameIndex.h"
 #include "standin/base/StandInSettings.h"
 #include "standin/feeds/Feed.h"
 #include "standin/map/HeardStation.h"
@@ -39,8 +39,8 @@ class TStandInStationInfo : public host::_clsStationInfo {
   host::WideString GetCallsign() override { return host::WidenText(Station.Callsign); }
   host::WideString GetSymbolCode() override;
   host::WideString GetSymbolTable() override;
-  host::WideString GetHeader() override { return host::WidenText(Station.Header); }
-  host::WideString GetInfoField() override { return host::WidenText(Station.InfoField); }
+  host::WideString GetHeader() override { return host::WidenText(Station.Header()); }
+  host::WideString GetInfoField() override { return host::WidenText(Station.InfoField()); }
 
   THeardStation Station;
 };
@@ -117,7 +117,7 @@ class TStandInHost : public QObject,
   const TStandInSettings& Settings() const { return m_settings; }
   TFeed& Feed() { return *m_feed; }
   const std::shared_ptr<TStandInMap>& Map() const { return m_map; }
-  const std::vector<THeardStation>& Stations() const { return m_stations; }
+  const THeardStations& Stations() const { return m_stations; }
   int HeardCount() const { return static_cast<int>(m_stations.size()); }
   // Stations let go because the list reached its limit (Settings().MaxStations).
   std::uint64_t LetGo() const { return m_letGo; }
@@ -146,6 +146,11 @@ class TStandInHost : public QObject,
   std::optional<std::size_t> LearnStation(const TTnc2Line& line);
   // Takes the entry named `name` (any case) out of the station list.
   void ForgetStation(const std::string& name);
+  // The place in m_stations of a name in capitals.
+  std::optional<std::uint32_t> FindStation(std::string_view upperName) const;
+  auto NameAt() const {
+    return [this](std::uint32_t place) -> std::string_view { return m_stations[place].Callsign; };
+  }
   // Lets the oldest-heard stations go, down to a little below the limit, so
   // that a flood of new calls pays for the walk over the list once in many.
   void TrimToLimit();
@@ -167,8 +172,8 @@ class TStandInHost : public QObject,
   TStandInSettings m_settings;
   std::unique_ptr<TFeed> m_feed;
   std::shared_ptr<TStandInMap> m_map;
-  std::vector<THeardStation> m_stations;
-  std::unordered_map<std::string, std::size_t> m_stationIndex;
+  THeardStations m_stations;
+  TNameIndex m_stationIndex;
   std::uint64_t m_learnt = 0;
   std::uint64_t m_letGo = 0;
   std::vector<std::pair<int, host::_clsOxbEvents*>> m_sinks;

@@ -52,14 +52,14 @@ void TFindBox::focusOutEvent(QFocusEvent* event) {
   if (!completer()->popup()->isVisible()) hide();
 }
 
-std::size_t FindHeard(const std::vector<THeardStation>& heard, std::string_view name) {
+std::size_t FindHeard(const THeardStations& heard, std::string_view name) {
   const std::string wanted = text::Upper(text::Trim(name));
   for (std::size_t i = 0; i < heard.size(); ++i)
     if (heard[i].HasPosition && text::Upper(heard[i].Callsign) == wanted) return i;
   return heard.size();
 }
 
-QStringList PlacedNames(const std::vector<THeardStation>& heard) {
+QStringList PlacedNames(const THeardStations& heard) {
   QStringList names;
   names.reserve(static_cast<qsizetype>(heard.size()));
   for (const THeardStation& station : heard)

@@ -30,9 +30,9 @@ class TFindBox : public QLineEdit {
 
 // The index in `heard` of the station named `name` (any case, blanks around
 // it ignored) that has a place to show; heard.size() when there is none.
-std::size_t FindHeard(const std::vector<THeardStation>& heard, std::string_view name);
+std::size_t FindHeard(const THeardStations& heard, std::string_view name);
 
 // The names of the heard stations that have a place, sorted, for completion.
-QStringList PlacedNames(const std::vector<THeardStation>& heard);
+QStringList PlacedNames(const THeardStations& heard);
 
 }  // namespace standin

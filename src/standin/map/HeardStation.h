@@ -3,15 +3,33 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace standin {
 
 // The last that was heard from one station.
 struct THeardStation {
-  std::string Callsign;   // or an object's or item's name
-  std::string Header;     // source>destination,path
-  std::string InfoField;  // with its data type character
+  THeardStation() = default;
+  THeardStation(std::string callsign, std::string_view header, std::string_view infoField, char symbolTable = 0,
+                char symbolCode = 0, bool hasPosition = false, double latitude = 0.0, double longitude = 0.0,
+                std::string sender = {})
+      : Callsign(std::move(callsign)),
+        SymbolTable(symbolTable),
+        SymbolCode(symbolCode),
+        HasPosition(hasPosition),
+        Latitude(latitude),
+        Longitude(longitude),
+        Sender(std::move(sender)) {
+    SetLine(header, infoField);
+  }
+
+  std::string Callsign;  // or an object's or item's name
+  // The last line heard, "header:information field", in one buffer.
+  std::string Line;
+  std::uint32_t HeaderSize = 0;
   char SymbolTable = 0;
   char SymbolCode = 0;
   // The last place heard, in degrees; a packet without one leaves it.
@@ -20,6 +38,23 @@ struct THeardStation {
   double Longitude = 0.0;
   std::string Sender{};           // who sent an object or item; empty for a station
   std::uint64_t HeardSerial = 0;  // the host's count of lines learnt when it was last heard
+
+  std::string_view Header() const { return std::string_view(Line).substr(0, HeaderSize); }  // source>destination,path
+  // With its data type character.
+  std::string_view InfoField() const {
+    return Line.size() > HeaderSize ? std::string_view(Line).substr(HeaderSize + 1) : std::string_view();
+  }
+  // Assigned, not replaced: a station's next line mostly fits the buffer of its last one.
+  void SetLine(std::string_view header, std::string_view infoField) {
+    Line.assign(header);
+    Line += ':';
+    Line += infoField;
+    HeaderSize = static_cast<std::uint32_t>(header.size());
+  }
 };
+
+// The host's list: grown a block at a time, it neither keeps a third of itself
+// spare nor copies itself as it grows.
+using THeardStations = std::deque<THeardStation>;
 
 }  // namespace standin

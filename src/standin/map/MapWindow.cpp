@@ -220,7 +220,7 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
 
 TMapWindow::~TMapWindow() { m_map->OnChanged = nullptr; }
 
-void TMapWindow::SetHeardStations(const std::vector<THeardStation>* heard) {
+void TMapWindow::SetHeardStations(const THeardStations* heard) {
   m_heard = heard;
   CloseInfo();
   m_stations.Clear();
@@ -234,11 +234,11 @@ void TMapWindow::StationHeard(std::size_t index) {
   m_stations.Update(index, heard.Callsign, heard.SymbolTable, heard.SymbolCode, heard.HasPosition, heard.Latitude,
                     heard.Longitude, Clock());
   m_stations.SetHowHeard(index, KindOf(heard.SymbolTable, heard.SymbolCode, !heard.Sender.empty()),
-                         HeardViaInternet(heard.Header));
+                         HeardViaInternet(heard.Header()));
   m_labels.remove(static_cast<std::uint32_t>(index));
   // A weather station's label carries its weather: only its lines are read for it.
   if (heard.SymbolCode == '_') {
-    const auto packet = aprs::ParsePacket(heard.Header + ":" + heard.InfoField);
+    const auto packet = aprs::ParsePacket(heard.Line);
     if (packet && packet->HasWeather) m_stations.SetWeather(index, WeatherReadingOf(*packet));
   }
   if (m_infoIndex == index) {
@@ -343,8 +343,8 @@ QString TMapWindow::StationReportAt(QPointF pixel) const { return ReportOf(Stati
 QString TMapWindow::ReportOf(std::size_t found) const {
   if (!m_heard || found >= m_heard->size()) return {};
   const THeardStation& heard = (*m_heard)[found];
-  const auto packet = aprs::ParsePacket(heard.Header + ":" + heard.InfoField);
-  if (!packet) return QString::fromStdString(heard.Header + ":" + heard.InfoField);
+  const auto packet = aprs::ParsePacket(heard.Line);
+  if (!packet) return QString::fromStdString(heard.Line);
   std::string report = packet->AsText(aprs::tsAll);
   if (!heard.Sender.empty()) report.insert(0, heard.Callsign + ", sent by " + heard.Sender + "\r\n");
   return QString::fromLatin1(report.data(), static_cast<qsizetype>(report.size()))
@@ -406,7 +406,7 @@ void TMapWindow::RefreshInfo() {
                             clock,
                             age,
                             m_stations.PacketsHeard(index, now)};
-  const auto packet = aprs::ParsePacket(heard.Header + ":" + heard.InfoField);
+  const auto packet = aprs::ParsePacket(heard.Line);
   m_info->Show(DescribeStation(facts, packet ? &*packet : nullptr, m_own, m_weatherUnits));
 }
 

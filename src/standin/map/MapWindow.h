@@ -39,6 +39,7 @@
 #include "standin/base/StandInSettings.h"
 #include "standin/map/Basemap.h"
 #include "standin/map/BasemapPainter.h"
+#include "standin/map/HeardStation.h"
 #include "standin/map/MapProjection.h"
 #include "standin/map/MapStations.h"
 #include "standin/map/Places.h"
@@ -49,7 +50,7 @@
 
 namespace standin {
 
-struct THeardStation;
+
 class TTileFetcher;
 
 // An area of the map in minutes of arc; Height is negative (north up).
@@ -102,7 +103,7 @@ class TMapWindow : public QWidget {
   void SetTiles(TTileFetcher* tiles);
 
   // The host's station list, read when a station is heard or clicked.
-  void SetHeardStations(const std::vector<THeardStation>* heard);
+  void SetHeardStations(const THeardStations* heard);
   // The station at `index` of that list was heard: its symbol, place and track
   // are brought up to date, and a repaint is due.
   void StationHeard(std::size_t index);
@@ -205,7 +206,7 @@ class TMapWindow : public QWidget {
   mutable TPlaceNameCache m_placeNames;  // laid out as the background is drawn
   TTileFetcher* m_tiles = nullptr;
   QPixmap m_background;
-  const std::vector<THeardStation>* m_heard = nullptr;
+  const THeardStations* m_heard = nullptr;
   TMapStations m_stations;
   TSymbolPainter m_symbols;
   qreal m_symbolsRatio = 1.0;                  // the screen's device pixel ratio the icons are drawn for

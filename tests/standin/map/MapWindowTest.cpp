@@ -247,7 +247,7 @@ TEST_F(WindowFixture, OverlayShapesArePaintedWhereTheyLieUntilTheRedraw) {
 // solid fill shows as a light wash inside.
 TEST_F(WindowFixture, CirclesArePaintedAtTheirCentreAndRadius) {
   Draw(*map, -5640.0F, 2720.0F, 8.0F, 0x008000, 2, 0, 0x008000);
-  const std::vector<THeardStation> heard = {
+  const THeardStations heard = {
       {"N0CALL-7", "N0CALL-7>APRS", "!4450.00N/09400.00W-", '/', '-', true, 44 + 50 / 60.0, -94.0}};
   window.SetHeardStations(&heard);
   const QImage image = window.grab().toImage();
@@ -294,7 +294,7 @@ TEST_F(WindowFixture, CirclesArePaintedAtTheirCentreAndRadius) {
 namespace {
 
 TEST_F(WindowFixture, FindCompletesOverPlacedStationsAndCentresOnTheOneChosen) {
-  const std::vector<THeardStation> heard = {
+  const THeardStations heard = {
       {"N0CALL-7", "N0CALL-7>APRS", "!4450.00N/09400.00W-", '/', '-', true, 44 + 50 / 60.0, -94.0},
       {"VE2XYZ", "VE2XYZ>APRS", ">no place yet", 0, 0, false, 0, 0},
       {"K1ABC-9", "K1ABC-9>APRS", "!4500.00N/09330.00W>", '/', '>', true, 45.0, -93.5}};
@@ -325,7 +325,7 @@ namespace {
 
 TEST_F(WindowFixture, EachKindFilterHidesExactlyItsKind) {
   // One station of each kind, in the order of TStationKind, well apart.
-  const std::vector<THeardStation> heard = {
+  const THeardStations heard = {
       {"DIGI", "DIGI>APRS", "!4450.00N/09400.00W#", '/', '#', true, 44.83, -94.0},
       {"GATE", "GATE>APRS", "!4450.00NI09330.00W&", 'I', '&', true, 44.83, -93.5},
       {"CAR-9", "CAR-9>APRS", "!4420.00N/09400.00W>", '/', '>', true, 44.33, -94.0},
