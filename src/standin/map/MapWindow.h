@@ -50,7 +50,6 @@
 
 namespace standin {
 
-
 class TTileFetcher;
 
 // An area of the map in minutes of arc; Height is negative (north up).
