@@ -60,8 +60,11 @@ int TMapStations::PacketsHeard(std::size_t index, double now) const {
 
 void TMapStations::SetWeather(std::size_t index, const TWeatherReading& reading) {
   if (index >= m_stations.size()) return;
-  m_stations[index].HasWeather = true;
-  m_stations[index].Weather = reading;
+  std::unique_ptr<TWeatherReading>& weather = m_stations[index].Weather;
+  if (weather)
+    *weather = reading;
+  else
+    weather = std::make_unique<TWeatherReading>(reading);
 }
 
 void TMapStations::Clear() {

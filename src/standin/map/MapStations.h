@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,15 +32,14 @@ struct TMapStation {
   char SymbolTable = '/';
   char SymbolCode = ' ';
   bool HasPosition = false;
+  // What the View menu's filters ask of it.
+  bool ViaInternet = false;
+  TStationKind Kind = TStationKind::Other;
   TWorldPoint World;
   // Where it was heard lately, oldest first, the current place last.
   std::vector<TTrackPoint> Track;
-  // A weather station's last weather; none for other stations.
-  bool HasWeather = false;
-  TWeatherReading Weather;
-  // What the View menu's filters ask of it.
-  TStationKind Kind = TStationKind::Other;
-  bool ViaInternet = false;
+  // A weather station's last weather; null for other stations.
+  std::unique_ptr<TWeatherReading> Weather;
   double HeardAt = 0;  // seconds on the caller's clock
   // When its packets of the last kTrackAgeSeconds were heard, oldest first.
   std::vector<double> HeardTimes;
@@ -105,7 +106,8 @@ class TMapStations {
   void Place(std::uint32_t index, TMapStation& station);
   void Unplace(TMapStation& station);
 
-  std::vector<TMapStation> m_stations;
+  // Grown a block at a time: no third of it kept spare, no copy as it grows.
+  std::deque<TMapStation> m_stations;
   struct TCellEntry {
     TWorldPoint World;
     std::uint32_t Index = 0;

@@ -275,8 +275,8 @@ void TMapWindow::SetWeatherUnits(const TWeatherUnits& units) {
 
 QString TMapWindow::LabelText(const TMapStation& station) const {
   QString text = QString::fromLatin1(station.Callsign.data(), static_cast<qsizetype>(station.Callsign.size()));
-  if (!station.HasWeather || !m_weatherUnits.Show) return text;
-  const std::string weather = WeatherLabelText(station.Weather, m_weatherUnits);
+  if (!station.Weather || !m_weatherUnits.Show) return text;
+  const std::string weather = WeatherLabelText(*station.Weather, m_weatherUnits);
   if (!weather.empty()) text += QStringLiteral(" ") + QString::fromStdString(weather);
   return text;
 }
@@ -793,7 +793,7 @@ void TMapWindow::PaintStations(QPainter& painter) {
   std::array<double, kAsciiCount> advance{};
   for (std::size_t c = 0; c < advance.size(); ++c) advance[c] = metrics.horizontalAdvance(QChar(char16_t(c)));
   const auto labelWidth = [&](const TMapStation& station) {
-    if (station.HasWeather && m_weatherUnits.Show) return metrics.horizontalAdvance(LabelText(station));
+    if (station.Weather && m_weatherUnits.Show) return metrics.horizontalAdvance(LabelText(station));
     double sum = 0;
     for (const char c : station.Callsign)
       sum += static_cast<unsigned char>(c) < kAsciiCount ? advance[static_cast<unsigned char>(c)]
