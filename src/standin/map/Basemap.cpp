@@ -104,8 +104,8 @@ bool ReadLayer(TByteReader& in, const std::shared_ptr<const std::string>& file, 
 }
 
 // The levels of a file of the basemap's layout under `magic`; `what` names the kind in the error.
-bool ParseLevels(std::shared_ptr<const std::string> file, std::string_view magic, const char* what, TBasemap& basemap,
-                 std::string& error) {
+bool ParseLevels(const std::shared_ptr<const std::string>& file, std::string_view magic, const char* what,
+                 TBasemap& basemap, std::string& error) {
   basemap = {};
   TByteReader in(*file);
   if (in.Take(magic.size()) != magic) return error = std::string("not a ") + what + " file", false;
