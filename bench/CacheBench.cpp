@@ -167,6 +167,40 @@ BENCHMARK(BM_CacheUpdateParsed)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// UpdateParsed as the program makes it: the cache is told of each packet as
+// the parser hands it over (Prefetch), and the packet reaches it one event
+// later, when the one before it has been stored.
+void BM_CacheUpdateParsedExpected(benchmark::State& state) {
+  const auto& templates = Templates();
+  std::mt19937 rng(7);
+  const auto stations = static_cast<int>(state.range(0));
+  std::uniform_int_distribution<int> station(0, stations - 1);
+  std::vector<aprs::TAprsPacket> batch(kBatch);
+  for (auto _ : state) {
+    double seconds = 0;
+    aprs::TPacketCache cache;
+    for (int done = 0; done < kUpdates; done += kBatch) {
+      for (auto& packet : batch) packet = templates[static_cast<std::size_t>(station(rng))];
+      const double start = ThreadCpuSeconds();
+      cache.Prefetch(batch.front());
+      for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (i + 1 < batch.size()) cache.Prefetch(batch[i + 1]);
+        cache.UpdateParsed(batch[i]);
+      }
+      seconds += ThreadCpuSeconds() - start;
+    }
+    state.SetIterationTime(seconds);
+    state.counters["stations"] = cache.Count();
+  }
+  state.SetItemsProcessed(state.iterations() * kUpdates);
+}
+BENCHMARK(BM_CacheUpdateParsedExpected)
+    ->Arg(kStations)
+    ->Arg(kStations / 10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 // The lookup alone, for comparison with Update, which adds storing the new packet
 // and freeing the one it replaces.
 void BM_CacheIndexOf(benchmark::State& state) {

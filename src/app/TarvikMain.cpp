@@ -331,8 +331,11 @@ void TMainForm::PressDefaultButton() {
 void TMainForm::clsOxbDataAvailable(host::TclsOxb& sender) {
   LogProblems("clsOxbDataAvailable", [this, &sender] {
     std::unique_ptr<aprs::TAprsPacket> packet = PacketFromHostText(host::NarrowText(sender.GetPacket()));
-    // Nothing more inside the host's call: the packet goes through our own queue.
-    if (packet) QCoreApplication::postEvent(this, new TDataAvailableEvent(std::move(packet), true));
+    if (!packet) return;
+    // Nothing more inside the host's call: the packet goes through our own
+    // queue, while its station's slot in the cache comes from memory.
+    Store.Expect(*packet);
+    QCoreApplication::postEvent(this, new TDataAvailableEvent(std::move(packet), true));
   });
 }
 

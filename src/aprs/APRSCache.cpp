@@ -118,6 +118,11 @@ bool TPacketCache::UpdateParsed(const TAprsPacket& packet) {
   return true;
 }
 
+void TPacketCache::Prefetch(const TAprsPacket& packet) const {
+  if (m_indexStale) return;  // the look-up will rebuild the index first
+  m_index.Prefetch(TCallsignKey::Of(packet.StationName()).Hash());
+}
+
 int TPacketCache::IndexOf(const TAprsPacket& packet) const {
   CloseHoles();
   return Lookup(packet.StationName());

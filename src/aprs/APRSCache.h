@@ -73,6 +73,11 @@ class TPacketCache {
   // time, handed over by the caller who keeps it: the cache keeps the line and
   // the values its readers use, not the packet.
   bool UpdateParsed(const TAprsPacket& packet);
+  // Starts fetching the index slot `packet`'s station will be looked up in, so
+  // that a caller who hands the packet over a little later (through an event
+  // queue, say) finds the slot in the processor's caches instead of waiting
+  // for memory. Changes nothing.
+  void Prefetch(const TAprsPacket& packet) const;
 
   bool Replace(std::unique_ptr<TAprsPacket> packet, int index = -1);
   bool RemoveStation(const TAprsPacket& packet);

@@ -61,6 +61,10 @@ class TStationStore {
   // time, which the caller keeps: the cache keeps its line and the values its
   // readers use (TPacketCache::UpdateParsed).
   bool TakeParsed(const aprs::TAprsPacket& packet, std::string_view myCall, const TLogWriter& log);
+  // Tells the cache a packet is on its way (TPacketCache::Prefetch).
+  void Expect(const aprs::TAprsPacket& packet) const {
+    if (m_cache) m_cache->Prefetch(packet);
+  }
 
   // Reads the host's own station list into the cache: each station that is
   // valid and passes the acceptance test. Nothing goes to the log but the
