@@ -139,8 +139,11 @@ BENCHMARK(BM_CacheUpdate)
 // UpdateParsed: the intake keeps its parsed packet, the cache its line and
 // values. As for Update, the packets of a batch are made ready untimed, in
 // packets the intake reuses, so that the packet handed over is as fresh in the
-// processor's caches as the parser leaves it.
-void BM_CacheUpdateParsed(benchmark::State& state) {
+// processor's caches as the parser leaves it. With `announced`, the cache is
+// told of each packet (Prefetch) one update before it gets it, as the program
+// tells it when the host's callback has parsed the line and the packet waits
+// in the event queue behind the one being stored.
+void RunUpdateParsed(benchmark::State& state, bool announced) {
   const auto& templates = Templates();
   std::mt19937 rng(7);
   const auto stations = static_cast<int>(state.range(0));
@@ -152,39 +155,9 @@ void BM_CacheUpdateParsed(benchmark::State& state) {
     for (int done = 0; done < kUpdates; done += kBatch) {
       for (auto& packet : batch) packet = templates[static_cast<std::size_t>(station(rng))];
       const double start = ThreadCpuSeconds();
-      for (const auto& packet : batch) cache.UpdateParsed(packet);
-      seconds += ThreadCpuSeconds() - start;
-    }
-    state.SetIterationTime(seconds);
-    state.counters["stations"] = cache.Count();
-  }
-  state.SetItemsProcessed(state.iterations() * kUpdates);
-}
-BENCHMARK(BM_CacheUpdateParsed)
-    ->Arg(kStations)
-    ->Arg(kStations / 10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-
-// UpdateParsed as the program makes it: the cache is told of each packet as
-// the parser hands it over (Prefetch), and the packet reaches it one event
-// later, when the one before it has been stored.
-void BM_CacheUpdateParsedExpected(benchmark::State& state) {
-  const auto& templates = Templates();
-  std::mt19937 rng(7);
-  const auto stations = static_cast<int>(state.range(0));
-  std::uniform_int_distribution<int> station(0, stations - 1);
-  std::vector<aprs::TAprsPacket> batch(kBatch);
-  for (auto _ : state) {
-    double seconds = 0;
-    aprs::TPacketCache cache;
-    for (int done = 0; done < kUpdates; done += kBatch) {
-      for (auto& packet : batch) packet = templates[static_cast<std::size_t>(station(rng))];
-      const double start = ThreadCpuSeconds();
-      cache.Prefetch(batch.front());
+      if (announced) cache.Prefetch(batch.front());
       for (std::size_t i = 0; i < batch.size(); ++i) {
-        if (i + 1 < batch.size()) cache.Prefetch(batch[i + 1]);
+        if (announced && i + 1 < batch.size()) cache.Prefetch(batch[i + 1]);
         cache.UpdateParsed(batch[i]);
       }
       seconds += ThreadCpuSeconds() - start;
@@ -194,6 +167,14 @@ void BM_CacheUpdateParsedExpected(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kUpdates);
 }
+void BM_CacheUpdateParsed(benchmark::State& state) { RunUpdateParsed(state, false); }
+void BM_CacheUpdateParsedExpected(benchmark::State& state) { RunUpdateParsed(state, true); }
+BENCHMARK(BM_CacheUpdateParsed)
+    ->Arg(kStations)
+    ->Arg(kStations / 10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_CacheUpdateParsedExpected)
     ->Arg(kStations)
     ->Arg(kStations / 10)
