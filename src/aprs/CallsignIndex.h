@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "aprs/CallsignKey.h"
+#include "aprs/LinearProbing.h"
 
 namespace aprs {
 
@@ -85,20 +86,11 @@ class TCallsignIndex {
   }
   std::pair<TSlot*, bool> Insert(const TCallsignKey& key) { return Insert(key, THash{}(key)); }
 
-  // Empties `slot` by backward-shift deletion: each later slot of the same
-  // probe run moves into the hole unless the slot its key hashes to lies
-  // cyclically in (hole, slot], where a look-up would then stop short of it.
+  // Empties `slot` by backward-shift deletion (LinearProbing.h).
   void Erase(const TSlot& slot) {
-    std::size_t hole = static_cast<std::size_t>(&slot - m_slots.data());
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = (hole + 1) & mask; !m_slots[i].Key.Empty(); i = (i + 1) & mask) {
-      const std::size_t home = THash{}(m_slots[i].Key) & mask;
-      const bool stays = hole <= i ? (hole < home && home <= i) : (hole < home || home <= i);
-      if (stays) continue;
-      m_slots[hole] = m_slots[i];
-      hole = i;
-    }
-    m_slots[hole] = TSlot{};
+    EraseByBackwardShift(
+        m_slots, static_cast<std::size_t>(&slot - m_slots.data()), [](const TSlot& s) { return s.Key.Empty(); },
+        [](const TSlot& s) { return THash{}(s.Key); });
     --m_count;
   }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "aprs/LinearProbing.h"
 #include "text/Text.h"
 
 namespace standin {
@@ -47,19 +48,10 @@ class TNameIndex {
   template <typename NameAt>
   void Erase(std::string_view name, NameAt&& nameAt) {
     if (m_slots.empty()) return;
-    std::size_t hole = SlotOf(name, HashOf(name), nameAt);
+    const std::size_t hole = SlotOf(name, HashOf(name), nameAt);
     if (m_slots[hole].Place == kFree) return;
-    // Backward shift: a later slot of the same probe run moves into the hole
-    // unless its own first slot lies cyclically in (hole, slot].
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = (hole + 1) & mask; m_slots[i].Place != kFree; i = (i + 1) & mask) {
-      const std::size_t home = m_slots[i].Hash & mask;
-      const bool stays = hole <= i ? (hole < home && home <= i) : (hole < home || home <= i);
-      if (stays) continue;
-      m_slots[hole] = m_slots[i];
-      hole = i;
-    }
-    m_slots[hole] = TSlot{};
+    aprs::EraseByBackwardShift(
+        m_slots, hole, [](const TSlot& s) { return s.Place == kFree; }, [](const TSlot& s) { return s.Hash; });
     --m_count;
   }
 
