@@ -24,6 +24,10 @@ namespace {
 constexpr int kStations = 100000;
 constexpr int kUpdates = 1000000;
 constexpr int kBatch = 1000;  // packets built (untimed) before each timed run: fresh from the parser, as in the program
+// How far ahead of its update the announced run announces each packet
+// (TPacketCache::Prefetch). The program, on a burst from a file or APRS-IS,
+// announces packets some 250 ahead of storing them, as its event queue fills.
+constexpr std::size_t kAhead = 16;
 
 std::string CallsignOf(int station) {
   char buf[16];
@@ -155,9 +159,9 @@ void RunUpdateParsed(benchmark::State& state, bool announced) {
     for (int done = 0; done < kUpdates; done += kBatch) {
       for (auto& packet : batch) packet = templates[static_cast<std::size_t>(station(rng))];
       const double start = ThreadCpuSeconds();
-      if (announced) cache.Prefetch(batch.front());
+      for (std::size_t i = 0; announced && i < std::min(kAhead, batch.size()); ++i) cache.Prefetch(batch[i]);
       for (std::size_t i = 0; i < batch.size(); ++i) {
-        if (announced && i + 1 < batch.size()) cache.Prefetch(batch[i + 1]);
+        if (announced && i + kAhead < batch.size()) cache.Prefetch(batch[i + kAhead]);
         cache.UpdateParsed(batch[i]);
       }
       seconds += ThreadCpuSeconds() - start;

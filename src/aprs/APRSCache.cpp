@@ -120,7 +120,22 @@ bool TPacketCache::UpdateParsed(const TAprsPacket& packet) {
 
 void TPacketCache::Prefetch(const TAprsPacket& packet) const {
   if (m_indexStale) return;  // the look-up will rebuild the index first
-  m_index.Prefetch(TCallsignKey::Of(packet.StationName()).Hash());
+  // The slot of the packet announced kAnnouncedKept announcements ago has had
+  // time to arrive: now it tells where that station's record is, to be fetched
+  // in turn. Only fetched: a record replaced since is never read here.
+  TCallsignKey& key = m_announced[m_announcements++ % m_announced.size()];
+  if (!key.Empty()) {
+    const TIndex::TSlot* slot = m_index.Find(key, key.Hash());
+    if (slot != nullptr) {
+      const auto* bytes = reinterpret_cast<const char*>(slot->Value.Record);
+      const std::size_t size = sizeof(TStationRecord) + slot->Value.Room;
+      constexpr std::size_t kLine = 64;
+      constexpr std::size_t kMostLines = 4;
+      for (std::size_t at = 0; at < std::min(size, kLine * kMostLines); at += kLine) __builtin_prefetch(bytes + at, 1);
+    }
+  }
+  key = TCallsignKey::Of(packet.StationName());
+  m_index.Prefetch(key.Hash());
 }
 
 int TPacketCache::IndexOf(const TAprsPacket& packet) const {

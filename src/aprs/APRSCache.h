@@ -12,6 +12,7 @@
 // a timer that the owner supplies (a QTimer in the program, a fake in tests).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -76,7 +77,9 @@ class TPacketCache {
   // Starts fetching the index slot `packet`'s station will be looked up in, so
   // that a caller who hands the packet over a little later (through an event
   // queue, say) finds the slot in the processor's caches instead of waiting
-  // for memory. Changes nothing.
+  // for memory. With packets announced two or more ahead of their handing
+  // over, each announcement also fetches the record of the one before it.
+  // Changes nothing the caller can see.
   void Prefetch(const TAprsPacket& packet) const;
 
   bool Replace(std::unique_ptr<TAprsPacket> packet, int index = -1);
@@ -183,6 +186,10 @@ class TPacketCache {
   mutable std::size_t m_holes = 0;
   mutable TIndex m_index;
   mutable bool m_indexStale = false;
+  // The keys of the packets announced last (Prefetch), whose records later announcements fetch.
+  static constexpr std::size_t kAnnouncedKept = 4;
+  mutable std::array<TCallsignKey, kAnnouncedKept> m_announced{};
+  mutable std::size_t m_announcements = 0;
   // Set once a callsign has two entries (only Add and Replace can do that): then
   // erasing its first entry must bring the second into the index, which a rebuild does.
   mutable bool m_duplicates = false;

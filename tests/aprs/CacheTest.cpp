@@ -321,6 +321,8 @@ void RunAgainstALinearSearch(bool feedOnly) {
   };
 
   for (int step = 0; step < 4000; ++step) {
+    // Packets announced ahead, of stations heard, gone or never heard, change nothing.
+    cache.Prefetch(*MakePacket(callOf(step % 45)));
     const std::string call = callOf(pick(40));
     const TDateTime received = kNow - pick(100) * kSecond;
     int operation = pick(8);
