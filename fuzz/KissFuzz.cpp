@@ -17,6 +17,7 @@
 
 #include "standin/MonitorText.h"
 #include "standin/feeds/Kiss.h"
+#include "standin/map/HeardStation.h"
 #include "stations/Intake.h"
 
 namespace {

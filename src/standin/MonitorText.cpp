@@ -15,12 +15,6 @@ std::optional<TTnc2Line> SplitTnc2(std::string_view line) {
   return TTnc2Line{line.substr(0, colon), line.substr(colon + 1)};
 }
 
-std::string SourceOf(std::string_view header) {
-  std::string source = text::Upper(text::Trim(header.substr(0, header.find('>'))));
-  if (!source.empty() && source.back() == '*') source.pop_back();
-  return source;
-}
-
 namespace {
 
 constexpr std::size_t kMaxCallLength = 9;

@@ -24,9 +24,6 @@ struct TTnc2Line {
 // Splits "header:info"; nothing when there is no ">" before the first ":".
 std::optional<TTnc2Line> SplitTnc2(std::string_view line);
 
-// The source callsign of a header: upper case, without a trailing "*".
-std::string SourceOf(std::string_view header);
-
 // Whether `name` can be a station's callsign on the air or on APRS-IS: one to
 // nine letters and digits, then optionally "-" and an SSID of one or two. Noise
 // on a channel, split at a ">" and a ":" by chance, is no station.

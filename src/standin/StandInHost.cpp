@@ -325,7 +325,7 @@ std::optional<std::size_t> TStandInHost::LearnStation(const TTnc2Line& line) {
   }
   const std::size_t index = *place;
   THeardStation& station = m_stations[index];
-  station.Sender = placedBySender ? sender : std::string();
+  station.PlacedBySender = placedBySender;
   station.HeardSerial = ++m_learnt;
   station.SetLine(line.Header, line.Info);
   // A frame without a symbol (a message, a status) leaves the last one known.

@@ -349,7 +349,7 @@ TEST(StandInHost, ObjectsAreEntriesOfTheirOwnAndNoiseIsNoStation) {
   info.SetCallsign(u"NET146");
   ASSERT_EQ(host.GetStationInfo(info), 1);
   EXPECT_EQ(host::NarrowText(info.GetHeader()), "TV1XYZ>APRS");
-  EXPECT_EQ(info.Station.Sender, "TV1XYZ");
+  EXPECT_EQ(info.Station.Sender(), "TV1XYZ");
   EXPECT_NEAR(info.Station.Latitude, 49.0 + 16.0 / 60, 1e-9);
   info.SetCallsign(u"TV2DIG");
   ASSERT_EQ(host.GetStationInfo(info), 1);

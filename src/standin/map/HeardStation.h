@@ -10,19 +10,22 @@
 
 namespace standin {
 
+// The source callsign of a header: upper case, without a trailing "*".
+std::string SourceOf(std::string_view header);
+
 // The last that was heard from one station.
 struct THeardStation {
   THeardStation() = default;
   THeardStation(std::string callsign, std::string_view header, std::string_view infoField, char symbolTable = 0,
                 char symbolCode = 0, bool hasPosition = false, double latitude = 0.0, double longitude = 0.0,
-                std::string sender = {})
+                bool placedBySender = false)
       : Callsign(std::move(callsign)),
         SymbolTable(symbolTable),
         SymbolCode(symbolCode),
         HasPosition(hasPosition),
+        PlacedBySender(placedBySender),
         Latitude(latitude),
-        Longitude(longitude),
-        Sender(std::move(sender)) {
+        Longitude(longitude) {
     SetLine(header, infoField);
   }
 
@@ -34,10 +37,14 @@ struct THeardStation {
   char SymbolCode = 0;
   // The last place heard, in degrees; a packet without one leaves it.
   bool HasPosition = false;
+  // An object or item, placed by the source of its line.
+  bool PlacedBySender = false;
   double Latitude = 0.0;
   double Longitude = 0.0;
-  std::string Sender{};           // who sent an object or item; empty for a station
   std::uint64_t HeardSerial = 0;  // the host's count of lines learnt when it was last heard
+
+  // Who sent an object or item; empty for a station.
+  std::string Sender() const { return PlacedBySender ? SourceOf(Header()) : std::string(); }
 
   std::string_view Header() const { return std::string_view(Line).substr(0, HeaderSize); }  // source>destination,path
   // With its data type character.

@@ -13,11 +13,11 @@ int TMapStations::CellOf(double world) {
   return std::clamp(static_cast<int>(std::floor(world * kGridSize)), 0, kGridSize - 1);
 }
 
-void TMapStations::Update(std::size_t index, std::string_view callsign, char symbolTable, char symbolCode,
-                          bool hasPosition, double latitude, double longitude, double now) {
+void TMapStations::Update(std::size_t index, char symbolTable, char symbolCode, bool hasPosition, double latitude,
+                          double longitude, double now) {
   if (index >= m_stations.size()) m_stations.resize(index + 1);
   TMapStation& station = m_stations[index];
-  if (station.Callsign != callsign) station.Callsign = std::string(callsign);
+  station.Heard = true;
   station.HeardAt = now;
   std::erase_if(station.HeardTimes, [now](double time) { return now - time > kTrackAgeSeconds; });
   station.HeardTimes.push_back(now);

@@ -25,12 +25,14 @@ struct TTrackPoint {
   double Time = 0;  // seconds on the caller's clock
 };
 
+// The map's part of a station of the host's list, at the same index; its name
+// is read from the list.
 struct TMapStation {
-  std::string Callsign;
   double Latitude = 0.0;   // degrees
   double Longitude = 0.0;  // degrees
   char SymbolTable = '/';
   char SymbolCode = ' ';
+  bool Heard = false;  // false: an index the map has not been told of
   bool HasPosition = false;
   // What the View menu's filters ask of it.
   bool ViaInternet = false;
@@ -57,8 +59,8 @@ class TMapStations {
 
   // The station at `index` of the host's station list was heard: its symbol and,
   // when `hasPosition`, its place. A packet without a place leaves the last one.
-  void Update(std::size_t index, std::string_view callsign, char symbolTable, char symbolCode, bool hasPosition,
-              double latitude, double longitude, double now);
+  void Update(std::size_t index, char symbolTable, char symbolCode, bool hasPosition, double latitude, double longitude,
+              double now);
   // How the station at `index` was last heard: its kind and whether through the Internet.
   // How many packets the station at `index` sent in the kTrackAgeSeconds before `now`.
   int PacketsHeard(std::size_t index, double now) const;
@@ -72,7 +74,7 @@ class TMapStations {
 
   // Null for an index never heard.
   const TMapStation* At(std::size_t index) const {
-    return index < m_stations.size() && !m_stations[index].Callsign.empty() ? &m_stations[index] : nullptr;
+    return index < m_stations.size() && m_stations[index].Heard ? &m_stations[index] : nullptr;
   }
   std::size_t Size() const { return m_stations.size(); }
   std::size_t Placed() const { return m_placed; }

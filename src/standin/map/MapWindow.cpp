@@ -231,9 +231,9 @@ void TMapWindow::SetHeardStations(const THeardStations* heard) {
 void TMapWindow::StationHeard(std::size_t index) {
   if (!m_heard || index >= m_heard->size()) return;
   const THeardStation& heard = (*m_heard)[index];
-  m_stations.Update(index, heard.Callsign, heard.SymbolTable, heard.SymbolCode, heard.HasPosition, heard.Latitude,
-                    heard.Longitude, Clock());
-  m_stations.SetHowHeard(index, KindOf(heard.SymbolTable, heard.SymbolCode, !heard.Sender.empty()),
+  m_stations.Update(index, heard.SymbolTable, heard.SymbolCode, heard.HasPosition, heard.Latitude, heard.Longitude,
+                    Clock());
+  m_stations.SetHowHeard(index, KindOf(heard.SymbolTable, heard.SymbolCode, heard.PlacedBySender),
                          HeardViaInternet(heard.Header()));
   m_labels.remove(static_cast<std::uint32_t>(index));
   // A weather station's label carries its weather: only its lines are read for it.
@@ -273,8 +273,13 @@ void TMapWindow::SetWeatherUnits(const TWeatherUnits& units) {
   update();
 }
 
-QString TMapWindow::LabelText(const TMapStation& station) const {
-  QString text = QString::fromLatin1(station.Callsign.data(), static_cast<qsizetype>(station.Callsign.size()));
+std::string_view TMapWindow::NameAt(std::size_t index) const {
+  return m_heard && index < m_heard->size() ? std::string_view((*m_heard)[index].Callsign) : std::string_view();
+}
+
+QString TMapWindow::LabelText(std::size_t index, const TMapStation& station) const {
+  const std::string_view name = NameAt(index);
+  QString text = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
   if (!station.Weather || !m_weatherUnits.Show) return text;
   const std::string weather = WeatherLabelText(*station.Weather, m_weatherUnits);
   if (!weather.empty()) text += QStringLiteral(" ") + QString::fromStdString(weather);
@@ -332,10 +337,12 @@ std::size_t TMapWindow::StationNear(QPointF pixel) const {
 }
 
 QString TMapWindow::StationTitleAt(QPointF pixel) const {
-  const TMapStation* station = m_stations.At(StationNear(pixel));
+  const std::size_t index = StationNear(pixel);
+  const TMapStation* station = m_stations.At(index);
   if (!station) return {};
-  return QString::fromLatin1(station->Callsign.data(), static_cast<qsizetype>(station->Callsign.size())) +
-         QStringLiteral(": ") + SymbolTitle(station->SymbolTable, station->SymbolCode);
+  const std::string_view name = NameAt(index);
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) + QStringLiteral(": ") +
+         SymbolTitle(station->SymbolTable, station->SymbolCode);
 }
 
 QString TMapWindow::StationReportAt(QPointF pixel) const { return ReportOf(StationNear(pixel)); }
@@ -346,7 +353,7 @@ QString TMapWindow::ReportOf(std::size_t found) const {
   const auto packet = aprs::ParsePacket(heard.Line);
   if (!packet) return QString::fromStdString(heard.Line);
   std::string report = packet->AsText(aprs::tsAll);
-  if (!heard.Sender.empty()) report.insert(0, heard.Callsign + ", sent by " + heard.Sender + "\r\n");
+  if (heard.PlacedBySender) report.insert(0, heard.Callsign + ", sent by " + heard.Sender() + "\r\n");
   return QString::fromLatin1(report.data(), static_cast<qsizetype>(report.size()))
       .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
       .trimmed();
@@ -396,8 +403,9 @@ void TMapWindow::RefreshInfo() {
   const double age = station ? std::max(0.0, now - station->HeardAt) : 0.0;
   const std::string clock =
       QDateTime::currentDateTime().addMSecs(-static_cast<qint64>(age * 1000)).toString("HH:mm:ss").toStdString();
+  const std::string sender = heard.Sender();
   const TStationFacts facts{heard.Callsign,
-                            heard.Sender,
+                            sender,
                             heard.SymbolTable,
                             heard.SymbolCode,
                             heard.HasPosition,
@@ -792,10 +800,10 @@ void TMapWindow::PaintStations(QPainter& painter) {
   // Callsigns are ASCII: their widths are summed from a table, not shaped per station.
   std::array<double, kAsciiCount> advance{};
   for (std::size_t c = 0; c < advance.size(); ++c) advance[c] = metrics.horizontalAdvance(QChar(char16_t(c)));
-  const auto labelWidth = [&](const TMapStation& station) {
-    if (station.Weather && m_weatherUnits.Show) return metrics.horizontalAdvance(LabelText(station));
+  const auto labelWidth = [&](std::size_t index, const TMapStation& station) {
+    if (station.Weather && m_weatherUnits.Show) return metrics.horizontalAdvance(LabelText(index, station));
     double sum = 0;
-    for (const char c : station.Callsign)
+    for (const char c : NameAt(index))
       sum += static_cast<unsigned char>(c) < kAsciiCount ? advance[static_cast<unsigned char>(c)]
                                                          : metrics.averageCharWidth();
     return sum;
@@ -807,7 +815,7 @@ void TMapWindow::PaintStations(QPainter& painter) {
     if (labelCount >= kMaxLabels) break;
     const TMapStation* const station = m_stations.At(drawn.Index);
     if (station == nullptr) continue;
-    const double width = labelWidth(*station);
+    const double width = labelWidth(drawn.Index, *station);
     const double top = drawn.At.Y - metrics.ascent() / 2 - 1;
     const double bottom = drawn.At.Y + metrics.ascent() / 2 + 1;
     // Right of the icon, else left of it.
@@ -822,7 +830,7 @@ void TMapWindow::PaintStations(QPainter& painter) {
     // Laid out once per station and kept: a label is drawn in many frames.
     auto label = m_labels.find(drawn.Index);
     if (label == m_labels.end()) {
-      QStaticText text(LabelText(*station));
+      QStaticText text(LabelText(drawn.Index, *station));
       text.setTextFormat(Qt::PlainText);
       text.prepare(QTransform(), font);
       label = m_labels.insert(drawn.Index, text);

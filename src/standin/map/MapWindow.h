@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -108,6 +109,8 @@ class TMapWindow : public QWidget {
   void StationHeard(std::size_t index);
   // The station at `index` left that list (a killed object); its last station took its place.
   void StationRemoved(std::size_t index);
+  // The name of the host's station at `index`; empty when the list has none there.
+  std::string_view NameAt(std::size_t index) const;
   const TMapStations& Stations() const { return m_stations; }
   // The station drawn nearest `pixel` within a click's reach, and its latest
   // packet's full text report; empty where there is none.
@@ -191,7 +194,7 @@ class TMapWindow : public QWidget {
   // The stations a frame draws, spread apart where several share one spot.
   void GatherStations();
   void FanOut();
-  QString LabelText(const TMapStation& station) const;
+  QString LabelText(std::size_t index, const TMapStation& station) const;
   void RefreshInfo();
   void PlaceInfo();
   void ShowFullReport();

@@ -31,11 +31,11 @@ std::vector<std::uint32_t> Near(const TMapStations& stations, double latitude, d
 
 TEST(MapStations, FoundByPlaceAndMovedWithTheirLines) {
   TMapStations stations;
-  stations.Update(0, "W1AAA", '/', '>', true, 49.0, -72.0, 0);
-  stations.Update(1, "W1BBB", '/', '#', true, -33.9, 151.2, 0);
-  stations.Update(2, "W1NOP", 0, 0, false, 0, 0, 0);  // heard, never placed
-  stations.Update(3, "W1DTL", '/', '-', true, 10.0, 179.95, 0);
-  stations.Update(4, "W1DTR", '/', '-', true, 10.0, -179.95, 0);
+  stations.Update(0, '/', '>', true, 49.0, -72.0, 0);
+  stations.Update(1, '/', '#', true, -33.9, 151.2, 0);
+  stations.Update(2, 0, 0, false, 0, 0, 0);  // heard, never placed
+  stations.Update(3, '/', '-', true, 10.0, 179.95, 0);
+  stations.Update(4, '/', '-', true, 10.0, -179.95, 0);
   EXPECT_EQ(stations.Placed(), 4U);
   EXPECT_EQ(Near(stations, 49.0, -72.0), (std::vector<std::uint32_t>{0}));
   EXPECT_EQ(Near(stations, -33.9, 151.2), (std::vector<std::uint32_t>{1}));
@@ -48,30 +48,30 @@ TEST(MapStations, FoundByPlaceAndMovedWithTheirLines) {
   EXPECT_EQ(InRect(stations, west.X, west.Y, west.X + 1.0 / 360, west.Y + 0.01), (std::vector<std::uint32_t>{3, 4}));
 
   // Moved: found at the new place only; a status without a place keeps the last one.
-  stations.Update(0, "W1AAA", '/', '>', true, 45.0, -93.0, 60);
+  stations.Update(0, '/', '>', true, 45.0, -93.0, 60);
   EXPECT_TRUE(Near(stations, 49.0, -72.0).empty());
   EXPECT_EQ(Near(stations, 45.0, -93.0), (std::vector<std::uint32_t>{0}));
-  stations.Update(0, "W1AAA", 0, 0, false, 0, 0, 70);
+  stations.Update(0, 0, 0, false, 0, 0, 70);
   EXPECT_EQ(Near(stations, 45.0, -93.0), (std::vector<std::uint32_t>{0}));
   EXPECT_EQ(HeardStation(stations, 0).SymbolCode, '>');
   EXPECT_EQ(stations.Placed(), 4U);
   // Leaving a shared cell keeps the other station in it.
-  stations.Update(5, "W1CCC", '/', '>', true, 45.0, -93.0, 60);
-  stations.Update(0, "W1AAA", '/', '>', true, 0.0, 0.0, 80);
+  stations.Update(5, '/', '>', true, 45.0, -93.0, 60);
+  stations.Update(0, '/', '>', true, 0.0, 0.0, 80);
   EXPECT_EQ(Near(stations, 45.0, -93.0), (std::vector<std::uint32_t>{5}));
 }
 
 TEST(MapStations, TracksKeepTheLastTenPlacesOfTheLastHour) {
   TMapStations stations;
-  for (int i = 0; i < 14; ++i) stations.Update(0, "W1MOB-9", '/', '>', true, 45.0 + i * 0.01, -93.0, i * 60.0);
+  for (int i = 0; i < 14; ++i) stations.Update(0, '/', '>', true, 45.0 + i * 0.01, -93.0, i * 60.0);
   const auto& track = HeardStation(stations, 0).Track;
   ASSERT_EQ(track.size(), TMapStations::kTrackLength);
   EXPECT_FLOAT_EQ(static_cast<float>(track.front().World.Y), static_cast<float>(WorldY((45.0 + 4 * 0.01) * 60)));
   EXPECT_DOUBLE_EQ(track.back().World.Y, HeardStation(stations, 0).World.Y);
   // The same place again is not a new point; an hour and more later the old points are gone.
-  stations.Update(0, "W1MOB-9", '/', '>', true, 45.13, -93.0, 900);
+  stations.Update(0, '/', '>', true, 45.13, -93.0, 900);
   EXPECT_EQ(HeardStation(stations, 0).Track.size(), TMapStations::kTrackLength);
-  stations.Update(0, "W1MOB-9", '/', '>', true, 45.2, -93.0, 13 * 60.0 + 3601);
+  stations.Update(0, '/', '>', true, 45.2, -93.0, 13 * 60.0 + 3601);
   EXPECT_EQ(HeardStation(stations, 0).Track.size(), 2U);
 }
 

@@ -187,7 +187,7 @@ TEST(MapWindowStations, HeardStationsAreShownByTheirLastPosition) {
   const TMapStations& stations = window.Stations();
   EXPECT_EQ(stations.Placed(), 1U);
   ASSERT_NE(stations.At(0), nullptr);
-  EXPECT_EQ(HeardStation(stations, 0).Callsign, "N0CALL-9");
+  EXPECT_EQ(window.NameAt(0), "N0CALL-9");
   EXPECT_NEAR(HeardStation(stations, 0).Latitude, 45.0, 1e-9);
   EXPECT_NEAR(HeardStation(stations, 0).Longitude, -93.0, 1e-9);
   EXPECT_FALSE(HeardStation(stations, 1).HasPosition);
@@ -199,7 +199,7 @@ TEST(MapWindowStations, HeardStationsAreShownByTheirLastPosition) {
   host->HandleLine("N0CALL-9>APRS:;MEETING  *111111z4600.00N/09400.00W-net");
   EXPECT_NEAR(HeardStation(stations, 0).Latitude, 45.5, 1e-9);
   EXPECT_EQ(HeardStation(stations, 0).SymbolCode, '>');
-  EXPECT_EQ(HeardStation(stations, 2).Callsign, "MEETING");
+  EXPECT_EQ(window.NameAt(2), "MEETING");
   EXPECT_NEAR(HeardStation(stations, 2).Latitude, 46.0, 1e-9);
   EXPECT_EQ(HeardStation(stations, 2).SymbolCode, '-');
 
@@ -216,7 +216,7 @@ TEST(MapWindowStations, HeardStationsAreShownByTheirLastPosition) {
   host->HandleLine("N0CALL-9>APRS:;MEETING  _111111z4600.00N/09400.00W-net");
   EXPECT_EQ(stations.Placed(), 1U);
   EXPECT_EQ(stations.Size(), 2U);
-  EXPECT_EQ(HeardStation(stations, 0).Callsign, "N0CALL-9");
+  EXPECT_EQ(window.NameAt(0), "N0CALL-9");
   EXPECT_TRUE(window.StationReportAt(QPointF(object.X, object.Y)).isEmpty());
 }
 
@@ -330,7 +330,7 @@ TEST_F(WindowFixture, EachKindFilterHidesExactlyItsKind) {
       {"GATE", "GATE>APRS", "!4450.00NI09330.00W&", 'I', '&', true, 44.83, -93.5},
       {"CAR-9", "CAR-9>APRS", "!4420.00N/09400.00W>", '/', '>', true, 44.33, -94.0},
       {"WX", "WX>APRS", "!4420.00N/09330.00W_", '/', '_', true, 44.33, -93.5},
-      {"OBJ", "SENDER>APRS", ";OBJ      *111111z4435.00N/09345.00W-", '/', '-', true, 44.58, -93.75, "SENDER"},
+      {"OBJ", "SENDER>APRS", ";OBJ      *111111z4435.00N/09345.00W-", '/', '-', true, 44.58, -93.75, true},
       {"HOME", "HOME>APRS,TCPIP*,qAC,T2", "!4435.00N/09415.00W-", '/', '-', true, 44.58, -94.25}};
   window.SetHeardStations(&heard);
   const auto shown = [&] {
