@@ -11,12 +11,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace standin {
 
-enum class TStationKind { Digi, IGate, Mobile, Weather, Object, Other };
+enum class TStationKind : std::uint8_t { Digi, IGate, Mobile, Weather, Object, Other };
 inline constexpr std::size_t kStationKinds = 6;
 // The kinds' words in ShowKinds=, in the order of TStationKind.
 inline constexpr std::array<std::string_view, kStationKinds> kKindWords = {"digis",   "igates",  "mobiles",

@@ -27,9 +27,10 @@ void TMapStations::Update(std::size_t index, char symbolTable, char symbolCode, 
   }
   if (!hasPosition || !std::isfinite(latitude) || !std::isfinite(longitude)) return;
   const TWorldPoint world = ToWorld(longitude * units::kMinutesPerDegree, latitude * units::kMinutesPerDegree);
-  const bool moved = !station.HasPosition || world.X != station.World.X || world.Y != station.World.Y;
-  station.Latitude = latitude;
-  station.Longitude = longitude;
+  const TWorldPoint was = station.World();
+  const bool moved = !station.HasPosition || world.X != was.X || world.Y != was.Y;
+  station.Latitude = static_cast<float>(latitude);
+  station.Longitude = static_cast<float>(longitude);
   // The track keeps the places of the last hour, a repeat of the same place once.
   std::erase_if(station.Track, [now](const TTrackPoint& point) { return now - point.Time > kTrackAgeSeconds; });
   if (moved || station.Track.empty()) {
@@ -40,7 +41,6 @@ void TMapStations::Update(std::size_t index, char symbolTable, char symbolCode, 
   }
   if (!moved) return;
   if (station.HasPosition) Unplace(station);
-  station.World = world;
   station.HasPosition = true;
   Place(static_cast<std::uint32_t>(index), station);
 }
@@ -86,10 +86,11 @@ void TMapStations::Remove(std::size_t index) {
 }
 
 void TMapStations::Place(std::uint32_t index, TMapStation& station) {
-  station.Cell = static_cast<std::uint32_t>(CellOf(station.World.Y) * kGridSize + CellOf(station.World.X));
+  const TWorldPoint world = station.World();
+  station.Cell = static_cast<std::uint32_t>(CellOf(world.Y) * kGridSize + CellOf(world.X));
   auto& cell = m_cells[station.Cell];
   station.Slot = static_cast<std::uint32_t>(cell.size());
-  cell.push_back({station.World, index});
+  cell.push_back({world, index});
   ++m_placed;
 }
 

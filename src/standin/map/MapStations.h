@@ -28,8 +28,10 @@ struct TTrackPoint {
 // The map's part of a station of the host's list, at the same index; its name
 // is read from the list.
 struct TMapStation {
-  double Latitude = 0.0;   // degrees
-  double Longitude = 0.0;  // degrees
+  // Its last place in degrees, for the distance filter: as floats, to a few
+  // tenths of a metre (the host's list keeps the place as heard).
+  float Latitude = 0.0F;
+  float Longitude = 0.0F;
   char SymbolTable = '/';
   char SymbolCode = ' ';
   bool Heard = false;  // false: an index the map has not been told of
@@ -37,8 +39,8 @@ struct TMapStation {
   // What the View menu's filters ask of it.
   bool ViaInternet = false;
   TStationKind Kind = TStationKind::Other;
-  TWorldPoint World;
-  // Where it was heard lately, oldest first, the current place last.
+  // Where it was heard lately, oldest first, the current place last: never
+  // empty once it has a place.
   std::vector<TTrackPoint> Track;
   // A weather station's last weather; null for other stations.
   std::unique_ptr<TWeatherReading> Weather;
@@ -47,6 +49,9 @@ struct TMapStation {
   std::vector<double> HeardTimes;
   std::uint32_t Cell = 0;
   std::uint32_t Slot = 0;
+
+  // Its place in world coordinates, the last of its track.
+  TWorldPoint World() const { return Track.empty() ? TWorldPoint{} : Track.back().World; }
 };
 
 class TMapStations {

@@ -172,7 +172,7 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
   m_info->OnCentre = [this] {
     const TMapStation* station = m_infoIndex ? m_stations.At(*m_infoIndex) : nullptr;
     if (!station || !station->HasPosition) return;
-    m_view.CentreOn(station->World, kMinutesAroundTheWorld);
+    m_view.CentreOn(station->World(), kMinutesAroundTheWorld);
     ViewChanged();
   };
   m_info->OnFollow = [this](bool on) {

@@ -67,7 +67,7 @@ TEST(MapStations, TracksKeepTheLastTenPlacesOfTheLastHour) {
   const auto& track = HeardStation(stations, 0).Track;
   ASSERT_EQ(track.size(), TMapStations::kTrackLength);
   EXPECT_FLOAT_EQ(static_cast<float>(track.front().World.Y), static_cast<float>(WorldY((45.0 + 4 * 0.01) * 60)));
-  EXPECT_DOUBLE_EQ(track.back().World.Y, HeardStation(stations, 0).World.Y);
+  EXPECT_DOUBLE_EQ(track.back().World.Y, HeardStation(stations, 0).World().Y);
   // The same place again is not a new point; an hour and more later the old points are gone.
   stations.Update(0, '/', '>', true, 45.13, -93.0, 900);
   EXPECT_EQ(HeardStation(stations, 0).Track.size(), TMapStations::kTrackLength);
