@@ -77,8 +77,9 @@ class TPacketCache {
   // Starts fetching the index slot `packet`'s station will be looked up in, so
   // that a caller who hands the packet over a little later (through an event
   // queue, say) finds the slot in the processor's caches instead of waiting
-  // for memory. With packets announced two or more ahead of their handing
-  // over, each announcement also fetches the record of the one before it.
+  // for memory. Each announcement also fetches the record of the station
+  // announced kAnnouncedKept announcements before it, whose slot has arrived
+  // by then: for callers who announce packets further ahead than that.
   // Changes nothing the caller can see.
   void Prefetch(const TAprsPacket& packet) const;
 

@@ -277,9 +277,13 @@ std::string_view TMapWindow::NameAt(std::size_t index) const {
   return m_heard && index < m_heard->size() ? std::string_view((*m_heard)[index].Callsign) : std::string_view();
 }
 
-QString TMapWindow::LabelText(std::size_t index, const TMapStation& station) const {
+QString TMapWindow::NameTextAt(std::size_t index) const {
   const std::string_view name = NameAt(index);
-  QString text = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QString TMapWindow::LabelText(std::size_t index, const TMapStation& station) const {
+  QString text = NameTextAt(index);
   if (!station.Weather || !m_weatherUnits.Show) return text;
   const std::string weather = WeatherLabelText(*station.Weather, m_weatherUnits);
   if (!weather.empty()) text += QStringLiteral(" ") + QString::fromStdString(weather);
@@ -340,9 +344,7 @@ QString TMapWindow::StationTitleAt(QPointF pixel) const {
   const std::size_t index = StationNear(pixel);
   const TMapStation* station = m_stations.At(index);
   if (!station) return {};
-  const std::string_view name = NameAt(index);
-  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) + QStringLiteral(": ") +
-         SymbolTitle(station->SymbolTable, station->SymbolCode);
+  return NameTextAt(index) + QStringLiteral(": ") + SymbolTitle(station->SymbolTable, station->SymbolCode);
 }
 
 QString TMapWindow::StationReportAt(QPointF pixel) const { return ReportOf(StationNear(pixel)); }

@@ -194,6 +194,7 @@ class TMapWindow : public QWidget {
   // The stations a frame draws, spread apart where several share one spot.
   void GatherStations();
   void FanOut();
+  QString NameTextAt(std::size_t index) const;
   QString LabelText(std::size_t index, const TMapStation& station) const;
   void RefreshInfo();
   void PlaceInfo();
