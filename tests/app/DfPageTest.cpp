@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,9 +63,12 @@ class DfPageTest : public ::testing::Test {
     QCoreApplication::sendPostedEvents(form.get());
   }
   QTableWidget& Groups() const { return *Child<QTableWidget>(*form, "lvDfGroups"); }
-  QTableWidget& Reports() const { return *Child<QTableWidget>(*form, "lvDfReports"); }
+  QAbstractItemModel& Reports() const { return *Child<QTableView>(*form, "lvDfReports")->model(); }
   QString Cell(const QTableWidget& t, int row, int column) const {
     return t.item(row, column) ? t.item(row, column)->text() : QString();
+  }
+  QString Cell(const QAbstractItemModel& m, int row, int column) const {
+    return m.index(row, column).data().toString();
   }
   void SetWindow(const QString& minutes) {
     QLineEdit* edit = Child<QLineEdit>(*form, "edDfWindow");

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/pages/DfPage.h"
 
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -9,12 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTableView>
 #include <QTableWidget>
-#include <QTimeZone>
 #include <QVBoxLayout>
 #include <cmath>
 #include <stdexcept>
 
+#include "app/models/DfReportModel.h"
 #include "aprs/APRSParser.h"
 #include "stations/DfDraw.h"
 #include "stations/DfOverlay.h"
@@ -24,12 +24,7 @@ namespace tarvik {
 
 namespace {
 
-// Residuals show two decimals: anything smaller is 0.00, never -0.00.
-constexpr double kResidualShown = 0.005;
 constexpr int kMaxWindowMinutes = 7 * 24 * 60;
-constexpr double kSecondsPerDay = 86400.0;
-// TDateTime counts days from 1899-12-30; Qt's epoch is 1970-01-01.
-constexpr double kUnixEpochDays = 25569.0;
 
 QString Hemisphere(double value, char positive, char negative, int degreeWidth) {
   const double magnitude = std::fabs(value);
@@ -49,22 +44,10 @@ QString FrequencyText(const std::string& frequency) {
   return frequency.empty() ? QStringLiteral("(none given)") : QString::fromStdString(frequency) + " MHz";
 }
 
-QString TimeText(aprs::TDateTime time) {
-  const auto ms = static_cast<qint64>(std::llround((time - kUnixEpochDays) * kSecondsPerDay * 1000.0));
-  return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()).toString(QStringLiteral("dd HH:mm:ss"));
-}
-
-QString Reading(const TDfReport& r) {
-  if (r.Kind == TDfKind::Bearing)
-    return QStringLiteral("bearing %1° Q%2 N%3 R%4").arg(r.Bearing).arg(r.Quality).arg(r.Hits).arg(r.RangeDigit);
-  if (r.NotHeard()) return QStringLiteral("omni, not heard");
-  return QStringLiteral("omni S%1, %2 mi").arg(r.Strength).arg(r.RangeMiles, 0, 'f', 1);
-}
-
-QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& headers) {
-  auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
+// One row selected at a time, read only, without row numbers.
+template <class TTable>
+TTable* MakeTable(TTable* table, const char* name) {
   table->setObjectName(QString::fromLatin1(name));
-  table->setHorizontalHeaderLabels(headers);
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setSelectionMode(QAbstractItemView::SingleSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -94,8 +77,10 @@ TDfPage::TDfPage(const TPageContext& context, TExportPathAsker askExportPath, TC
   setObjectName(QStringLiteral("tsDirectionFinding"));
   auto* layout = new QVBoxLayout(this);
 
-  lvDfGroups = MakeTable(this, "lvDfGroups",
-                         {"Frequency", "Fix", "Locator", "Reports", "50% region", "95% region", "95% ellipse"});
+  const QStringList groupHeaders = {"Frequency",  "Fix",        "Locator",    "Reports",
+                                    "50% region", "95% region", "95% ellipse"};
+  lvDfGroups = MakeTable(new QTableWidget(0, static_cast<int>(groupHeaders.size()), this), "lvDfGroups");
+  lvDfGroups->setHorizontalHeaderLabels(groupHeaders);
   layout->addWidget(lvDfGroups, 2);
 
   auto* controls = new QHBoxLayout();
@@ -123,7 +108,9 @@ TDfPage::TDfPage(const TPageContext& context, TExportPathAsker askExportPath, TC
   controls->addWidget(edDfWindow);
   layout->addLayout(controls);
 
-  lvDfReports = MakeTable(this, "lvDfReports", {"Station", "Time (UTC)", "Report", "Residual (σ)", "Note"});
+  m_reports = new TDfReportModel(this);
+  lvDfReports = MakeTable(new QTableView(this), "lvDfReports");
+  lvDfReports->setModel(m_reports);
   layout->addWidget(lvDfReports, 3);
   lblDfWarnings = new QLabel(this);
   lblDfWarnings->setObjectName(QStringLiteral("lblDfWarnings"));
@@ -201,28 +188,11 @@ void TDfPage::RefreshHunt() {
 }
 
 void TDfPage::ShowReports() {
-  lvDfReports->setRowCount(0);
   lblDfWarnings->clear();
   const TDfFix* fix = SelectedFix();
+  m_reports->SetRows(fix != nullptr ? DfReportRows(fix, m_store.Df().Group(fix->Frequency))
+                                    : std::vector<TDfReportRow>());
   if (fix == nullptr) return;
-  int row = 0;
-  for (const TDfUsed& used : fix->Used) {
-    lvDfReports->insertRow(row);
-    SetRow(*lvDfReports, row,
-           {QString::fromStdString(used.Report.Station), TimeText(used.Report.Time), Reading(used.Report),
-            QStringLiteral("%1").arg(std::fabs(used.Residual) < kResidualShown ? 0.0 : used.Residual, 0, 'f', 2),
-            used.Flagged ? QStringLiteral("beyond %1 σ").arg(kDfFlagSigmas, 0, 'f', 0) : QString()});
-    ++row;
-  }
-  if (const TDfGroup* group = m_store.Df().Group(fix->Frequency)) {
-    for (const TDfRejected& rejected : group->Rejected) {
-      lvDfReports->insertRow(row);
-      SetRow(*lvDfReports, row,
-             {QString::fromStdString(rejected.Report.Station), TimeText(rejected.Report.Time), Reading(rejected.Report),
-              QStringLiteral("-"), QStringLiteral("not used: ") + QString::fromStdString(rejected.Reason)});
-      ++row;
-    }
-  }
   lvDfReports->resizeColumnsToContents();
   QStringList warnings;
   for (const std::string& w : fix->Warnings) warnings << QString::fromStdString(w);

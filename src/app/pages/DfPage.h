@@ -20,11 +20,13 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 
 namespace tarvik {
 
 struct TDfFix;
+class TDfReportModel;
 
 // "44° 58.800' N, 93° 16.200' W".
 QString DfPositionText(double lat, double lon);
@@ -47,7 +49,7 @@ class TDfPage : public QWidget {
 
   // ---- Controls -----------------------------------------------------------
   QTableWidget* lvDfGroups = nullptr;
-  QTableWidget* lvDfReports = nullptr;
+  QTableView* lvDfReports = nullptr;
   QLabel* lblDfWarnings = nullptr;
   QLineEdit* edDfWindow = nullptr;
   QPushButton* btnCopyFix = nullptr;
@@ -68,6 +70,7 @@ class TDfPage : public QWidget {
   TPageLog m_log;
   TExportPathAsker m_askExportPath;
   TClipboardWriter m_clipboard;
+  TDfReportModel* m_reports = nullptr;  // lvDfReports' rows
 };
 
 }  // namespace tarvik
