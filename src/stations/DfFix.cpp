@@ -427,6 +427,7 @@ bool TDfFix::InRegion(double lat, double lon, int level) const {
 TDfFix ComputeDfFix(const std::vector<TDfReport>& reports, const std::string& frequency) {
   TDfFix fix;
   fix.Frequency = frequency;
+  fix.Used.reserve(reports.size());
   for (const TDfReport& r : reports) fix.Used.push_back({r, 0.0, false});
   if (reports.empty()) {
     fix.Warnings.emplace_back("no fix: no reports");

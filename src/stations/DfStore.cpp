@@ -62,10 +62,23 @@ std::vector<std::string> TDfStore::Frequencies() const {
 std::vector<TDfReport> TDfStore::InWindow(std::string_view frequency, aprs::TDateTime now) const {
   std::vector<TDfReport> out;
   if (const TDfGroup* group = Group(frequency)) {
+    out.reserve(group->Reports.size());
     for (const TDfReport& r : group->Reports)
       if (Inside(r, now, m_windowMinutes)) out.push_back(r);
   }
   return out;
+}
+
+std::pair<std::size_t, double> TDfStore::WindowSummary(std::string_view frequency, aprs::TDateTime now) const {
+  std::pair<std::size_t, double> summary{0, 0.0};
+  if (const TDfGroup* group = Group(frequency)) {
+    for (const TDfReport& r : group->Reports)
+      if (Inside(r, now, m_windowMinutes)) {
+        ++summary.first;
+        summary.second += r.Time;
+      }
+  }
+  return summary;
 }
 
 std::vector<TDfReport> TDfStore::Trail(std::string_view frequency, std::string_view station,

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "aprs/APRSData.h"
@@ -53,6 +54,9 @@ class TDfStore {
   // The group's usable reports with times inside the window that ends at
   // `now`: not older than the window and not later than `now`.
   std::vector<TDfReport> InWindow(std::string_view frequency, aprs::TDateTime now) const;
+  // How many reports InWindow would give, and the sum of their times: what
+  // tells whether a fix made from them is still up to date, without a copy.
+  std::pair<std::size_t, double> WindowSummary(std::string_view frequency, aprs::TDateTime now) const;
 
   // One station's reports in the window, oldest first: its trail.
   std::vector<TDfReport> Trail(std::string_view frequency, std::string_view station, aprs::TDateTime now) const;

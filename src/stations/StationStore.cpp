@@ -92,18 +92,18 @@ bool TStationStore::UpdateDfFixes(aprs::TDateTime now) {
   bool changed = false;
   for (const std::string& frequency : m_df.Frequencies()) {
     const TDfGroup* group = m_df.Group(frequency);
-    const std::vector<TDfReport> reports = m_df.InWindow(frequency, now);
-    if (reports.empty() && (group == nullptr || group->Rejected.empty())) {
+    const std::pair<std::size_t, double> inputs = m_df.WindowSummary(frequency, now);
+    if (inputs.first == 0 && (group == nullptr || group->Rejected.empty())) {
       changed = m_dfFixes.erase(frequency) > 0 || changed;
       m_dfInputs.erase(frequency);
       continue;
     }
-    double timeSum = 0.0;
-    for (const TDfReport& report : reports) timeSum += report.Time;
-    const std::pair<std::size_t, double> inputs{reports.size(), timeSum};
     const auto last = m_dfInputs.find(frequency);
     if (!m_dfDue.contains(frequency) && last != m_dfInputs.end() && last->second == inputs) continue;
-    m_dfFixes[frequency] = ComputeDfFix(reports, frequency);
+    // The old fix goes first: a hunt of thousands of reports need not be held twice.
+    TDfFix& fix = m_dfFixes[frequency];
+    fix = {};
+    fix = ComputeDfFix(m_df.InWindow(frequency, now), frequency);
     m_dfInputs[frequency] = inputs;
     changed = true;
   }
