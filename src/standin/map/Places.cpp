@@ -17,11 +17,12 @@ constexpr std::uint32_t kVersion = 1;
 constexpr double kUnitsPerDegree = 1000.0;
 constexpr std::int64_t kMaxLongitudeUnits = std::int64_t{180} * 1000;
 constexpr std::int64_t kMaxLatitudeUnits = std::int64_t{90} * 1000;
-constexpr std::uint64_t kMaxNameBytes = 200;
 constexpr std::size_t kMinPlaceBytes = 5;  // four one-byte varints and a one-byte name
 constexpr std::uintmax_t kMaxFileBytes = 32U << 20;
 
-bool ReadPlace(TByteReader& in, TPlaces& places, std::string& error) {
+// The next place of `in` into `place`, its name into `name` (a view into the
+// file); `previous` is the place before it, for the order, or null.
+bool ReadPlace(TByteReader& in, const TPlace* previous, TPlace& place, std::string_view& name, std::string& error) {
   std::int64_t x = 0;
   std::int64_t y = 0;
   std::uint64_t population = 0;
@@ -31,18 +32,14 @@ bool ReadPlace(TByteReader& in, TPlaces& places, std::string& error) {
   if (x < -kMaxLongitudeUnits || x > kMaxLongitudeUnits || y < -kMaxLatitudeUnits || y > kMaxLatitudeUnits)
     return error = "a place out of range", false;
   if (population > std::numeric_limits<std::uint32_t>::max()) return error = "a population out of range", false;
-  if (!places.Items.empty() && population > places.Items.back().Population) return error = "places out of order", false;
-  if (nameSize == 0 || nameSize > kMaxNameBytes) return error = "a name of a bad length", false;
-  const std::string_view name = in.Take(static_cast<std::size_t>(nameSize));
+  if (previous != nullptr && population > previous->Population) return error = "places out of order", false;
+  if (nameSize == 0 || nameSize > kMaxPlaceNameBytes) return error = "a name of a bad length", false;
+  name = in.Take(static_cast<std::size_t>(nameSize));
   if (name.size() != nameSize) return error = "a name cut short", false;
-  TPlace place;
   place.X = static_cast<float>(WorldX(static_cast<double>(x) / kUnitsPerDegree * units::kMinutesPerDegree));
   place.Y = WorldYOfThousandths(y);
   place.Population = static_cast<std::uint32_t>(population);
-  place.NameStart = static_cast<std::uint32_t>(places.Names.size());
-  place.NameSize = static_cast<std::uint32_t>(name.size());
-  places.Names.append(name);
-  places.Items.push_back(place);
+  place.NameSize = static_cast<std::uint32_t>(nameSize);
   return true;
 }
 
@@ -56,12 +53,29 @@ bool ParsePlaces(std::string_view bytes, TPlaces& places, std::string& error) {
   std::uint32_t count = 0;
   if (!in.Fixed(version, 2) || version != kVersion) return error = "an unknown places version", false;
   if (!in.Count(count, kMinPlaceBytes)) return error = "more places than the file holds", false;
+  // Read twice: once to check the file and size the names, once to keep them.
+  const TByteReader first = in;
+  std::size_t nameBytes = 0;
+  TPlace place;
+  TPlace previous;
+  std::string_view name;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (!ReadPlace(in, i > 0 ? &previous : nullptr, place, name, error)) return false;
+    previous = place;
+    nameBytes += name.size();
+  }
+  if (in.Left() != 0) return error = "data after the last place", false;
+  if (nameBytes > kMaxNameStart) return error = "too many bytes of names", false;
   TPlaces parsed;
   parsed.Items.reserve(count);
-  parsed.Names.reserve(in.Left());
-  for (std::uint32_t i = 0; i < count; ++i)
-    if (!ReadPlace(in, parsed, error)) return false;
-  if (in.Left() != 0) return error = "data after the last place", false;
+  parsed.Names.reserve(nameBytes);
+  in = first;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (!ReadPlace(in, nullptr, place, name, error)) return false;  // read once already: cannot fail
+    place.NameStart = static_cast<std::uint32_t>(parsed.Names.size());
+    parsed.Names.append(name);
+    parsed.Items.push_back(place);
+  }
   places = std::move(parsed);
   return true;
 }

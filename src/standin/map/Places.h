@@ -5,6 +5,7 @@
 // whole with a reason.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,12 +13,16 @@
 
 namespace standin {
 
+inline constexpr std::size_t kMaxPlaceNameBytes = 200;
+// Names of all places together stay below this, so that a place is 16 bytes.
+inline constexpr std::size_t kMaxNameStart = (std::size_t{1} << 24) - 1;
+
 struct TPlace {
   float X = 0;  // world coordinates of Web Mercator (see MapProjection.h)
   float Y = 0;
   std::uint32_t Population = 0;
-  std::uint32_t NameStart = 0;  // into TPlaces::Names
-  std::uint32_t NameSize = 0;
+  std::uint32_t NameStart : 24 = 0;  // into TPlaces::Names
+  std::uint32_t NameSize : 8 = 0;    // at most kMaxPlaceNameBytes
 };
 
 struct TPlaces {

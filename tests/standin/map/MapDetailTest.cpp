@@ -83,6 +83,12 @@ TEST(Places, RejectsEveryDamagedFile) {
   unordered.Fixed(2);
   unordered.Place(0, 0, 10, "Small");
   unordered.Place(0, 0, 20, "Larger");
+  // A place keeps where its name starts in 24 bits.
+  TPlacesWriter tooManyNames;
+  const std::string longName(kMaxPlaceNameBytes, 'x');
+  const std::uint32_t manyPlaces = kMaxNameStart / kMaxPlaceNameBytes + 1;
+  tooManyNames.Fixed(manyPlaces);
+  for (std::uint32_t i = 0; i < manyPlaces; ++i) tooManyNames.Place(0, 0, 1, longName);
   // clang-format off
   const std::vector<std::pair<std::string, std::string>> damaged = {
       {patched(0, "TVBM"),                                 "not a places file"},
@@ -95,6 +101,7 @@ TEST(Places, RejectsEveryDamagedFile) {
       {patched(19, "\x7F"),                                "a name cut short"},
       {unordered.Bytes,                                    "places out of order"},
       {good + '\0',                                        "data after the last place"},
+      {tooManyNames.Bytes,                                 "too many bytes of names"},
   };
   // clang-format on
   for (const auto& [bytes, reason] : damaged) {
