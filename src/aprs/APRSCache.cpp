@@ -118,6 +118,16 @@ bool TPacketCache::UpdateParsed(const TAprsPacket& packet) {
   return true;
 }
 
+bool TPacketCache::UpdateListed(const TAprsPacket& packet, const TStationListEntry& entry) {
+  if (IsKill(packet)) return RemoveStation(packet);
+  TStationRecordPtr record = TStationRecord::OfStationList(packet, entry);
+  if (!record) return Update(std::make_unique<TAprsPacket>(packet));
+  const int position = Lookup(packet.StationName());
+  if (position < 0) return AddRecord(std::move(record));
+  ReplaceAt(static_cast<std::size_t>(position), std::move(record));
+  return true;
+}
+
 void TPacketCache::Prefetch(const TAprsPacket& packet) const {
   if (m_indexStale) return;  // the look-up will rebuild the index first
   // The slot of the packet announced kAnnouncedKept announcements ago has had

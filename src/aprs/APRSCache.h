@@ -74,6 +74,9 @@ class TPacketCache {
   // time, handed over by the caller who keeps it: the cache keeps the line and
   // the values its readers use, not the packet.
   bool UpdateParsed(const TAprsPacket& packet);
+  // Update for a packet decoded from an entry of the host's station list
+  // (DecodeStationListEntry): the cache keeps the entry, not the packet.
+  bool UpdateListed(const TAprsPacket& packet, const TStationListEntry& entry);
   // Starts fetching the index slot `packet`'s station will be looked up in, so
   // that a caller who hands the packet over a little later (through an event
   // queue, say) finds the slot in the processor's caches instead of waiting

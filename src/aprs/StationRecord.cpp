@@ -40,6 +40,14 @@ class TPinnedPhgSetting {
 // a little longer than its last, usually fits the memory it has.
 constexpr std::size_t kAllocationStep = 32;
 
+// The bytes of a record's texts, which its ends count in 32 bits.
+std::size_t BytesOf(const std::array<std::string_view, TStationRecord::kTextCount>& texts) {
+  std::size_t bytes = 0;
+  for (const std::string_view text : texts) bytes += text.size();
+  if (bytes > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("The packet is too long to cache");
+  return bytes;
+}
+
 }  // namespace
 
 void TStationRecordFree::operator()(TStationRecord* record) const noexcept {
@@ -47,12 +55,7 @@ void TStationRecordFree::operator()(TStationRecord* record) const noexcept {
   ::operator delete(static_cast<void*>(record));
 }
 
-std::size_t TStationRecord::TextBytes(const TAprsPacket& packet) {
-  std::size_t bytes = 0;
-  for (const std::string_view text : TextsOf(packet)) bytes += text.size();
-  if (bytes > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("The packet is too long to cache");
-  return bytes;
-}
+std::size_t TStationRecord::TextBytes(const TAprsPacket& packet) { return BytesOf(TextsOf(packet)); }
 
 TStationRecordPtr TStationRecord::Allocate(std::size_t textBytes) {
   const std::size_t total =
@@ -78,6 +81,23 @@ TStationRecordPtr TStationRecord::OfParsed(const TAprsPacket& packet, TStationRe
 void TStationRecord::Rewrite(const TAprsPacket& packet) {
   SetValues(packet);
   SetTexts(TextsOf(packet));
+}
+
+TStationRecordPtr TStationRecord::OfStationList(const TAprsPacket& packet, const TStationListEntry& entry) {
+  if (entry.Header.size() > kMostListedHeaderBytes) return {};
+  std::array<std::string_view, kTextCount> texts = TextsOf(packet);
+  std::string line;
+  line.reserve(entry.Header.size() + entry.InfoField.size());
+  line.append(entry.Header).append(entry.InfoField);
+  texts[txLine] = line;
+  TStationRecordPtr record = Allocate(BytesOf(texts));
+  record->SetValues(packet);
+  record->SetTexts(texts);
+  record->m_flags = static_cast<std::uint16_t>(record->m_flags | fListed);
+  record->m_listedSymbolTable = entry.SymbolTable;
+  record->m_listedSymbolCode = entry.SymbolCode;
+  record->m_listedHeaderSize = static_cast<std::uint8_t>(entry.Header.size());
+  return record;
 }
 
 TStationRecordPtr TStationRecord::OfPacket(std::unique_ptr<TAprsPacket> packet) {
@@ -143,7 +163,7 @@ std::string_view TStationRecord::Text(TText which) const {
 const TAprsPacket* TStationRecord::Brief(TAprsPacket& scratch) const {
   if (m_packet) return m_packet.get();
   TAprsPacket& p = scratch;
-  p.RawPacket = Text(txLine);
+  p.RawPacket = Has(fListed) ? kStationListRawPacket : Text(txLine);
   p.Source.Callsign = Text(txCallsign);
   p.Source.Call = Text(txCall);
   p.AprsObject.Name = Text(txObjectName);
@@ -190,9 +210,22 @@ const TAprsPacket* TStationRecord::Brief(TAprsPacket& scratch) const {
 
 const TAprsPacket* TStationRecord::Whole(TAprsPacket& scratch) const {
   if (m_packet) return m_packet.get();
+  const TPinnedPhgSetting phg(Has(fRelaxedPhg));
+  if (Has(fListed)) {
+    const std::string_view line = Text(txLine);
+    TStationListEntry entry;
+    entry.Callsign = Text(txCallsign);
+    entry.SymbolTable = m_listedSymbolTable;
+    entry.SymbolCode = m_listedSymbolCode;
+    entry.Header = line.substr(0, m_listedHeaderSize);
+    entry.InfoField = line.substr(m_listedHeaderSize);
+    entry.Read = m_received;
+    scratch = TAprsPacket();
+    DecodeStationListEntry(entry, scratch);
+    return &scratch;
+  }
   TParseOptions options;
   options.Received = m_received;
-  const TPinnedPhgSetting phg(Has(fRelaxedPhg));
   // The line parsed once; it parses again. Should it not, the values are all there is.
   if (!ParsePacketInto(Text(txLine), scratch, options)) return Brief(scratch);
   return &scratch;

@@ -6,8 +6,10 @@
 // A record made from a packet that the parser made from its RawPacket keeps
 // no packet: whoever needs the whole of it gets the line parsed again, with
 // the clock pinned to the time it was received, which gives the packet back
-// as it was. A record of any other packet (read from the host's station list,
-// built by hand) keeps the packet itself beside its values.
+// as it was. A record of a packet read from the host's station list keeps the
+// entry's header and information field in place of the line, and decodes the
+// entry again in the same way. A record of any other packet (built by hand)
+// keeps the packet itself beside its values.
 #pragma once
 
 #include <array>
@@ -17,6 +19,7 @@
 #include <string_view>
 
 #include "aprs/APRSData.h"
+#include "aprs/StationListEntry.h"
 
 namespace aprs {
 
@@ -47,8 +50,12 @@ class TStationRecord {
   // Received time. Reuses the memory of `reuse` when its buffer holds the
   // texts; whatever `reuse` kept is then let go (see TakePacket).
   static TStationRecordPtr OfParsed(const TAprsPacket& packet, TStationRecordPtr reuse = {});
+  // The record of `packet`, decoded from `entry`; nothing when the entry's
+  // header is too long for a record to keep (kMostListedHeaderBytes).
+  static TStationRecordPtr OfStationList(const TAprsPacket& packet, const TStationListEntry& entry);
   // The record of any packet, keeping the packet whole.
   static TStationRecordPtr OfPacket(std::unique_ptr<TAprsPacket> packet);
+  static constexpr std::size_t kMostListedHeaderBytes = 255;
 
   // The bytes of the texts of `packet`, which a record's buffer must hold.
   static std::size_t TextBytes(const TAprsPacket& packet);
@@ -107,6 +114,7 @@ class TStationRecord {
     fObjectActive = 1U << 9U,
     fIsValid = 1U << 10U,
     fRelaxedPhg = 1U << 11U,  // the PHG setting the line was parsed with
+    fListed = 1U << 12U,      // read from the host's station list: txLine is its header and information field
   };
   bool Has(TFlag flag) const { return (m_flags & flag) != 0; }
 
@@ -131,6 +139,10 @@ class TStationRecord {
   TAprsDataType m_dataType = TAprsDataType::dtUnknown;
   char m_symbolTable = 0;
   char m_symbolCode = 0;
+  // A listed station's symbol as the list gave it, and the bytes of its header.
+  char m_listedSymbolTable = 0;
+  char m_listedSymbolCode = 0;
+  std::uint8_t m_listedHeaderSize = 0;
 };
 
 }  // namespace aprs

@@ -115,44 +115,32 @@ std::string StationEntryCallsign(std::string_view entry) {
   return std::string(call);
 }
 
-void ApplyStationHeader(std::string_view headerIn, aprs::TAprsPacket& packet) {
-  const std::string header = text::Upper(headerIn);
-  const std::size_t gt = header.find('>');
-  if (gt == std::string::npos) return;
-  std::string rest = header.substr(gt + 1);
-  packet.DestCallsign = text::Upper(aprs::NextToken(rest, ", <>:"));
-  aprs::SetPathFlags(rest, packet);
-}
-
 namespace {
 
-std::unique_ptr<aprs::TAprsPacket> ReadOneStation(host::TclsOxb& oxb, host::TclsStationInfo& stationInfo,
-                                                  const std::string& callsign) {
+// Reads one station of the list and hands it to `sink` when the cache takes it.
+void ReadOneStation(host::TclsOxb& oxb, host::TclsStationInfo& stationInfo, const std::string& callsign,
+                    const TStationListSink& sink) {
   stationInfo.SetCallsign(host::WidenText(callsign));
   oxb.GetStationInfo(stationInfo.DefaultInterface());
 
-  auto packet = std::make_unique<aprs::TAprsPacket>();
-  packet->RawPacket = std::string(kStationListRawPacket);
-  packet->TimeStamp = aprs::NowUtc();
-  packet->TimeStampValid = true;
-  packet->Received = packet->TimeStamp;
-  packet->Source = aprs::SplitCallsign(text::Trim(host::NarrowText(stationInfo.GetCallsign())));
-
+  const std::string listed = host::NarrowText(stationInfo.GetCallsign());
   const std::string symbolCode = host::NarrowText(stationInfo.GetSymbolCode());
   const std::string symbolTable = host::NarrowText(stationInfo.GetSymbolTable());
   if (symbolCode.empty()) throw std::runtime_error("No symbol code for " + callsign);
   if (symbolTable.empty()) throw std::runtime_error("No symbol table for " + callsign);
-  packet->SymbolCode = symbolCode.front();
-  packet->SymbolTable = symbolTable.front();
-
-  ApplyStationHeader(host::NarrowText(stationInfo.GetHeader()), *packet);
-
+  const std::string header = host::NarrowText(stationInfo.GetHeader());
   const std::string info = host::NarrowText(stationInfo.GetInfoField());
-  packet->DataType = aprs::DataTypeOf(info);
-  packet->InfoField = info.empty() ? std::string() : info.substr(1);
-  aprs::DecodeInfoField(*packet);
-  packet->IsValid = packet->DataType != aprs::TAprsDataType::dtUnknown;
-  return packet;
+
+  aprs::TStationListEntry entry;
+  entry.Callsign = text::Trim(listed);
+  entry.SymbolTable = symbolTable.front();
+  entry.SymbolCode = symbolCode.front();
+  entry.Header = header;
+  entry.InfoField = info;
+  entry.Read = aprs::NowUtc();
+  aprs::TAprsPacket packet;
+  aprs::DecodeStationListEntry(entry, packet);
+  if (packet.IsValid && sink.Accept(packet)) sink.Store(packet, entry);
 }
 
 }  // namespace
@@ -164,8 +152,7 @@ void ReadStationInfo(host::TclsOxb& oxb, host::TclsStationInfo& stationInfo, con
       auto index = static_cast<std::int16_t>(i);
       const std::string callsign = StationEntryCallsign(host::NarrowText(oxb.GetStationEntry(index)));
       if (callsign.empty()) continue;
-      auto packet = ReadOneStation(oxb, stationInfo, callsign);
-      if (packet->IsValid && sink.Accept(*packet)) sink.Store(std::move(packet));
+      ReadOneStation(oxb, stationInfo, callsign, sink);
     } catch (const std::exception& e) {
       sink.Log(ProblemIn("ReadStationInfo", e.what()));
     } catch (...) {

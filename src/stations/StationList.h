@@ -19,6 +19,7 @@
 
 #include "aprs/APRSCache.h"
 #include "aprs/APRSData.h"
+#include "aprs/StationListEntry.h"
 #include "text/Colors.h"
 
 namespace host {
@@ -117,19 +118,17 @@ int BlinkRangeCircle(const TLocateActions& actions);
 
 // ---- Loading the host's station list ---------------------------------------
 
-inline constexpr std::string_view kStationListRawPacket = "From Oxbel's Station List";
-
 // The callsign in a host station-list entry: characters 2 to 10, trimmed, one
 // trailing "*" dropped. Empty when there is none.
 std::string StationEntryCallsign(std::string_view entry);
 
-// Fills the path flags and destination from the host's "source>destination,path" header.
-void ApplyStationHeader(std::string_view header, aprs::TAprsPacket& packet);
+using aprs::ApplyStationHeader;
 
 struct TStationListSink {
-  std::function<bool(const aprs::TAprsPacket&)> Accept;           // the cache acceptance test
-  std::function<void(std::unique_ptr<aprs::TAprsPacket>)> Store;  // the cache's Update
-  std::function<void(const std::string&)> Log;                    // the packet log
+  std::function<bool(const aprs::TAprsPacket&)> Accept;  // the cache acceptance test
+  // The cache's update with the packet and the entry it was decoded from.
+  std::function<void(const aprs::TAprsPacket&, const aprs::TStationListEntry&)> Store;
+  std::function<void(const std::string&)> Log;  // the packet log
 };
 
 // Reads every station of the host's own station list into the cache. An error

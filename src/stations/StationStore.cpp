@@ -47,8 +47,8 @@ void TStationStore::ReadHostList(host::TclsOxb& oxb, host::TclsStationInfo& stat
   TStationListSink sink;
   sink.Accept = [](const aprs::TAprsPacket& packet) { return AcceptPacket(packet); };
   // The cache may go while a station is read; the station then goes with the packet.
-  sink.Store = [this](std::unique_ptr<aprs::TAprsPacket> packet) {
-    if (m_cache) m_cache->Update(std::move(packet));
+  sink.Store = [this](const aprs::TAprsPacket& packet, const aprs::TStationListEntry& entry) {
+    if (m_cache) m_cache->UpdateListed(packet, entry);
   };
   sink.Log = log;
   ReadStationInfo(oxb, stationInfo, sink);

@@ -11,6 +11,7 @@
 
 #include "aprs/APRSCache.h"
 #include "aprs/APRSParser.h"
+#include "aprs/StationListEntry.h"
 #include "aprs/StationRecord.h"
 #include "tests/support/ParserGuards.h"
 
@@ -85,6 +86,44 @@ TEST(StationRecord, TheLineParsedAgainGivesThePacketAsItWasReceived) {
     }
   }
   EXPECT_GT(checked, 500);
+}
+
+// The same lines as entries of the host's station list, header and information field apart.
+TEST(StationRecord, AListedStationDecodedAgainGivesThePacketAsItWasRead) {
+  int checked = 0;
+  for (const std::string& line : FeedLines()) {
+    const std::size_t colon = line.find(':');
+    const std::size_t gt = line.find('>');
+    if (colon == std::string::npos || gt > colon) continue;
+    TStationListEntry entry{
+        std::string_view(line).substr(0, gt),     '/',       '-', std::string_view(line).substr(0, colon),
+        std::string_view(line).substr(colon + 1), kPinnedNow};
+    TAprsPacket read;
+    TStationRecordPtr record;
+    {
+      const RelaxedPhgSetting phg(true);
+      DecodeStationListEntry(entry, read);
+      record = TStationRecord::OfStationList(read, entry);
+    }
+    ASSERT_TRUE(record) << line;
+    const PinnedClock later(kPinnedNow + 3.5);
+    const RelaxedPhgSetting other(false);
+    TAprsPacket scratch;
+    EXPECT_EQ(record->Whole(scratch)->AsText(tsAll), read.AsText(tsAll)) << line;
+    TAprsPacket brief;
+    EXPECT_EQ(record->Brief(brief)->RawPacket, kStationListRawPacket) << line;
+    EXPECT_EQ(record->Name(), read.StationName()) << line;
+    ++checked;
+  }
+  EXPECT_GT(checked, 250);
+  TAprsPacket read;
+  const std::string longHeader = "TV1LONG>APRS," + std::string(TStationRecord::kMostListedHeaderBytes, 'W');
+  const TStationListEntry entry{"TV1LONG", '/', '-', longHeader, ">status", kPinnedNow};
+  DecodeStationListEntry(entry, read);
+  EXPECT_FALSE(TStationRecord::OfStationList(read, entry)) << "a header too long for the record";
+  TPacketCache cache;
+  EXPECT_TRUE(cache.UpdateListed(read, entry));
+  EXPECT_EQ(cache.Find("TV1LONG")->AsText(tsAll), read.AsText(tsAll)) << "kept whole instead";
 }
 
 std::unique_ptr<TAprsPacket> Parsed(const std::string& line) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "aprs/APRSParser.h"
+#include "aprs/StationRecord.h"
 #include "stations/StationList.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/ParserGuards.h"
@@ -35,7 +36,17 @@ class ReadStationInfoTest : public ::testing::Test {
           offered.push_back(p.Source.Callsign);
           return accept;
         },
-        [this](std::unique_ptr<TAprsPacket> p) { stored.push_back(std::move(p)); },
+        // Kept as the cache keeps it, and given back whole a day later: the same packet.
+        [this](const TAprsPacket& p, const aprs::TStationListEntry& entry) {
+          const aprs::TStationRecordPtr record = aprs::TStationRecord::OfStationList(p, entry);
+          ASSERT_TRUE(record);
+          auto whole = std::make_unique<TAprsPacket>();
+          m_clock.Set(kNow + 1);
+          record->Whole(*whole);
+          m_clock.Set(kNow);
+          EXPECT_EQ(whole->AsText(aprs::tsAll), p.AsText(aprs::tsAll));
+          stored.push_back(std::move(whole));
+        },
         [this](const std::string& line) { log.push_back(line); },
     };
   }
