@@ -46,7 +46,8 @@ standin::THeardStations MakeStations() {
   standin::THeardStations stations(kStations);
   for (int i = 0; i < kStations; ++i) {
     standin::THeardStation& s = stations[static_cast<std::size_t>(i)];
-    s.Callsign = "TV" + std::to_string(i) + "-" + std::to_string(i % 16);
+    const std::string callsign = "TV" + std::to_string(i) + "-" + std::to_string(i % 16);
+    s.SetCallsign(callsign);
     const bool crowd = i % 2 == 0;
     s.Latitude = crowd ? nearLatitude(random) : anyLatitude(random);
     s.Longitude = crowd ? nearLongitude(random) : anyLongitude(random);
@@ -54,7 +55,7 @@ standin::THeardStations MakeStations() {
     const std::size_t symbol = 2 * (static_cast<std::size_t>(i) % (symbols.size() / 2));
     s.SymbolTable = symbols[symbol];
     s.SymbolCode = symbols[symbol + 1];
-    s.SetLine(s.Callsign + ">APRS,WIDE1-1", "!4903.50N/07201.75W>comment");
+    s.SetLine(callsign + ">APRS,WIDE1-1", "!4903.50N/07201.75W>comment");
   }
   return stations;
 }

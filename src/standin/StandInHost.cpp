@@ -239,13 +239,13 @@ std::int16_t TStandInHost::GetStationCount() {
 
 host::WideString TStandInHost::GetStationEntry(std::int16_t& index) {
   if (index < 0 || index >= GetStationCount()) throw std::out_of_range("No station at index " + std::to_string(index));
-  return host::WidenText(StationEntry(m_stations[static_cast<std::size_t>(index)].Callsign));
+  return host::WidenText(StationEntry(m_stations[static_cast<std::size_t>(index)].Callsign()));
 }
 
 std::int16_t TStandInHost::GetStationInfo(host::_clsStationInfo& info) {
   auto* mine = dynamic_cast<TStandInStationInfo*>(&info);
   if (!mine) throw std::invalid_argument("The station object does not belong to this host");
-  const std::string callsign = text::Upper(text::Trim(mine->Station.Callsign));
+  const std::string callsign = text::Upper(text::Trim(mine->Station.Callsign()));
   const std::optional<std::uint32_t> place = FindStation(callsign);
   if (!place) {
     mine->Station = THeardStation{callsign, {}, {}};
@@ -355,7 +355,7 @@ void TStandInHost::ForgetStation(const std::string& name) {
   // The last entry takes the hole, so that forgetting costs the same however many are heard.
   if (hole + 1 != m_stations.size()) {
     // Its slot found while it still sits at the end, where the slot says it is.
-    m_stationIndex.Set(text::Upper(m_stations.back().Callsign), static_cast<std::uint32_t>(hole), NameAt());
+    m_stationIndex.Set(text::Upper(m_stations.back().Callsign()), static_cast<std::uint32_t>(hole), NameAt());
     m_stations[hole] = std::move(m_stations.back());
   }
   m_stations.pop_back();
@@ -370,7 +370,7 @@ void TStandInHost::TrimToLimit() {
   const std::size_t excess = m_stations.size() + 1 - limit + limit / kHeadroomDivisor;
   std::vector<std::pair<std::uint64_t, std::string>> heard;
   heard.reserve(m_stations.size());
-  for (const THeardStation& station : m_stations) heard.emplace_back(station.HeardSerial, station.Callsign);
+  for (const THeardStation& station : m_stations) heard.emplace_back(station.HeardSerial, station.Callsign());
   const auto last = heard.begin() + static_cast<std::ptrdiff_t>(std::min(excess, heard.size()));
   std::nth_element(heard.begin(), last - 1, heard.end());
   for (auto it = heard.begin(); it != last; ++it) ForgetStation(it->second);

@@ -35,8 +35,8 @@ class TTileFetcher;
 
 class TStandInStationInfo : public host::_clsStationInfo {
  public:
-  void SetCallsign(host::WideString callsign) override { Station.Callsign = host::NarrowText(callsign); }
-  host::WideString GetCallsign() override { return host::WidenText(Station.Callsign); }
+  void SetCallsign(host::WideString callsign) override { Station.SetCallsign(host::NarrowText(callsign)); }
+  host::WideString GetCallsign() override { return host::WidenText(Station.Callsign()); }
   host::WideString GetSymbolCode() override;
   host::WideString GetSymbolTable() override;
   host::WideString GetHeader() override { return host::WidenText(Station.Header()); }
@@ -149,7 +149,7 @@ class TStandInHost : public QObject,
   // The place in m_stations of a name in capitals.
   std::optional<std::uint32_t> FindStation(std::string_view upperName) const;
   auto NameAt() const {
-    return [this](std::uint32_t place) -> std::string_view { return m_stations[place].Callsign; };
+    return [this](std::uint32_t place) -> std::string_view { return m_stations[place].Callsign(); };
   }
   // Lets the oldest-heard stations go, down to a little below the limit, so
   // that a flood of new calls pays for the walk over the list once in many.

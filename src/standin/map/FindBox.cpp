@@ -55,7 +55,7 @@ void TFindBox::focusOutEvent(QFocusEvent* event) {
 std::size_t FindHeard(const THeardStations& heard, std::string_view name) {
   const std::string wanted = text::Upper(text::Trim(name));
   for (std::size_t i = 0; i < heard.size(); ++i)
-    if (heard[i].HasPosition && text::Upper(heard[i].Callsign) == wanted) return i;
+    if (heard[i].HasPosition && text::Upper(heard[i].Callsign()) == wanted) return i;
   return heard.size();
 }
 
@@ -63,7 +63,8 @@ QStringList PlacedNames(const THeardStations& heard) {
   QStringList names;
   names.reserve(static_cast<qsizetype>(heard.size()));
   for (const THeardStation& station : heard)
-    if (station.HasPosition) names.append(QString::fromLatin1(station.Callsign));
+    if (station.HasPosition)
+      names.append(QString::fromLatin1(station.Callsign().data(), static_cast<qsizetype>(station.Callsign().size())));
   names.sort(Qt::CaseInsensitive);
   return names;
 }

@@ -14,25 +14,21 @@ namespace standin {
 std::string SourceOf(std::string_view header);
 
 // The last that was heard from one station.
-struct THeardStation {
+class THeardStation {
+ public:
   THeardStation() = default;
-  THeardStation(std::string callsign, std::string_view header, std::string_view infoField, char symbolTable = 0,
+  THeardStation(std::string_view callsign, std::string_view header, std::string_view infoField, char symbolTable = 0,
                 char symbolCode = 0, bool hasPosition = false, double latitude = 0.0, double longitude = 0.0,
                 bool placedBySender = false)
-      : Callsign(std::move(callsign)),
-        SymbolTable(symbolTable),
+      : SymbolTable(symbolTable),
         SymbolCode(symbolCode),
         HasPosition(hasPosition),
         PlacedBySender(placedBySender),
         Latitude(latitude),
         Longitude(longitude) {
-    SetLine(header, infoField);
+    Set(callsign, header, infoField);
   }
 
-  std::string Callsign;  // or an object's or item's name
-  // The last line heard, "header:information field", in one buffer.
-  std::string Line;
-  std::uint32_t HeaderSize = 0;
   char SymbolTable = 0;
   char SymbolCode = 0;
   // The last place heard, in degrees; a packet without one leaves it.
@@ -43,21 +39,48 @@ struct THeardStation {
   double Longitude = 0.0;
   std::uint64_t HeardSerial = 0;  // the host's count of lines learnt when it was last heard
 
+  // Its callsign, or an object's or item's name.
+  std::string_view Callsign() const { return std::string_view(m_text).substr(0, m_callsignSize); }
+  // The last line heard, "header:information field".
+  std::string_view Line() const { return std::string_view(m_text).substr(m_callsignSize); }
+  std::string_view Header() const { return Line().substr(0, m_headerSize); }  // source>destination,path
+  // With its data type character.
+  std::string_view InfoField() const {
+    const std::string_view line = Line();
+    return line.size() > m_headerSize ? line.substr(m_headerSize + 1) : std::string_view();
+  }
   // Who sent an object or item; empty for a station.
   std::string Sender() const { return PlacedBySender ? SourceOf(Header()) : std::string(); }
 
-  std::string_view Header() const { return std::string_view(Line).substr(0, HeaderSize); }  // source>destination,path
-  // With its data type character.
-  std::string_view InfoField() const {
-    return Line.size() > HeaderSize ? std::string_view(Line).substr(HeaderSize + 1) : std::string_view();
-  }
   // Assigned, not replaced: a station's next line mostly fits the buffer of its last one.
   void SetLine(std::string_view header, std::string_view infoField) {
-    Line.assign(header);
-    Line += ':';
-    Line += infoField;
-    HeaderSize = static_cast<std::uint32_t>(header.size());
+    m_text.resize(m_callsignSize);
+    Append(header, infoField);
   }
+  void SetCallsign(std::string_view callsign) {
+    const std::string line(Line());
+    m_text.assign(callsign);
+    m_text += line;
+    m_callsignSize = static_cast<std::uint32_t>(callsign.size());
+  }
+
+ private:
+  void Set(std::string_view callsign, std::string_view header, std::string_view infoField) {
+    m_text.assign(callsign);
+    m_callsignSize = static_cast<std::uint32_t>(callsign.size());
+    Append(header, infoField);
+  }
+  void Append(std::string_view header, std::string_view infoField) {
+    m_text += header;
+    m_text += ':';
+    m_text += infoField;
+    m_headerSize = static_cast<std::uint32_t>(header.size());
+  }
+
+  // The callsign, then the line: one buffer.
+  std::string m_text;
+  std::uint32_t m_callsignSize = 0;
+  std::uint32_t m_headerSize = 0;
 };
 
 // The host's list: grown a block at a time, it neither keeps a third of itself

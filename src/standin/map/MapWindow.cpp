@@ -238,7 +238,7 @@ void TMapWindow::StationHeard(std::size_t index) {
   m_labels.remove(static_cast<std::uint32_t>(index));
   // A weather station's label carries its weather: only its lines are read for it.
   if (heard.SymbolCode == '_') {
-    const auto packet = aprs::ParsePacket(heard.Line);
+    const auto packet = aprs::ParsePacket(heard.Line());
     if (packet && packet->HasWeather) m_stations.SetWeather(index, WeatherReadingOf(*packet));
   }
   if (m_infoIndex == index) {
@@ -274,7 +274,7 @@ void TMapWindow::SetWeatherUnits(const TWeatherUnits& units) {
 }
 
 std::string_view TMapWindow::NameAt(std::size_t index) const {
-  return m_heard && index < m_heard->size() ? std::string_view((*m_heard)[index].Callsign) : std::string_view();
+  return m_heard && index < m_heard->size() ? (*m_heard)[index].Callsign() : std::string_view();
 }
 
 QString TMapWindow::NameTextAt(std::size_t index) const {
@@ -352,10 +352,10 @@ QString TMapWindow::StationReportAt(QPointF pixel) const { return ReportOf(Stati
 QString TMapWindow::ReportOf(std::size_t found) const {
   if (!m_heard || found >= m_heard->size()) return {};
   const THeardStation& heard = (*m_heard)[found];
-  const auto packet = aprs::ParsePacket(heard.Line);
-  if (!packet) return QString::fromStdString(heard.Line);
+  const auto packet = aprs::ParsePacket(heard.Line());
+  if (!packet) return QString::fromUtf8(heard.Line().data(), static_cast<qsizetype>(heard.Line().size()));
   std::string report = packet->AsText(aprs::tsAll);
-  if (heard.PlacedBySender) report.insert(0, heard.Callsign + ", sent by " + heard.Sender() + "\r\n");
+  if (heard.PlacedBySender) report.insert(0, std::string(heard.Callsign()) + ", sent by " + heard.Sender() + "\r\n");
   return QString::fromLatin1(report.data(), static_cast<qsizetype>(report.size()))
       .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
       .trimmed();
@@ -406,7 +406,7 @@ void TMapWindow::RefreshInfo() {
   const std::string clock =
       QDateTime::currentDateTime().addMSecs(-static_cast<qint64>(age * 1000)).toString("HH:mm:ss").toStdString();
   const std::string sender = heard.Sender();
-  const TStationFacts facts{heard.Callsign,
+  const TStationFacts facts{heard.Callsign(),
                             sender,
                             heard.SymbolTable,
                             heard.SymbolCode,
@@ -416,7 +416,7 @@ void TMapWindow::RefreshInfo() {
                             clock,
                             age,
                             m_stations.PacketsHeard(index, now)};
-  const auto packet = aprs::ParsePacket(heard.Line);
+  const auto packet = aprs::ParsePacket(heard.Line());
   m_info->Show(DescribeStation(facts, packet ? &*packet : nullptr, m_own, m_weatherUnits));
 }
 

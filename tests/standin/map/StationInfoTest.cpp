@@ -106,7 +106,7 @@ TEST(StationInfoPanel, AClickOpensItAndItFollowsTheStation) {
   EXPECT_EQ(window.InfoPanel().Title(), "N0CALL-9");
   ASSERT_TRUE(window.InfoStation());
   EXPECT_EQ(*window.InfoStation(), 0U);
-  EXPECT_EQ(host->Stations()[0].Callsign, "N0CALL-9");
+  EXPECT_EQ(host->Stations()[0].Callsign(), "N0CALL-9");
 }
 
 }  // namespace
