@@ -19,8 +19,8 @@ void TMapStations::Update(std::size_t index, char symbolTable, char symbolCode, 
   TMapStation& station = m_stations[index];
   station.Heard = true;
   station.HeardAt = now;
-  std::erase_if(station.HeardTimes, [now](double time) { return now - time > kTrackAgeSeconds; });
-  station.HeardTimes.push_back(now);
+  station.History.ForgetHeard(now, kTrackAgeSeconds);
+  station.History.AddHeard(now);
   if (symbolTable && symbolCode) {
     station.SymbolTable = symbolTable;
     station.SymbolCode = symbolCode;
@@ -32,13 +32,11 @@ void TMapStations::Update(std::size_t index, char symbolTable, char symbolCode, 
   station.Latitude = static_cast<float>(latitude);
   station.Longitude = static_cast<float>(longitude);
   // The track keeps the places of the last hour, a repeat of the same place once.
-  std::erase_if(station.Track, [now](const TTrackPoint& point) { return now - point.Time > kTrackAgeSeconds; });
-  if (moved || station.Track.empty()) {
-    if (station.Track.size() == kTrackLength) station.Track.erase(station.Track.begin());
-    station.Track.push_back({world, now});
-  } else {
-    station.Track.back().Time = now;
-  }
+  station.History.ForgetPlaces(now, kTrackAgeSeconds);
+  if (moved || station.History.Track().empty())
+    station.History.AddPlace({world, now}, kTrackLength);
+  else
+    station.History.StillAt(now);
   if (!moved) return;
   if (station.HasPosition) Unplace(station);
   station.HasPosition = true;
@@ -53,7 +51,7 @@ void TMapStations::SetHowHeard(std::size_t index, TStationKind kind, bool viaInt
 
 int TMapStations::PacketsHeard(std::size_t index, double now) const {
   if (index >= m_stations.size()) return 0;
-  const std::vector<double>& times = m_stations[index].HeardTimes;
+  const std::span<const double> times = m_stations[index].History.HeardTimes();
   return static_cast<int>(
       std::count_if(times.begin(), times.end(), [now](double time) { return now - time <= kTrackAgeSeconds; }));
 }

@@ -15,15 +15,10 @@
 
 #include "standin/base/MapFilter.h"
 #include "standin/map/MapProjection.h"
+#include "standin/map/StationHistory.h"
 #include "standin/map/WeatherLabel.h"
 
 namespace standin {
-
-// A place a station was heard at, for its track.
-struct TTrackPoint {
-  TWorldPoint World;
-  double Time = 0;  // seconds on the caller's clock
-};
 
 // The map's part of a station of the host's list, at the same index; its name
 // is read from the list.
@@ -39,19 +34,20 @@ struct TMapStation {
   // What the View menu's filters ask of it.
   bool ViaInternet = false;
   TStationKind Kind = TStationKind::Other;
-  // Where it was heard lately, oldest first, the current place last: never
-  // empty once it has a place.
-  std::vector<TTrackPoint> Track;
-  // A weather station's last weather; null for other stations.
-  std::unique_ptr<TWeatherReading> Weather;
-  double HeardAt = 0;  // seconds on the caller's clock
-  // When its packets of the last kTrackAgeSeconds were heard, oldest first.
-  std::vector<double> HeardTimes;
   std::uint32_t Cell = 0;
   std::uint32_t Slot = 0;
+  double HeardAt = 0;  // seconds on the caller's clock
+  // A weather station's last weather; null for other stations.
+  std::unique_ptr<TWeatherReading> Weather;
+  // Where it was heard lately, the current place last (never empty once it
+  // has a place), and when its packets of the last kTrackAgeSeconds were heard.
+  TStationHistory History;
 
   // Its place in world coordinates, the last of its track.
-  TWorldPoint World() const { return Track.empty() ? TWorldPoint{} : Track.back().World; }
+  TWorldPoint World() const {
+    const std::span<const TTrackPoint> track = History.Track();
+    return track.empty() ? TWorldPoint{} : track.back().World;
+  }
 };
 
 class TMapStations {

@@ -716,7 +716,7 @@ void TMapWindow::GatherStations() {
   if (sameSpot) FanOut();
 }
 
-void TMapWindow::PaintTrack(QPainter& painter, const std::vector<TTrackPoint>& track, double copy, double now) const {
+void TMapWindow::PaintTrack(QPainter& painter, std::span<const TTrackPoint> track, double copy, double now) const {
   // Oldest first: each segment as old as its newer end, fading with it, with
   // an arrow the way the station went where the segment is long enough.
   for (std::size_t i = 1; i < track.size(); ++i) {
@@ -782,8 +782,8 @@ void TMapWindow::PaintStations(QPainter& painter) {
     const TMapStation* const heard = m_stations.At(drawn.Index);
     if (heard == nullptr) continue;  // the grid only holds placed stations, but never trust an index
     const TMapStation& station = *heard;
-    if (station.Track.size() > 1 && aprs::IsMobileSymbol(station.SymbolTable, station.SymbolCode))
-      PaintTrack(painter, station.Track, drawn.Copy, now);
+    if (station.History.Track().size() > 1 && aprs::IsMobileSymbol(station.SymbolTable, station.SymbolCode))
+      PaintTrack(painter, station.History.Track(), drawn.Copy, now);
     if (drawn.At.X != drawn.Spot.X || drawn.At.Y != drawn.Spot.Y) {
       painter.setPen(leaderPen);
       painter.drawLine(QPointF(drawn.Spot.X, drawn.Spot.Y), QPointF(drawn.At.X, drawn.At.Y));

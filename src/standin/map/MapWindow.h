@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -189,7 +190,7 @@ class TMapWindow : public QWidget {
   void PaintCircles(QPainter& painter);
   void PaintOverlay(QPainter& painter) const;
   // A mobile's track on the world copy `copy`, `now` on Clock().
-  void PaintTrack(QPainter& painter, const std::vector<TTrackPoint>& track, double copy, double now) const;
+  void PaintTrack(QPainter& painter, std::span<const TTrackPoint> track, double copy, double now) const;
   void PaintScaleBar(QPainter& painter) const;
   // The stations a frame draws, spread apart where several share one spot.
   void GatherStations();

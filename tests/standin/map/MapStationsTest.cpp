@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <tuple>
 #include <vector>
 
 #include "standin/map/Declutter.h"
@@ -64,15 +66,60 @@ TEST(MapStations, FoundByPlaceAndMovedWithTheirLines) {
 TEST(MapStations, TracksKeepTheLastTenPlacesOfTheLastHour) {
   TMapStations stations;
   for (int i = 0; i < 14; ++i) stations.Update(0, '/', '>', true, 45.0 + i * 0.01, -93.0, i * 60.0);
-  const auto& track = HeardStation(stations, 0).Track;
+  const auto track = HeardStation(stations, 0).History.Track();
   ASSERT_EQ(track.size(), TMapStations::kTrackLength);
   EXPECT_FLOAT_EQ(static_cast<float>(track.front().World.Y), static_cast<float>(WorldY((45.0 + 4 * 0.01) * 60)));
   EXPECT_DOUBLE_EQ(track.back().World.Y, HeardStation(stations, 0).World().Y);
   // The same place again is not a new point; an hour and more later the old points are gone.
   stations.Update(0, '/', '>', true, 45.13, -93.0, 900);
-  EXPECT_EQ(HeardStation(stations, 0).Track.size(), TMapStations::kTrackLength);
+  EXPECT_EQ(HeardStation(stations, 0).History.Track().size(), TMapStations::kTrackLength);
   stations.Update(0, '/', '>', true, 45.2, -93.0, 13 * 60.0 + 3601);
-  EXPECT_EQ(HeardStation(stations, 0).Track.size(), 2U);
+  EXPECT_EQ(HeardStation(stations, 0).History.Track().size(), 2U);
+}
+
+// The history against plain vectors doing the same, over places and times
+// that come and go in every order its one block allows.
+TEST(StationHistory, KeepsWhatTwoVectorsWouldKeep) {
+  std::mt19937 random(26);
+  TStationHistory history;
+  std::vector<TTrackPoint> track;
+  std::vector<double> heard;
+  double now = 0;
+  for (int step = 0; step < 20000; ++step) {
+    now += std::uniform_real_distribution<double>(0, 100)(random);
+    const double age = std::uniform_int_distribution<int>(0, 7)(random) == 0 ? 600 : 3600;
+    switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+      case 0:
+        history.ForgetHeard(now, age);
+        std::erase_if(heard, [&](double t) { return now - t > age; });
+        break;
+      case 1:
+        history.ForgetPlaces(now, age);
+        std::erase_if(track, [&](const TTrackPoint& p) { return now - p.Time > age; });
+        break;
+      case 2:
+      case 3:
+      case 4: {
+        const TTrackPoint point{{now / 1e6, step * 1e-6}, now};
+        history.AddPlace(point, TMapStations::kTrackLength);
+        if (track.size() == TMapStations::kTrackLength) track.erase(track.begin());
+        track.push_back(point);
+        break;
+      }
+      case 5:
+        history.StillAt(now);
+        if (!track.empty()) track.back().Time = now;
+        break;
+      default: history.AddHeard(now); heard.push_back(now);
+    }
+    const auto kept = history.Track();
+    ASSERT_EQ(kept.size(), track.size()) << step;
+    for (std::size_t i = 0; i < track.size(); ++i)
+      ASSERT_EQ(std::tie(kept[i].World.X, kept[i].World.Y, kept[i].Time),
+                std::tie(track[i].World.X, track[i].World.Y, track[i].Time))
+          << step;
+    ASSERT_TRUE(std::ranges::equal(history.HeardTimes(), heard)) << step;
+  }
 }
 
 TEST(Declutter, ALabelGoesOnlyWhereNoneIsYet) {

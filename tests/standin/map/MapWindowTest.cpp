@@ -194,7 +194,7 @@ TEST(MapWindowStations, HeardStationsAreShownByTheirLastPosition) {
   host->HandleLine("N0CALL-9>APRS,WIDE1-1:!4530.00N/09230.00W>moved");
   EXPECT_NEAR(HeardStation(stations, 0).Latitude, 45.5, 1e-9);
   EXPECT_NEAR(HeardStation(stations, 0).Longitude, -92.5, 1e-9);
-  EXPECT_EQ(HeardStation(stations, 0).Track.size(), 2U);
+  EXPECT_EQ(HeardStation(stations, 0).History.Track().size(), 2U);
   // An object the station sends is a station of its own, at its own place, with its own symbol.
   host->HandleLine("N0CALL-9>APRS:;MEETING  *111111z4600.00N/09400.00W-net");
   EXPECT_NEAR(HeardStation(stations, 0).Latitude, 45.5, 1e-9);
