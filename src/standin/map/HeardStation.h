@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,10 +40,16 @@ class THeardStation {
   double Longitude = 0.0;
   std::uint64_t HeardSerial = 0;  // the host's count of lines learnt when it was last heard
 
+  THeardStation(const THeardStation& other) { *this = other; }
+  THeardStation& operator=(const THeardStation& other);
+  THeardStation(THeardStation&&) noexcept = default;
+  THeardStation& operator=(THeardStation&&) noexcept = default;
+  ~THeardStation() = default;
+
   // Its callsign, or an object's or item's name.
-  std::string_view Callsign() const { return std::string_view(m_text).substr(0, m_callsignSize); }
+  std::string_view Callsign() const { return Text().substr(0, m_callsignSize); }
   // The last line heard, "header:information field".
-  std::string_view Line() const { return std::string_view(m_text).substr(m_callsignSize); }
+  std::string_view Line() const { return Text().substr(m_callsignSize); }
   std::string_view Header() const { return Line().substr(0, m_headerSize); }  // source>destination,path
   // With its data type character.
   std::string_view InfoField() const {
@@ -52,33 +59,23 @@ class THeardStation {
   // Who sent an object or item; empty for a station.
   std::string Sender() const { return PlacedBySender ? SourceOf(Header()) : std::string(); }
 
-  // Assigned, not replaced: a station's next line mostly fits the buffer of its last one.
-  void SetLine(std::string_view header, std::string_view infoField) {
-    m_text.resize(m_callsignSize);
-    Append(header, infoField);
-  }
-  void SetCallsign(std::string_view callsign) {
-    const std::string line(Line());
-    m_text.assign(callsign);
-    m_text += line;
-    m_callsignSize = static_cast<std::uint32_t>(callsign.size());
-  }
+  // A station's next line mostly fits the buffer of its last one.
+  void SetLine(std::string_view header, std::string_view infoField);
+  void SetCallsign(std::string_view callsign);
 
  private:
+  std::string_view Text() const { return {m_text.get(), m_size}; }
   void Set(std::string_view callsign, std::string_view header, std::string_view infoField) {
-    m_text.assign(callsign);
-    m_callsignSize = static_cast<std::uint32_t>(callsign.size());
-    Append(header, infoField);
+    Assign(callsign, {}, 0);
+    SetLine(header, infoField);
   }
-  void Append(std::string_view header, std::string_view infoField) {
-    m_text += header;
-    m_text += ':';
-    m_text += infoField;
-    m_headerSize = static_cast<std::uint32_t>(header.size());
-  }
+  // Makes the buffer hold `callsign` then `line`, whose header is `headerSize` bytes.
+  void Assign(std::string_view callsign, std::string_view line, std::uint32_t headerSize);
 
-  // The callsign, then the line: one buffer.
-  std::string m_text;
+  // The callsign, then the line: one buffer of m_capacity bytes, m_size of them used.
+  std::unique_ptr<char[]> m_text;
+  std::uint32_t m_size = 0;
+  std::uint32_t m_capacity = 0;
   std::uint32_t m_callsignSize = 0;
   std::uint32_t m_headerSize = 0;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "standin/map/Declutter.h"
+#include "standin/map/HeardStation.h"
 #include "tests/support/HeardStation.h"
 
 using namespace standin;
@@ -120,6 +121,24 @@ TEST(StationHistory, KeepsWhatTwoVectorsWouldKeep) {
           << step;
     ASSERT_TRUE(std::ranges::equal(history.HeardTimes(), heard)) << step;
   }
+}
+
+// The name and the line share one buffer: each keeps the other as it changes.
+TEST(HeardStation, NameAndLineChangeApart) {
+  THeardStation station("TV1ABC-9", "TV1ABC-9>APRS,WIDE1-1", "!4903.50N/07201.75W>a long first comment");
+  station.SetLine("TV1ABC-9>APRS", ">short");
+  EXPECT_EQ(station.Line(), "TV1ABC-9>APRS:>short");
+  station.SetLine(station.Header(), std::string(200, 'x'));  // the header from its own buffer, which grows
+  EXPECT_EQ(station.Header(), "TV1ABC-9>APRS");
+  EXPECT_EQ(station.InfoField(), std::string(200, 'x'));
+  station.SetCallsign("TV1ABCDEFGH");
+  EXPECT_EQ(station.Callsign(), "TV1ABCDEFGH");
+  EXPECT_EQ(station.Header(), "TV1ABC-9>APRS");
+  THeardStation copy;
+  copy = station;
+  station.SetLine("TV2>APRS", ">x");
+  EXPECT_EQ(copy.Line(), "TV1ABC-9>APRS:" + std::string(200, 'x'));
+  EXPECT_EQ(THeardStation().Line(), "");
 }
 
 TEST(Declutter, ALabelGoesOnlyWhereNoneIsYet) {
