@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "aprs/StationRecord.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -46,6 +47,11 @@ std::size_t BytesOf(const std::array<std::string_view, TStationRecord::kTextCoun
   for (const std::string_view text : texts) bytes += text.size();
   if (bytes > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("The packet is too long to cache");
   return bytes;
+}
+
+std::int16_t Narrow(int value) {
+  return static_cast<std::int16_t>(
+      std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
 }  // namespace
@@ -122,16 +128,16 @@ void TStationRecord::SetValues(const TAprsPacket& packet) {
   m_latitude = packet.Position.Latitude.Value;
   m_longitude = packet.Position.Longitude.Value;
   m_capsRange = caps.Range;
-  m_capsPower = caps.Power;
-  m_capsGain = caps.Antenna.Gain;
-  m_capsHaat = caps.Antenna.Haat;
-  m_capsHeading = caps.Antenna.Heading;
+  m_capsPower = Narrow(caps.Power);
+  m_capsGain = Narrow(caps.Antenna.Gain);
+  m_capsHaat = Narrow(caps.Antenna.Haat);
+  m_capsHeading = Narrow(caps.Antenna.Heading);
   m_dfRange = df.Range;
-  m_dfSignal = df.Signal;
-  m_dfPower = df.Power;
-  m_dfGain = df.Antenna.Gain;
-  m_dfHaat = df.Antenna.Haat;
-  m_dfHeading = df.Antenna.Heading;
+  m_dfSignal = Narrow(df.Signal);
+  m_dfPower = Narrow(df.Power);
+  m_dfGain = Narrow(df.Antenna.Gain);
+  m_dfHaat = Narrow(df.Antenna.Haat);
+  m_dfHeading = Narrow(df.Antenna.Heading);
   m_dataType = packet.DataType;
   m_symbolTable = packet.SymbolTable;
   m_symbolCode = packet.SymbolCode;

@@ -124,15 +124,17 @@ class TStationRecord {
   double m_longitude = 0.0;
   float m_capsRange = 0.0F;
   float m_dfRange = 0.0F;
-  std::int32_t m_capsPower = 0;
-  std::int32_t m_capsGain = 0;
-  std::int32_t m_capsHaat = 0;
-  std::int32_t m_capsHeading = 0;
-  std::int32_t m_dfSignal = 0;
-  std::int32_t m_dfPower = 0;
-  std::int32_t m_dfGain = 0;
-  std::int32_t m_dfHaat = 0;
-  std::int32_t m_dfHeading = 0;
+  // The decoders give these from one digit or letter each: watts to 7,290,
+  // feet to 5,120, degrees to 360. A value past 16 bits is held at its limit.
+  std::int16_t m_capsPower = 0;
+  std::int16_t m_capsGain = 0;
+  std::int16_t m_capsHaat = 0;
+  std::int16_t m_capsHeading = 0;
+  std::int16_t m_dfSignal = 0;
+  std::int16_t m_dfPower = 0;
+  std::int16_t m_dfGain = 0;
+  std::int16_t m_dfHaat = 0;
+  std::int16_t m_dfHeading = 0;
   std::array<std::uint32_t, kTextCount> m_ends{};  // where each piece of the buffer ends
   std::uint32_t m_capacity = 0;                    // bytes of the buffer
   std::uint16_t m_flags = 0;
