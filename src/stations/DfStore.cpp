@@ -31,7 +31,7 @@ const TDfGroup* TDfStore::Add(const TDfDecoded& decoded) {
   TDfGroup& group = it->second;
   if (!decoded.Reason.empty()) {
     group.Rejected.push_back({decoded.Report, decoded.Reason});
-    if (group.Rejected.size() > kMaxReports) group.Rejected.erase(group.Rejected.begin());
+    if (group.Rejected.size() > kMaxReports) group.Rejected.pop_front();
     return &group;
   }
   // Repeats arrive close together: look back over the latest few only.
@@ -40,7 +40,7 @@ const TDfGroup* TDfStore::Add(const TDfDecoded& decoded) {
   for (std::size_t i = from; i < group.Reports.size(); ++i)
     if (SameReport(group.Reports[i], decoded.Report)) return nullptr;
   group.Reports.push_back(decoded.Report);
-  if (group.Reports.size() > kMaxReports) group.Reports.erase(group.Reports.begin());
+  if (group.Reports.size() > kMaxReports) group.Reports.pop_front();
   return &group;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -25,9 +26,10 @@ struct TDfRejected {
 };
 
 struct TDfGroup {
-  std::string Frequency;           // "" gathers the reports that name no frequency
-  std::vector<TDfReport> Reports;  // in arrival order
-  std::vector<TDfRejected> Rejected;
+  std::string Frequency;  // "" gathers the reports that name no frequency
+  // In arrival order; at kMaxReports the oldest goes as the next comes.
+  std::deque<TDfReport> Reports;
+  std::deque<TDfRejected> Rejected;
 };
 
 class TDfStore {

@@ -100,10 +100,11 @@ bool TStationStore::UpdateDfFixes(aprs::TDateTime now) {
     }
     const auto last = m_dfInputs.find(frequency);
     if (!m_dfDue.contains(frequency) && last != m_dfInputs.end() && last->second == inputs) continue;
-    // The old fix goes first: a hunt of thousands of reports need not be held twice.
-    TDfFix& fix = m_dfFixes[frequency];
-    fix = {};
-    fix = ComputeDfFix(m_df.InWindow(frequency, now), frequency);
+    // The old fix goes first, unless a reader holds it: a hunt of thousands of
+    // reports need not be held twice.
+    std::shared_ptr<const TDfFix>& fix = m_dfFixes[frequency];
+    fix.reset();
+    fix = std::make_shared<const TDfFix>(ComputeDfFix(m_df.InWindow(frequency, now), frequency));
     m_dfInputs[frequency] = inputs;
     changed = true;
   }

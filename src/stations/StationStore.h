@@ -99,7 +99,8 @@ class TStationStore {
   // burst of reports costs one fix per group. Whether any fix changed.
   bool UpdateDfFixes(aprs::TDateTime now);
   // The latest fix of each group that has reports, by frequency.
-  const std::map<std::string, TDfFix, std::less<>>& DfFixes() const { return m_dfFixes; }
+  // Each held as a whole, so that a reader may keep one while the next is made.
+  const std::map<std::string, std::shared_ptr<const TDfFix>, std::less<>>& DfFixes() const { return m_dfFixes; }
 
  private:
   // Throws "There is no station cache" without one.
@@ -112,7 +113,7 @@ class TStationStore {
   std::vector<TExportCircle> m_lastPassCircles;
   std::vector<TExportCircle> m_lastReachCircles;
   TDfStore m_df;
-  std::map<std::string, TDfFix, std::less<>> m_dfFixes;
+  std::map<std::string, std::shared_ptr<const TDfFix>, std::less<>> m_dfFixes;
   // What each fix was made from: the number of reports in its window and the
   // sum of their times, which a report entering or leaving the window changes.
   std::map<std::string, std::pair<std::size_t, double>, std::less<>> m_dfInputs;

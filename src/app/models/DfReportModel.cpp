@@ -30,47 +30,44 @@ QString Reading(const TDfReport& r) {
   return QStringLiteral("omni S%1, %2 mi").arg(r.Strength).arg(r.RangeMiles, 0, 'f', 1);
 }
 
-QString CellText(const TDfReportRow& row, int column) {
+QString UsedText(const TDfUsed& used, int column) {
   switch (column) {
-    case 0: return QString::fromStdString(row.Report.Station);
-    case 1: return TimeText(row.Report.Time);
-    case 2: return Reading(row.Report);
-    case 3:
-      if (!row.Residual) return QStringLiteral("-");
-      return QStringLiteral("%1").arg(std::fabs(*row.Residual) < kResidualShown ? 0.0 : *row.Residual, 0, 'f', 2);
-    default:
-      if (!row.Residual) return QStringLiteral("not used: ") + QString::fromStdString(row.Reason);
-      return row.Flagged ? QStringLiteral("beyond %1 σ").arg(kDfFlagSigmas, 0, 'f', 0) : QString();
+    case 0: return QString::fromStdString(used.Report.Station);
+    case 1: return TimeText(used.Report.Time);
+    case 2: return Reading(used.Report);
+    case 3: return QStringLiteral("%1").arg(std::fabs(used.Residual) < kResidualShown ? 0.0 : used.Residual, 0, 'f', 2);
+    default: return used.Flagged ? QStringLiteral("beyond %1 σ").arg(kDfFlagSigmas, 0, 'f', 0) : QString();
+  }
+}
+
+QString RejectedText(const TDfRejected& rejected, int column) {
+  switch (column) {
+    case 0: return QString::fromStdString(rejected.Report.Station);
+    case 1: return TimeText(rejected.Report.Time);
+    case 2: return Reading(rejected.Report);
+    case 3: return QStringLiteral("-");
+    default: return QStringLiteral("not used: ") + QString::fromStdString(rejected.Reason);
   }
 }
 
 }  // namespace
 
-std::vector<TDfReportRow> DfReportRows(const TDfFix* fix, const TDfGroup* group) {
-  std::vector<TDfReportRow> rows;
-  rows.reserve((fix != nullptr ? fix->Used.size() : 0) + (group != nullptr ? group->Rejected.size() : 0));
-  if (fix != nullptr)
-    for (const TDfUsed& used : fix->Used) rows.push_back({used.Report, used.Residual, used.Flagged, {}});
-  if (group != nullptr)
-    for (const TDfRejected& rejected : group->Rejected)
-      rows.push_back({rejected.Report, std::nullopt, false, rejected.Reason});
-  return rows;
-}
-
 TDfReportModel::TDfReportModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int TDfReportModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+  return parent.isValid() ? 0 : static_cast<int>(UsedCount() + m_rejected.size());
 }
 
 int TDfReportModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kDfReportColumnCount; }
 
 QVariant TDfReportModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= m_rows.size() ||
-      index.column() < 0 || index.column() >= kDfReportColumnCount)
+  if (!index.isValid() || index.row() < 0 || index.row() >= rowCount() || index.column() < 0 ||
+      index.column() >= kDfReportColumnCount)
     return {};
   if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-  return CellText(m_rows[static_cast<std::size_t>(index.row())], index.column());
+  const auto row = static_cast<std::size_t>(index.row());
+  return row < UsedCount() ? UsedText(m_fix->Used[row], index.column())
+                           : RejectedText(m_rejected[row - UsedCount()], index.column());
 }
 
 QVariant TDfReportModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -84,9 +81,10 @@ Qt::ItemFlags TDfReportModel::flags(const QModelIndex& index) const {
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-void TDfReportModel::SetRows(std::vector<TDfReportRow> rows) {
+void TDfReportModel::SetReports(std::shared_ptr<const TDfFix> fix, const TDfGroup* group) {
   beginResetModel();
-  m_rows.swap(rows);
+  m_fix = std::move(fix);
+  m_rejected = group != nullptr ? group->Rejected : std::deque<TDfRejected>();
   endResetModel();
 }
 

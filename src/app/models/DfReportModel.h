@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reports of the hunt's selected group as a table model: those its fix
-// used, with their residuals, then those left out, with their reasons. A
-// refresh is one model reset; cells are written when the view asks for them,
-// so a group of thousands of reports costs a copy of its reports, not a widget
-// item a cell.
+// used, with their residuals, read from the fix it shares with the station
+// store, then those left out, with their reasons. A refresh is one model
+// reset; cells are written when the view asks for them, so a group of
+// thousands of reports costs no widget item a cell.
 #pragma once
 
 #include <QAbstractTableModel>
-#include <optional>
+#include <deque>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "stations/DfFix.h"
 #include "stations/DfStore.h"
@@ -17,17 +17,6 @@
 namespace tarvik {
 
 inline constexpr int kDfReportColumnCount = 5;
-
-// One row: a used report has a residual, a report left out a reason.
-struct TDfReportRow {
-  TDfReport Report;
-  std::optional<double> Residual;
-  bool Flagged = false;
-  std::string Reason;
-};
-
-// The rows of `fix` (null: none) and then those `group` (null: none) left out.
-std::vector<TDfReportRow> DfReportRows(const TDfFix* fix, const TDfGroup* group);
 
 class TDfReportModel : public QAbstractTableModel {
   Q_OBJECT
@@ -41,10 +30,14 @@ class TDfReportModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  void SetRows(std::vector<TDfReportRow> rows);
+  // The reports `fix` (null: none) used, then those `group` (null: none) left out.
+  void SetReports(std::shared_ptr<const TDfFix> fix, const TDfGroup* group);
 
  private:
-  std::vector<TDfReportRow> m_rows;
+  std::size_t UsedCount() const { return m_fix ? m_fix->Used.size() : 0; }
+
+  std::shared_ptr<const TDfFix> m_fix;
+  std::deque<TDfRejected> m_rejected;
 };
 
 }  // namespace tarvik

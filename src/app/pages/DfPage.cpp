@@ -142,11 +142,13 @@ std::string TDfPage::SelectedFrequency() const {
   return lvDfGroups->item(item->row(), 0)->data(Qt::UserRole).toString().toStdString();
 }
 
-const TDfFix* TDfPage::SelectedFix() const {
+const TDfFix* TDfPage::SelectedFix() const { return SharedSelectedFix().get(); }
+
+std::shared_ptr<const TDfFix> TDfPage::SharedSelectedFix() const {
   if (lvDfGroups->rowCount() == 0) return nullptr;
   const auto& fixes = m_store.DfFixes();
   const auto it = fixes.find(SelectedFrequency());
-  return it == fixes.end() ? nullptr : &it->second;
+  return it == fixes.end() ? nullptr : it->second;
 }
 
 void TDfPage::RefreshHunt() {
@@ -157,7 +159,7 @@ void TDfPage::RefreshHunt() {
   int selectRow = 0;
   for (const auto& entry : m_store.DfFixes()) {
     const auto& frequency = entry.first;
-    const auto& fix = entry.second;  // a name of its own: a lambda below captures it
+    const TDfFix& fix = *entry.second;  // a name of its own: a lambda below captures it
     lvDfGroups->insertRow(row);
     const TDfGroup* group = m_store.Df().Group(frequency);
     const QString reports =
@@ -189,9 +191,8 @@ void TDfPage::RefreshHunt() {
 
 void TDfPage::ShowReports() {
   lblDfWarnings->clear();
-  const TDfFix* fix = SelectedFix();
-  m_reports->SetRows(fix != nullptr ? DfReportRows(fix, m_store.Df().Group(fix->Frequency))
-                                    : std::vector<TDfReportRow>());
+  std::shared_ptr<const TDfFix> fix = SharedSelectedFix();
+  m_reports->SetReports(fix, fix != nullptr ? m_store.Df().Group(fix->Frequency) : nullptr);
   if (fix == nullptr) return;
   lvDfReports->resizeColumnsToContents();
   QStringList warnings;

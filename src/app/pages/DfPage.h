@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "app/pages/CoveragePage.h"
@@ -62,6 +63,7 @@ class TDfPage : public QWidget {
   // The selected group's frequency; the first group's when none is selected.
   std::string SelectedFrequency() const;
   const TDfFix* SelectedFix() const;
+  std::shared_ptr<const TDfFix> SharedSelectedFix() const;
   void ShowReports();
   void ShowStatus(const QString& text);
 
