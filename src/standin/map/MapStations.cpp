@@ -67,7 +67,7 @@ void TMapStations::SetWeather(std::size_t index, const TWeatherReading& reading)
 
 void TMapStations::Clear() {
   m_stations.clear();
-  for (auto& cell : m_cells) cell.clear();
+  for (TCell& cell : m_cells) cell.Clear();
   m_placed = 0;
 }
 
@@ -83,22 +83,33 @@ void TMapStations::Remove(std::size_t index) {
   m_stations.pop_back();
 }
 
+void TMapStations::TCell::Add(const TCellEntry& entry) {
+  if (m_size == m_capacity) {
+    const std::uint32_t capacity = m_capacity == 0 ? 1 : m_capacity * 2;
+    auto grown = std::make_unique_for_overwrite<TCellEntry[]>(capacity);
+    std::copy(begin(), end(), grown.get());
+    m_entries = std::move(grown);
+    m_capacity = capacity;
+  }
+  m_entries[m_size++] = entry;
+}
+
 void TMapStations::Place(std::uint32_t index, TMapStation& station) {
   const TWorldPoint world = station.World();
   station.Cell = static_cast<std::uint32_t>(CellOf(world.Y) * kGridSize + CellOf(world.X));
-  auto& cell = m_cells[station.Cell];
-  station.Slot = static_cast<std::uint32_t>(cell.size());
-  cell.push_back({world, index});
+  TCell& cell = m_cells[station.Cell];
+  station.Slot = cell.Size();
+  cell.Add({world, index});
   ++m_placed;
 }
 
 void TMapStations::Unplace(TMapStation& station) {
   // The cell's last entry takes the leaving station's slot.
-  auto& cell = m_cells[station.Cell];
-  const TCellEntry last = cell.back();
+  TCell& cell = m_cells[station.Cell];
+  const TCellEntry last = cell.Last();
   cell[station.Slot] = last;
   m_stations[last.Index].Slot = station.Slot;
-  cell.pop_back();
+  cell.RemoveLast();
   --m_placed;
 }
 

@@ -115,7 +115,24 @@ class TMapStations {
     TWorldPoint World;
     std::uint32_t Index = 0;
   };
-  std::vector<std::vector<TCellEntry>> m_cells;
+  // A cell's entries in 16 bytes, for the 65,536 cells, most of them empty.
+  class TCell {
+   public:
+    const TCellEntry* begin() const { return m_entries.get(); }
+    const TCellEntry* end() const { return m_entries.get() + m_size; }
+    std::uint32_t Size() const { return m_size; }
+    TCellEntry& operator[](std::size_t i) { return m_entries[i]; }
+    TCellEntry& Last() { return m_entries[m_size - 1]; }
+    void Add(const TCellEntry& entry);
+    void RemoveLast() { --m_size; }
+    void Clear() { m_size = 0; }
+
+   private:
+    std::unique_ptr<TCellEntry[]> m_entries;
+    std::uint32_t m_size = 0;
+    std::uint32_t m_capacity = 0;
+  };
+  std::vector<TCell> m_cells;
   std::size_t m_placed = 0;
 };
 
