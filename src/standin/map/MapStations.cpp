@@ -29,8 +29,6 @@ void TMapStations::Update(std::size_t index, char symbolTable, char symbolCode, 
   const TWorldPoint world = ToWorld(longitude * units::kMinutesPerDegree, latitude * units::kMinutesPerDegree);
   const TWorldPoint was = station.World();
   const bool moved = !station.HasPosition || world.X != was.X || world.Y != was.Y;
-  station.Latitude = static_cast<float>(latitude);
-  station.Longitude = static_cast<float>(longitude);
   // The track keeps the places of the last hour, a repeat of the same place once.
   station.History.ForgetPlaces(now, kTrackAgeSeconds);
   if (moved || station.History.Track().empty())

@@ -23,10 +23,6 @@ namespace standin {
 // The map's part of a station of the host's list, at the same index; its name
 // is read from the list.
 struct TMapStation {
-  // Its last place in degrees, for the distance filter: as floats, to a few
-  // tenths of a metre (the host's list keeps the place as heard).
-  float Latitude = 0.0F;
-  float Longitude = 0.0F;
   char SymbolTable = '/';
   char SymbolCode = ' ';
   bool Heard = false;  // false: an index the map has not been told of

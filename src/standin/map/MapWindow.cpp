@@ -251,7 +251,8 @@ void TMapWindow::StationHeard(std::size_t index) {
 bool TMapWindow::Shown(std::uint32_t index, double now) const {
   if (m_filter == TMapFilter{}) return true;
   const TMapStation* station = m_stations.At(index);
-  return station != nullptr && FilterShows(m_filter, *station, now, m_own);
+  return station != nullptr && m_heard && index < m_heard->size() &&
+         FilterShows(m_filter, *station, (*m_heard)[index], now, m_own);
 }
 
 void TMapWindow::SetFilter(const TMapFilter& filter) {

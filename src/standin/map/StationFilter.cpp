@@ -34,7 +34,7 @@ bool HeardViaInternet(std::string_view header) {
   return false;
 }
 
-bool FilterShows(const TMapFilter& filter, const TMapStation& station, double now,
+bool FilterShows(const TMapFilter& filter, const TMapStation& station, const THeardStation& heard, double now,
                  const std::optional<TOwnPosition>& own) {
   if (!filter.Shows(station.Kind)) return false;
   if (!(station.ViaInternet ? filter.Internet : filter.Radio)) return false;
@@ -42,9 +42,9 @@ bool FilterShows(const TMapFilter& filter, const TMapStation& station, double no
   if (filter.WithinKm > 0 && own && station.HasPosition) {
     // A degree of latitude is never less than 110.5 km: most stations are
     // ruled out before any trigonometry.
-    if (std::abs(station.Latitude - own->Latitude) * kMinKmPerDegreeOfLatitude > filter.WithinKm) return false;
+    if (std::abs(heard.Latitude - own->Latitude) * kMinKmPerDegreeOfLatitude > filter.WithinKm) return false;
     const double km =
-        tarvik::GreatCircleMiles(own->Latitude, own->Longitude, station.Latitude, station.Longitude) * kKmPerMile;
+        tarvik::GreatCircleMiles(own->Latitude, own->Longitude, heard.Latitude, heard.Longitude) * kKmPerMile;
     if (km > filter.WithinKm) return false;
   }
   return true;

@@ -8,6 +8,7 @@
 
 #include "standin/base/MapFilter.h"
 #include "standin/base/SettingsChecks.h"
+#include "standin/map/HeardStation.h"
 #include "standin/map/MapStations.h"
 
 namespace standin {
@@ -20,9 +21,10 @@ TStationKind KindOf(char symbolTable, char symbolCode, bool isObjectOrItem);
 // or a q construct in its path.
 bool HeardViaInternet(std::string_view header);
 
-// Whether the map shows `station`, `now` seconds on its clock, under `filter`;
-// the distance counts only when the own position is known.
-bool FilterShows(const TMapFilter& filter, const TMapStation& station, double now,
+// Whether the map shows `station`, whose place as heard is `heard`'s, `now`
+// seconds on its clock, under `filter`; the distance counts only when the own
+// position is known, and only then is `heard` read.
+bool FilterShows(const TMapFilter& filter, const TMapStation& station, const THeardStation& heard, double now,
                  const std::optional<TOwnPosition>& own);
 
 }  // namespace standin

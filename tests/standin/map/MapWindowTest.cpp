@@ -188,19 +188,19 @@ TEST(MapWindowStations, HeardStationsAreShownByTheirLastPosition) {
   EXPECT_EQ(stations.Placed(), 1U);
   ASSERT_NE(stations.At(0), nullptr);
   EXPECT_EQ(window.NameAt(0), "N0CALL-9");
-  EXPECT_NEAR(HeardStation(stations, 0).Latitude, 45.0, 1e-9);
-  EXPECT_NEAR(HeardStation(stations, 0).Longitude, -93.0, 1e-9);
+  EXPECT_NEAR(host->Stations()[0].Latitude, 45.0, 1e-9);
+  EXPECT_NEAR(host->Stations()[0].Longitude, -93.0, 1e-9);
   EXPECT_FALSE(HeardStation(stations, 1).HasPosition);
   host->HandleLine("N0CALL-9>APRS,WIDE1-1:!4530.00N/09230.00W>moved");
-  EXPECT_NEAR(HeardStation(stations, 0).Latitude, 45.5, 1e-9);
-  EXPECT_NEAR(HeardStation(stations, 0).Longitude, -92.5, 1e-9);
+  EXPECT_NEAR(host->Stations()[0].Latitude, 45.5, 1e-9);
+  EXPECT_NEAR(host->Stations()[0].Longitude, -92.5, 1e-9);
   EXPECT_EQ(HeardStation(stations, 0).History.Track().size(), 2U);
   // An object the station sends is a station of its own, at its own place, with its own symbol.
   host->HandleLine("N0CALL-9>APRS:;MEETING  *111111z4600.00N/09400.00W-net");
-  EXPECT_NEAR(HeardStation(stations, 0).Latitude, 45.5, 1e-9);
+  EXPECT_NEAR(host->Stations()[0].Latitude, 45.5, 1e-9);
   EXPECT_EQ(HeardStation(stations, 0).SymbolCode, '>');
   EXPECT_EQ(window.NameAt(2), "MEETING");
-  EXPECT_NEAR(HeardStation(stations, 2).Latitude, 46.0, 1e-9);
+  EXPECT_NEAR(host->Stations()[2].Latitude, 46.0, 1e-9);
   EXPECT_EQ(HeardStation(stations, 2).SymbolCode, '-');
 
   // A click on the station gives its latest packet's report; a click on empty map nothing.
