@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "text/Text.h"
 
@@ -31,6 +32,23 @@ THeardStation& THeardStation::operator=(const THeardStation& other) {
   Longitude = other.Longitude;
   HeardSerial = other.HeardSerial;
   Assign(other.Callsign(), other.Line(), other.m_headerSize);
+  return *this;
+}
+
+THeardStation& THeardStation::operator=(THeardStation&& other) noexcept {
+  if (this == &other) return *this;
+  SymbolTable = other.SymbolTable;
+  SymbolCode = other.SymbolCode;
+  HasPosition = other.HasPosition;
+  PlacedBySender = other.PlacedBySender;
+  Latitude = other.Latitude;
+  Longitude = other.Longitude;
+  HeardSerial = other.HeardSerial;
+  m_text = std::move(other.m_text);
+  m_size = std::exchange(other.m_size, 0);
+  m_capacity = std::exchange(other.m_capacity, 0);
+  m_callsignSize = std::exchange(other.m_callsignSize, 0);
+  m_headerSize = std::exchange(other.m_headerSize, 0);
   return *this;
 }
 

@@ -42,8 +42,9 @@ class THeardStation {
 
   THeardStation(const THeardStation& other) { *this = other; }
   THeardStation& operator=(const THeardStation& other);
-  THeardStation(THeardStation&&) noexcept = default;
-  THeardStation& operator=(THeardStation&&) noexcept = default;
+  // A station moved from is left empty.
+  THeardStation(THeardStation&& other) noexcept { *this = std::move(other); }
+  THeardStation& operator=(THeardStation&& other) noexcept;
   ~THeardStation() = default;
 
   // Its callsign, or an object's or item's name.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "standin/map/MapProjection.h"
 
@@ -22,6 +23,23 @@ struct TTrackPoint {
 
 class TStationHistory {
  public:
+  TStationHistory() = default;
+  // A history moved from is left empty.
+  TStationHistory(TStationHistory&& other) noexcept
+      : m_block(std::move(other.m_block)),
+        m_heard(std::exchange(other.m_heard, 0)),
+        m_track(std::exchange(other.m_track, 0)) {}
+  TStationHistory& operator=(TStationHistory&& other) noexcept {
+    if (this == &other) return *this;
+    m_block = std::move(other.m_block);
+    m_heard = std::exchange(other.m_heard, 0);
+    m_track = std::exchange(other.m_track, 0);
+    return *this;
+  }
+  TStationHistory(const TStationHistory&) = delete;
+  TStationHistory& operator=(const TStationHistory&) = delete;
+  ~TStationHistory() = default;
+
   std::span<const TTrackPoint> Track() const;
   std::span<const double> HeardTimes() const;
 
