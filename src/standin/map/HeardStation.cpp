@@ -22,8 +22,7 @@ std::string SourceOf(std::string_view header) {
   return source;
 }
 
-THeardStation& THeardStation::operator=(const THeardStation& other) {
-  if (this == &other) return *this;
+void THeardStation::CopyValues(const THeardStation& other) {
   SymbolTable = other.SymbolTable;
   SymbolCode = other.SymbolCode;
   HasPosition = other.HasPosition;
@@ -31,19 +30,18 @@ THeardStation& THeardStation::operator=(const THeardStation& other) {
   Latitude = other.Latitude;
   Longitude = other.Longitude;
   HeardSerial = other.HeardSerial;
+}
+
+THeardStation& THeardStation::operator=(const THeardStation& other) {
+  if (this == &other) return *this;
+  CopyValues(other);
   Assign(other.Callsign(), other.Line(), other.m_headerSize);
   return *this;
 }
 
 THeardStation& THeardStation::operator=(THeardStation&& other) noexcept {
   if (this == &other) return *this;
-  SymbolTable = other.SymbolTable;
-  SymbolCode = other.SymbolCode;
-  HasPosition = other.HasPosition;
-  PlacedBySender = other.PlacedBySender;
-  Latitude = other.Latitude;
-  Longitude = other.Longitude;
-  HeardSerial = other.HeardSerial;
+  CopyValues(other);
   m_text = std::move(other.m_text);
   m_size = std::exchange(other.m_size, 0);
   m_capacity = std::exchange(other.m_capacity, 0);

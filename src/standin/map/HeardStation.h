@@ -66,6 +66,8 @@ class THeardStation {
 
  private:
   std::string_view Text() const { return {m_text.get(), m_size}; }
+  // Everything but the buffer: what a copy and a move both take.
+  void CopyValues(const THeardStation& other);
   void Set(std::string_view callsign, std::string_view header, std::string_view infoField) {
     Assign(callsign, {}, 0);
     SetLine(header, infoField);
