@@ -12,7 +12,7 @@
 
 #include "aprs/APRSParser.h"
 #include "stations/CircleCollector.h"
-#include "stations/DrawPass.h"
+#include "stations/circles/DrawPass.h"
 
 namespace {
 

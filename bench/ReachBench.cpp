@@ -18,7 +18,7 @@
 #include "aprs/APRSCache.h"
 #include "aprs/APRSParser.h"
 #include "stations/Intake.h"
-#include "stations/MeasuredReach.h"
+#include "stations/reach/MeasuredReach.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 
 #include "aprs/APRSParser.h"
 #include "fuzz/FuzzInput.h"
-#include "stations/CircleExport.h"
-#include "stations/Coverage.h"
-#include "stations/DrawPass.h"
+#include "stations/circles/CircleExport.h"
+#include "stations/reach/Coverage.h"
+#include "stations/circles/DrawPass.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "aprs/APRSParser.h"
-#include "stations/DfReport.h"
+#include "stations/df/DfReport.h"
 #include "tools/tarvik-decode/JsonOut.h"
 
 namespace {

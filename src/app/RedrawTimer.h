@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "stations/DrawPass.h"
+#include "stations/circles/DrawPass.h"
 #include "text/Units.h"
 
 namespace tarvik {

@@ -33,8 +33,8 @@
 #include "aprs/APRSCache.h"
 #include "aprs/APRSData.h"
 #include "host/Oxbel32_TLB.h"
-#include "stations/CircleExport.h"
-#include "stations/MeasuredReach.h"
+#include "stations/circles/CircleExport.h"
+#include "stations/reach/MeasuredReach.h"
 #include "stations/StationStore.h"
 
 class QAction;

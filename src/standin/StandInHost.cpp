@@ -480,7 +480,7 @@ void TStandInHost::PlaceMapWindow() {
 bool TStandInHost::KeepMapPlacement() {
   if (!m_mapWindow || m_settings.IniPath.empty()) return true;
   const TMapPlacement placement{m_mapWindow->normalGeometry(), m_mapWindow->isMaximized()};
-  const TMapArea view = m_mapWindow->VisibleArea();
+  const TMapRect view = m_mapWindow->VisibleArea();
   const std::string map = text::FormatGeneral(view.Left) + ',' + text::FormatGeneral(view.Top) + ',' +
                           text::FormatGeneral(view.Width) + ',' + text::FormatGeneral(view.Height);
   return KeepInSettings([&](const std::string& iniPath) {

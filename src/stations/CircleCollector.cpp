@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "stations/ReachCircles.h"
+#include "stations/reach/ReachCircles.h"
 
 namespace tarvik {
 

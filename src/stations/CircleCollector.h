@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "aprs/APRSCache.h"
-#include "stations/CircleExport.h"
-#include "stations/Coverage.h"
-#include "stations/DrawPass.h"
+#include "stations/circles/CircleExport.h"
+#include "stations/reach/Coverage.h"
+#include "stations/circles/DrawPass.h"
 
 namespace tarvik {
 

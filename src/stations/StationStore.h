@@ -17,12 +17,12 @@
 
 #include "aprs/APRSCache.h"
 #include "aprs/APRSData.h"
-#include "stations/CircleExport.h"
-#include "stations/Coverage.h"
-#include "stations/DfFix.h"
-#include "stations/DfStore.h"
-#include "stations/DrawPass.h"
-#include "stations/MeasuredReach.h"
+#include "stations/circles/CircleExport.h"
+#include "stations/reach/Coverage.h"
+#include "stations/df/DfFix.h"
+#include "stations/df/DfStore.h"
+#include "stations/circles/DrawPass.h"
+#include "stations/reach/MeasuredReach.h"
 
 namespace host {
 class TclsOxb;

@@ -67,7 +67,7 @@ std::shared_ptr<TStandInHost> HostFrom(const std::string& ini, const QTemporaryD
 TEST(MapPlacement, TheViewAndPlacementComeBackAfterARestart) {
   QTemporaryDir folder;
   const std::string ini = folder.filePath("Oxbel32.INI").toStdString();
-  TMapArea left;
+  TMapRect left;
   QRect placed;
   {
     auto host = HostFrom(ini, folder);
@@ -81,7 +81,7 @@ TEST(MapPlacement, TheViewAndPlacementComeBackAfterARestart) {
   }
   auto host = HostFrom(ini, folder);
   EXPECT_EQ(host->MapWindow()->normalGeometry(), placed);
-  const TMapArea back = host->Map()->Bounds();
+  const TMapRect back = host->Map()->Bounds();
   for (const auto& [got, want] :
        {std::pair{back.Left, left.Left}, {back.Top, left.Top}, {back.Width, left.Width}, {back.Height, left.Height}})
     EXPECT_NEAR(got, want, 0.01);

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "aprs/APRSParser.h"
-#include "stations/CircleExport.h"
-#include "stations/GroundCircle.h"
-#include "stations/MeasuredReach.h"
+#include "stations/circles/CircleExport.h"
+#include "stations/circles/GroundCircle.h"
+#include "stations/reach/MeasuredReach.h"
 
 using namespace tarvik;
 using nlohmann::json;

@@ -9,7 +9,7 @@
 #include "aprs/APRSParser.h"
 #include "stations/CircleCollector.h"
 #include "stations/Intake.h"
-#include "stations/MeasuredReach.h"
+#include "stations/reach/MeasuredReach.h"
 #include "stations/StationList.h"
 #include "tests/support/ParserGuards.h"
 

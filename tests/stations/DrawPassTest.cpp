@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "aprs/APRSParser.h"
-#include "stations/DrawPass.h"
+#include "stations/circles/DrawPass.h"
 #include "stations/Intake.h"
 #include "tests/support/FakeMapSource.h"
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "stations/RangeCircle.h"
+#include "stations/circles/MapSource.h"
 #include "tests/support/FakeHost.h"
 
 namespace tarvik::test {

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "stations/Geodesy.h"
+#include "geo/Geodesy.h"
 #include "tools/tarvik-circles/CirclesOptions.h"
 
 using namespace tarvik;

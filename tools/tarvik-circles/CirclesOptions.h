@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "stations/DrawPass.h"
+#include "stations/circles/DrawPass.h"
 
 namespace tarvik::circles {
 

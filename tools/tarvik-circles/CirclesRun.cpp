@@ -4,9 +4,9 @@
 #include "aprs/APRSParser.h"
 #include "aprs/FeedLine.h"
 #include "stations/CircleCollector.h"
-#include "stations/Coverage.h"
-#include "stations/DfExport.h"
-#include "stations/DfFix.h"
+#include "stations/reach/Coverage.h"
+#include "stations/df/DfExport.h"
+#include "stations/df/DfFix.h"
 #include "stations/Intake.h"
 #include "text/Units.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "aprs/APRSCache.h"
-#include "stations/DfStore.h"
-#include "stations/MeasuredReach.h"
+#include "stations/df/DfStore.h"
+#include "stations/reach/MeasuredReach.h"
 #include "tools/tarvik-circles/CirclesOptions.h"
 
 namespace tarvik::circles {

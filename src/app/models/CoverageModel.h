@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "stations/Coverage.h"
+#include "stations/reach/Coverage.h"
 
 namespace tarvik {
 

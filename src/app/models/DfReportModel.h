@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "stations/DfFix.h"
-#include "stations/DfStore.h"
+#include "stations/df/DfFix.h"
+#include "stations/df/DfStore.h"
 
 namespace tarvik {
 

@@ -12,7 +12,7 @@
 
 #include "app/pages/Notes.h"
 #include "aprs/APRSCache.h"
-#include "stations/RangeCircle.h"
+#include "stations/circles/RangeCircle.h"
 
 namespace tarvik {
 

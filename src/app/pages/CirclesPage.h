@@ -13,7 +13,7 @@
 
 #include "app/pages/PageSupport.h"
 #include "aprs/APRSData.h"
-#include "stations/DrawPass.h"
+#include "stations/circles/DrawPass.h"
 
 class QCheckBox;
 class QGroupBox;

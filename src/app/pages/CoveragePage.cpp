@@ -15,7 +15,7 @@
 
 #include "app/models/CoverageModel.h"
 #include "aprs/APRSParser.h"
-#include "stations/CircleExport.h"
+#include "stations/circles/CircleExport.h"
 #include "widgets/ElidedLabel.h"
 
 namespace tarvik {

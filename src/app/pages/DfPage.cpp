@@ -16,8 +16,8 @@
 
 #include "app/models/DfReportModel.h"
 #include "aprs/APRSParser.h"
-#include "stations/DfDraw.h"
-#include "stations/DfOverlay.h"
+#include "stations/df/DfDraw.h"
+#include "stations/df/DfOverlay.h"
 #include "widgets/ElidedLabel.h"
 
 namespace tarvik {

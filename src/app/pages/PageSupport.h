@@ -12,7 +12,7 @@
 #include <string>
 
 #include "host/Oxbel32_TLB.h"
-#include "stations/RangeCircle.h"
+#include "stations/circles/MapSource.h"
 #include "stations/StationStore.h"
 
 class QCheckBox;

@@ -11,7 +11,7 @@
 
 #include "app/models/StationListModel.h"
 #include "app/pages/CirclesPage.h"
-#include "stations/DrawPass.h"
+#include "stations/circles/DrawPass.h"
 #include "stations/StationList.h"
 
 namespace tarvik {

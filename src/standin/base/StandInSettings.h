@@ -26,20 +26,12 @@
 #include <string_view>
 
 #include "settings/PrivateProfile.h"
+#include "standin/base/MapRect.h"
 #include "standin/base/MapFilter.h"
 #include "standin/base/WeatherUnits.h"
 #include "text/Units.h"
 
 namespace standin {
-
-// The host map's bounds in minutes of arc; the height is negative.
-struct TMapRect {
-  double Left = 0;
-  double Top = 0;
-  double Width = 0;
-  double Height = 0;
-  bool operator==(const TMapRect&) const = default;
-};
 
 // A box about two degrees wide around 49N 72W, the region of the demo feed.
 inline constexpr TMapRect kDefaultMap{-73.0 * units::kMinutesPerDegree, 49.75 * units::kMinutesPerDegree,

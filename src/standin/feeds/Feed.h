@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "standin/base/StandInSettings.h"
+#include "standin/base/MapRect.h"
 
 namespace standin {
 

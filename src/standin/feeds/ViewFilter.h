@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "standin/base/StandInSettings.h"
+#include "standin/base/MapRect.h"
 
 namespace standin {
 

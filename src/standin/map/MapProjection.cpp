@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "stations/Geodesy.h"
+#include "geo/Geodesy.h"
 
 namespace standin {
 

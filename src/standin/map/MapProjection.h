@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "standin/base/StandInSettings.h"
+#include "standin/base/MapRect.h"
 
 namespace standin {
 

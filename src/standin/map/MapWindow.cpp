@@ -34,7 +34,7 @@
 #include "standin/map/TilePlacement.h"
 #include "standin/map/TrackStyle.h"
 #include "standin/tiles/TileFetcher.h"
-#include "stations/Geodesy.h"
+#include "geo/Geodesy.h"
 
 namespace standin {
 
@@ -883,7 +883,7 @@ void TMapWindow::ShowHostState(const QString& feedState, int heardCount) {
 
 void TMapWindow::ShowTilesState(const QString& state) { m_tilesState->setText(state); }
 
-void TMapWindow::FitArea(const TMapArea& area, int width, int maxHeight) {
+void TMapWindow::FitArea(const TMapRect& area, int width, int maxHeight) {
   m_view = TMercatorView::Fitting(area, width, kWindowLimits);
   // An area taller than the room: narrower, so that it still shows whole.
   if (m_view.PixelHeight() > maxHeight && maxHeight >= kWindowLimits.MinPixels)

@@ -38,7 +38,7 @@
 
 #include "standin/base/MapFilter.h"
 #include "standin/base/SettingsChecks.h"
-#include "standin/base/StandInSettings.h"
+#include "standin/base/MapRect.h"
 #include "standin/map/Basemap.h"
 #include "standin/map/BasemapPainter.h"
 #include "standin/map/HeardStation.h"
@@ -55,7 +55,6 @@ namespace standin {
 class TTileFetcher;
 
 // An area of the map in minutes of arc; Height is negative (north up).
-using TMapArea = TMapRect;
 
 // 0x00BBGGRR to a colour.
 QColor ColorFromBgr(std::int32_t bgr, int alpha = 255);
@@ -85,7 +84,7 @@ class TMapWindow : public QWidget {
   ~TMapWindow() override;
 
   // What GetMapLeft, GetMapTop, GetMapWidth and GetMapHeight report.
-  TMapArea VisibleArea() const { return m_view.VisibleArea(); }
+  TMapRect VisibleArea() const { return m_view.VisibleArea(); }
   const TMercatorView& View() const { return m_view; }
   TStandInMap& Map() const { return *m_map; }
 
@@ -151,7 +150,7 @@ class TMapWindow : public QWidget {
   QMenuBar* MenuBar() const { return m_menuBar; }
   // Opens on `area` across `width` pixels, as tall as the area's shape makes
   // it but no more than `maxHeight`: the map reports exactly `area` until it moves.
-  void FitArea(const TMapArea& area, int width, int maxHeight);
+  void FitArea(const TMapRect& area, int width, int maxHeight);
   // Seconds on a steady clock, for the age of track points.
   std::function<double()> Clock;
 

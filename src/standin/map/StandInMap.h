@@ -14,7 +14,7 @@
 
 #include "host/OxbOverlay.h"
 #include "host/Oxbel32_TLB.h"
-#include "standin/base/StandInSettings.h"
+#include "standin/base/MapRect.h"
 #include "standin/map/DrawnCircles.h"
 
 namespace standin {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "aprs/APRSParser.h"
-#include "stations/Geodesy.h"
+#include "geo/Geodesy.h"
 #include "text/Units.h"
 
 namespace standin {

@@ -9,7 +9,7 @@
 #include "standin/map/MapReadout.h"
 #include "standin/map/SymbolTable.h"
 #include "standin/map/WeatherLabel.h"
-#include "stations/Geodesy.h"
+#include "geo/Geodesy.h"
 
 namespace standin {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "standin/map/SymbolTable.h"
-#include "stations/Geodesy.h"
+#include "geo/Geodesy.h"
 
 namespace standin {
 

@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "standin/base/BackOff.h"
-#include "standin/base/StandInSettings.h"
+#include "standin/base/MapRect.h"
 #include "standin/tiles/TileAddress.h"
 #include "standin/tiles/TileDiskCache.h"
 #include "standin/tiles/TileFetchOptions.h"

@@ -27,9 +27,9 @@ namespace {
 using standin::test::HeardStation;
 
 // 95 W to 91 W, 46 N to 44 N.
-const TMapArea kArea{-5700.0, 2760.0, 240.0, -120.0};
+const TMapRect kArea{-5700.0, 2760.0, 240.0, -120.0};
 
-void ExpectArea(const TMapArea& got, const TMapArea& want, double tolerance = 1e-9) {
+void ExpectArea(const TMapRect& got, const TMapRect& want, double tolerance = 1e-9) {
   EXPECT_NEAR(got.Left, want.Left, tolerance);
   EXPECT_NEAR(got.Top, want.Top, tolerance);
   EXPECT_NEAR(got.Width, want.Width, tolerance);
@@ -144,9 +144,9 @@ TEST_F(WindowFixture, KeysZoomAndPanAndWipeTheCircles) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Key);
     Draw(*map, -5580.0F, 2700.0F, 10.0F, 0x0000FF, 3, 1, 0xFFFF00);
-    const TMapArea before = map->Bounds();
+    const TMapRect before = map->Bounds();
     QTest::keyClick(&window, row.Key);
-    const TMapArea after = map->Bounds();
+    const TMapRect after = map->Bounds();
     EXPECT_NEAR(after.Width, row.Width * kArea.Width, 1e-6);
     EXPECT_EQ((after.Left > before.Left + 1e-6) - (after.Left < before.Left - 1e-6), row.East);
     EXPECT_EQ((after.Top > before.Top + 1e-6) - (after.Top < before.Top - 1e-6), row.North);
@@ -158,7 +158,7 @@ TEST_F(WindowFixture, DragPansAndWipesTheCircles) {
   QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
   QTest::mouseMove(&window, QPoint(160, 100));
   QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(160, 100));
-  const TMapArea area = map->Bounds();
+  const TMapRect area = map->Bounds();
   EXPECT_NEAR(area.Left, kArea.Left - 60 * kArea.Width / window.View().PixelWidth(), 1e-6);  // dragged east
   EXPECT_NEAR(area.Top, kArea.Top, 1e-6);
   EXPECT_TRUE(map->Circles().empty());

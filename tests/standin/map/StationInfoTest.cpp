@@ -75,7 +75,7 @@ TEST(StationInfoPanel, AClickOpensItAndItFollowsTheStation) {
   QTemporaryDir dir;
   TStandInSettings settings;
   settings.Feed = "file:" + dir.filePath("none.txt").toStdString();
-  settings.Map = TMapArea{-5700.0, 2760.0, 240.0, -120.0};  // 95 W to 91 W, 46 N to 44 N
+  settings.Map = TMapRect{-5700.0, 2760.0, 240.0, -120.0};  // 95 W to 91 W, 46 N to 44 N
   auto host = std::make_shared<TStandInHost>(settings, dir.path());
   host->ShowWindow();
   TMapWindow& window = *host->MapWindow();

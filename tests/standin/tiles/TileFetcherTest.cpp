@@ -407,7 +407,7 @@ TEST(TileFetcher, TheMapDrawsTheTilesThatCameAndTheBasemapWhereNoneDid) {
   QTemporaryDir dir;
   TTileFetcher tiles(server.Template(), {}, dir.path());
   tiles.SetEnabled(true);
-  TMapWindow window(std::make_shared<TStandInMap>(TMapArea{-10800, 4800, 21600, -9600}, ""));
+  TMapWindow window(std::make_shared<TStandInMap>(TMapRect{-10800, 4800, 21600, -9600}, ""));
   window.SetTiles(&tiles);
   const TTilePlacement placement(window.View());  // zoom 2
   const auto middle = [&](const QImage& image, int x, int y) {

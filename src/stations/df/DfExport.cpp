@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "stations/df/DfExport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+#include "stations/circles/CircleExport.h"
+#include "stations/circles/GroundCircle.h"
+#include "text/Text.h"
+
+namespace tarvik {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr double kCoordinateScale = 1e6;  // six decimals: about 0.1 m
+constexpr double kFigureScale = 1e3;      // miles and degrees to three decimals
+constexpr int kBearingPoints = 16;        // a bearing's line, sampled along its great circle
+
+double Rounded(double v, double scale = kCoordinateScale) { return std::round(v * scale) / scale; }
+
+// The bearing's line from the hunter, lon/lat points.
+std::vector<TLonLat> BearingLine(const TDfReport& r) {
+  std::vector<TLonLat> line;
+  for (int k = 0; k <= kBearingPoints; ++k) {
+    const TLonLat p = Destination(r.Lat, r.Lon, r.Bearing, r.RangeMiles * k / kBearingPoints);
+    line.push_back({Rounded(NormalLongitude(p.Lon)), Rounded(p.Lat)});
+  }
+  return line;
+}
+
+std::vector<TLonLat> RegionRing(const TDfRegion& region) {
+  std::vector<TLonLat> ring;
+  for (const TLonLat& p : region.Ring) ring.push_back({Rounded(NormalLongitude(p.Lon)), Rounded(p.Lat)});
+  return ring;
+}
+
+ordered_json Points(const std::vector<TLonLat>& points) {
+  ordered_json out = ordered_json::array();
+  for (const TLonLat& p : points) out.push_back({p.Lon, p.Lat});  // RFC 7946: longitude first
+  return out;
+}
+
+ordered_json Warnings(const TDfFix& fix) {
+  ordered_json out = ordered_json::array();
+  for (const std::string& w : fix.Warnings) out.push_back(text::Latin1ToUtf8(w));
+  return out;
+}
+
+double RegionArea(const TDfFix& fix, int level) {
+  for (const TDfRegion& r : fix.Regions)
+    if (r.Level == level) return Rounded(r.AreaSquareMiles, kFigureScale);
+  return 0.0;
+}
+
+ordered_json Feature(ordered_json properties, ordered_json geometry) {
+  return {{"type", "Feature"}, {"properties", std::move(properties)}, {"geometry", std::move(geometry)}};
+}
+
+std::string Number(double v) { return text::FormatReal(v); }
+
+std::string Coordinates(const std::vector<TLonLat>& points) {
+  std::string out;
+  for (const TLonLat& p : points) {
+    if (!out.empty()) out += ' ';
+    out += Number(p.Lon) + ',' + Number(p.Lat);
+  }
+  return out;
+}
+
+void AppendData(std::string& out, std::string_view name, const std::string& value) {
+  out += "<Data name=\"";
+  out += name;
+  out += "\"><value>" + value + "</value></Data>";
+}
+
+void AppendPlacemark(std::string& out, const std::string& name, std::string_view style,
+                     const std::vector<std::pair<std::string_view, std::string>>& data, const std::string& geometry) {
+  out += "<Placemark><name>" + XmlText(name) + "</name><styleUrl>#";
+  out += style;
+  out += "</styleUrl><ExtendedData>";
+  for (const auto& [key, value] : data) AppendData(out, key, XmlText(value));
+  out += "</ExtendedData>" + geometry + "</Placemark>\n";
+}
+
+std::string FixName(const TDfFix& fix) {
+  return fix.Frequency.empty() ? std::string("DF fix") : "DF fix " + fix.Frequency + " MHz";
+}
+
+}  // namespace
+
+std::string DfFixesToGeoJson(const std::vector<TDfFix>& fixes) {
+  ordered_json features = ordered_json::array();
+  for (const TDfFix& fix : fixes) {
+    if (!fix.HasFix) continue;
+    const std::string frequency = text::Latin1ToUtf8(fix.Frequency);
+    features.push_back(Feature({{"kind", "df-fix"},
+                                {"frequency", frequency},
+                                {"semi_major_mi", Rounded(fix.SemiMajorMiles, kFigureScale)},
+                                {"semi_minor_mi", Rounded(fix.SemiMinorMiles, kFigureScale)},
+                                {"orientation_deg", Rounded(fix.OrientationDeg, kFigureScale)},
+                                {"reports", fix.Used.size()},
+                                {"bearings", fix.Bearings},
+                                {"sigma_deg", Rounded(fix.SigmaDeg, kFigureScale)},
+                                {"area50_sq_mi", RegionArea(fix, 50)},
+                                {"area95_sq_mi", RegionArea(fix, 95)},
+                                {"warnings", Warnings(fix)}},
+                               {{"type", "Point"}, {"coordinates", {Rounded(fix.Lon), Rounded(fix.Lat)}}}));
+    for (const TDfRegion& region : fix.Regions)
+      features.push_back(Feature({{"kind", "df-region"},
+                                  {"frequency", frequency},
+                                  {"level", region.Level},
+                                  {"area_sq_mi", Rounded(region.AreaSquareMiles, kFigureScale)}},
+                                 {{"type", "Polygon"}, {"coordinates", {Points(RegionRing(region))}}}));
+    for (const TDfUsed& used : fix.Used) {
+      const TDfReport& r = used.Report;
+      if (r.Kind != TDfKind::Bearing) continue;
+      features.push_back(Feature({{"kind", "df-bearing"},
+                                  {"frequency", frequency},
+                                  {"callsign", text::Latin1ToUtf8(r.Station)},
+                                  {"bearing", r.Bearing},
+                                  {"quality", r.Quality},
+                                  {"range_mi", r.RangeMiles},
+                                  {"time", r.Time},
+                                  {"residual_sd", Rounded(used.Residual, kFigureScale)},
+                                  {"flagged", used.Flagged}},
+                                 {{"type", "LineString"}, {"coordinates", Points(BearingLine(r))}}));
+    }
+  }
+  const ordered_json doc = {{"type", "FeatureCollection"}, {"features", features}};
+  return doc.dump() + "\n";
+}
+
+std::string DfFixesToKml(const std::vector<TDfFix>& fixes, std::string_view documentName) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n";
+  out += "<Document><name>" + XmlText(documentName) + "</name>\n";
+  // aabbggrr: the fix red, the regions orange and yellow over a light fill, bearings blue.
+  out += "<Style id=\"df-fix\"><IconStyle><color>ff0000ff</color></IconStyle></Style>\n";
+  out +=
+      "<Style id=\"df-region-50\"><LineStyle><color>ff0080ff</color><width>2</width></LineStyle>"
+      "<PolyStyle><color>400080ff</color></PolyStyle></Style>\n";
+  out +=
+      "<Style id=\"df-region-95\"><LineStyle><color>ff00ffff</color><width>2</width></LineStyle>"
+      "<PolyStyle><color>2000ffff</color></PolyStyle></Style>\n";
+  out += "<Style id=\"df-bearing\"><LineStyle><color>ffff0000</color><width>2</width></LineStyle></Style>\n";
+  for (const TDfFix& fix : fixes) {
+    if (!fix.HasFix) continue;
+    std::string warnings;
+    for (const std::string& w : fix.Warnings) warnings += (warnings.empty() ? "" : "; ") + w;
+    AppendPlacemark(
+        out, FixName(fix), "df-fix",
+        {{"kind", "df-fix"},
+         {"frequency", fix.Frequency},
+         {"semi_major_mi", Number(Rounded(fix.SemiMajorMiles, kFigureScale))},
+         {"semi_minor_mi", Number(Rounded(fix.SemiMinorMiles, kFigureScale))},
+         {"orientation_deg", Number(Rounded(fix.OrientationDeg, kFigureScale))},
+         {"reports", std::to_string(fix.Used.size())},
+         {"bearings", std::to_string(fix.Bearings)},
+         {"sigma_deg", Number(Rounded(fix.SigmaDeg, kFigureScale))},
+         {"warnings", warnings}},
+        "<Point><coordinates>" + Number(Rounded(fix.Lon)) + ',' + Number(Rounded(fix.Lat)) + "</coordinates></Point>");
+    for (const TDfRegion& region : fix.Regions)
+      AppendPlacemark(out, FixName(fix) + " " + std::to_string(region.Level) + "%",
+                      "df-region-" + std::to_string(region.Level),
+                      {{"kind", "df-region"},
+                       {"frequency", fix.Frequency},
+                       {"level", std::to_string(region.Level)},
+                       {"area_sq_mi", Number(Rounded(region.AreaSquareMiles, kFigureScale))}},
+                      "<Polygon><outerBoundaryIs><LinearRing><coordinates>" + Coordinates(RegionRing(region)) +
+                          "</coordinates></LinearRing></outerBoundaryIs></Polygon>");
+    for (const TDfUsed& used : fix.Used) {
+      const TDfReport& r = used.Report;
+      if (r.Kind != TDfKind::Bearing) continue;
+      AppendPlacemark(out, r.Station, "df-bearing",
+                      {{"kind", "df-bearing"},
+                       {"frequency", fix.Frequency},
+                       {"bearing", std::to_string(r.Bearing)},
+                       {"quality", std::to_string(r.Quality)},
+                       {"range_mi", Number(r.RangeMiles)},
+                       {"time", Number(r.Time)},
+                       {"residual_sd", Number(Rounded(used.Residual, kFigureScale))},
+                       {"flagged", used.Flagged ? "true" : "false"}},
+                      "<LineString><coordinates>" + Coordinates(BearingLine(r)) + "</coordinates></LineString>");
+    }
+  }
+  out += "</Document>\n</kml>\n";
+  return out;
+}
+
+}  // namespace tarvik

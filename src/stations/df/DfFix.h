@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The position of a hunted transmitter from the DF reports of one frequency:
+// the maximum-likelihood point, its 50% and 95% regions in their true shape,
+// the 95% ellipse that best matches the region, each report's residual, and
+// the warnings a hunter needs before trusting it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "stations/df/DfReport.h"
+#include "geo/Geodesy.h"
+
+namespace tarvik {
+
+struct TDfUsed {
+  TDfReport Report;
+  double Residual = 0.0;  // standard deviations; a bearing's sign is observed minus expected
+  bool Flagged = false;   // beyond kDfFlagSigmas
+};
+
+inline constexpr double kDfFlagSigmas = 3.0;
+
+struct TDfRegion {
+  int Level = 0;              // percent of the probability inside: 50 or 95
+  std::vector<TLonLat> Ring;  // closed: the last point repeats the first
+  double AreaSquareMiles = 0.0;
+};
+
+// The likelihood sampled around the fix, in the hunt's local plane; kept so
+// that a point can be tested against a region.
+struct TDfGrid {
+  double OriginLat = 0.0, OriginLon = 0.0;  // the plane's centre
+  double CentreX = 0.0, CentreY = 0.0;      // the grid's centre in the plane, miles
+  double AxisX = 0.0, AxisY = 1.0;          // the grid's first axis, a unit vector
+  double HalfU = 0.0, HalfV = 0.0;          // half extents along the two axes, miles
+  int Size = 0;                             // cells per side
+  std::vector<double> LogDensity;           // Size * Size, relative to the highest
+  double Level50 = 0.0, Level95 = 0.0;      // log densities at the regions' edges
+};
+
+struct TDfFix {
+  std::string Frequency;
+  bool HasFix = false;  // false: no solution; Warnings says why
+  double Lat = 0.0, Lon = 0.0;
+  double SemiMajorMiles = 0.0, SemiMinorMiles = 0.0;
+  double OrientationDeg = 0.0;  // the major axis, clockwise from true north, 0..180
+  double SigmaDeg = 0.0;        // root mean square of the bearings' standard deviations
+  int Bearings = 0;             // beam reports used
+  std::vector<TDfUsed> Used;
+  std::vector<TDfRegion> Regions;  // 50 then 95
+  std::vector<std::string> Warnings;
+  TDfGrid Grid;
+
+  // Whether (lat, lon) lies inside the region of `level` (50 or 95).
+  bool InRegion(double lat, double lon, int level) const;
+};
+
+// The uncertainty of a hunter's own position, miles: what keeps a fix from
+// collapsing onto a reporting station.
+inline constexpr double kDfHunterSigmaMiles = 0.03;
+
+// The fix of one frequency group from its usable reports (those of a
+// TDfStore window). A fix needs two bearings, or one bearing and two heard
+// omni reports; otherwise, or when the reports admit no bounded solution,
+// HasFix is false and a warning says why.
+TDfFix ComputeDfFix(const std::vector<TDfReport>& reports, const std::string& frequency = {});
+
+}  // namespace tarvik

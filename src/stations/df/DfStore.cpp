@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "stations/df/DfStore.h"
+
+#include <algorithm>
+
+#include "text/Units.h"
+
+namespace tarvik {
+
+namespace {
+
+bool SameReport(const TDfReport& a, const TDfReport& b) {
+  return a.Kind == b.Kind && a.Station == b.Station && a.Time == b.Time && a.Lat == b.Lat && a.Lon == b.Lon &&
+         a.Bearing == b.Bearing && a.Hits == b.Hits && a.RangeDigit == b.RangeDigit && a.Quality == b.Quality &&
+         a.Strength == b.Strength;
+}
+
+bool Inside(const TDfReport& r, aprs::TDateTime now, int windowMinutes) {
+  return r.Time <= now && r.Time >= now - windowMinutes / units::kMinutesPerDay;
+}
+
+}  // namespace
+
+const TDfGroup* TDfStore::Add(const aprs::TAprsPacket& packet) { return Add(DecodeDfReport(packet)); }
+
+const TDfGroup* TDfStore::Add(const TDfDecoded& decoded) {
+  if (!decoded.Found) return nullptr;
+  const std::string& frequency = decoded.Report.Frequency;
+  auto it = m_groups.find(frequency);
+  if (it == m_groups.end()) it = m_groups.emplace(frequency, TDfGroup{frequency, {}, {}}).first;
+  TDfGroup& group = it->second;
+  if (!decoded.Reason.empty()) {
+    group.Rejected.push_back({decoded.Report, decoded.Reason});
+    if (group.Rejected.size() > kMaxReports) group.Rejected.pop_front();
+    return &group;
+  }
+  // Repeats arrive close together: look back over the latest few only.
+  constexpr std::size_t kRepeatLookBack = 16;
+  const std::size_t from = group.Reports.size() > kRepeatLookBack ? group.Reports.size() - kRepeatLookBack : 0;
+  for (std::size_t i = from; i < group.Reports.size(); ++i)
+    if (SameReport(group.Reports[i], decoded.Report)) return nullptr;
+  group.Reports.push_back(decoded.Report);
+  if (group.Reports.size() > kMaxReports) group.Reports.pop_front();
+  return &group;
+}
+
+void TDfStore::Clear(std::string_view frequency) {
+  if (const auto it = m_groups.find(frequency); it != m_groups.end()) m_groups.erase(it);
+}
+
+const TDfGroup* TDfStore::Group(std::string_view frequency) const {
+  const auto it = m_groups.find(frequency);
+  return it == m_groups.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> TDfStore::Frequencies() const {
+  std::vector<std::string> out;
+  for (const auto& [frequency, group] : m_groups) out.push_back(frequency);
+  return out;
+}
+
+std::vector<TDfReport> TDfStore::InWindow(std::string_view frequency, aprs::TDateTime now) const {
+  std::vector<TDfReport> out;
+  if (const TDfGroup* group = Group(frequency)) {
+    out.reserve(group->Reports.size());
+    for (const TDfReport& r : group->Reports)
+      if (Inside(r, now, m_windowMinutes)) out.push_back(r);
+  }
+  return out;
+}
+
+std::pair<std::size_t, double> TDfStore::WindowSummary(std::string_view frequency, aprs::TDateTime now) const {
+  std::pair<std::size_t, double> summary{0, 0.0};
+  if (const TDfGroup* group = Group(frequency)) {
+    for (const TDfReport& r : group->Reports)
+      if (Inside(r, now, m_windowMinutes)) {
+        ++summary.first;
+        summary.second += r.Time;
+      }
+  }
+  return summary;
+}
+
+std::vector<TDfReport> TDfStore::Trail(std::string_view frequency, std::string_view station,
+                                       aprs::TDateTime now) const {
+  std::vector<TDfReport> out = InWindow(frequency, now);
+  std::erase_if(out, [station](const TDfReport& r) { return r.Station != station; });
+  std::stable_sort(out.begin(), out.end(), [](const TDfReport& a, const TDfReport& b) { return a.Time < b.Time; });
+  return out;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "aprs/APRSParser.h"
+#include "stations/df/DfOverlay.h"
+
+using namespace tarvik;
+
+namespace {
+
+constexpr aprs::TDateTime kNow = 46363.5;
+constexpr aprs::TDateTime kMinute = 1.0 / 1440.0;
+
+// Each beam report as decoded from the air: the wedge spreads half the Q
+// class's bound each side of the bearing and reaches 2^R miles.
+TEST(DfWedge, WidthFromQualityLengthFromRange) {
+  const struct {
+    const char* line;
+    double halfWidthDeg, miles;
+  } rows[] = {
+      {"TV1DF>APRS:!4500.00N\\09300.00W\\000/000/030/809", 0.5, 1.0},
+      {"TV1DF>APRS:!4500.00N\\09300.00W\\000/000/030/835", 8.0, 8.0},
+      {"TV1DF>APRS:!4500.00N\\09300.00W\\000/000/030/847", 2.0, 16.0},
+      {"TV1DF>APRS:!4500.00N\\09300.00W\\000/000/350/861", 120.0, 64.0},
+      {"TV1DF>APRS:!4500.00N\\17955.00E\\000/000/090/854", 16.0, 32.0},  // across the 180th meridian
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    const auto packet = aprs::ParsePacket(row.line);
+    ASSERT_TRUE(packet);
+    const TDfReport r = DecodeDfReport(*packet).Report;
+    const std::vector<TLonLat> wedge = DfWedge(r);
+    ASSERT_GE(wedge.size(), 3U);
+    EXPECT_EQ(wedge.front(), (TLonLat{r.Lon, r.Lat}));
+    for (std::size_t i = 1; i < wedge.size(); ++i) {
+      EXPECT_NEAR(GreatCircleMiles(r.Lat, r.Lon, wedge[i].Lat, wedge[i].Lon), row.miles, 1e-6 * row.miles);
+      EXPECT_LT(std::fabs(wedge[i].Lon - wedge[i - 1].Lon), 5.0) << "a jump across the meridian at " << i;
+    }
+    const auto edge = [&](const TLonLat& p) {
+      return std::remainder(InitialBearing(r.Lat, r.Lon, p.Lat, p.Lon) - r.Bearing, 360.0);
+    };
+    EXPECT_NEAR(edge(wedge[1]), -row.halfWidthDeg, 1e-6);
+    EXPECT_NEAR(edge(wedge.back()), row.halfWidthDeg, 1e-6);
+  }
+}
+
+TEST(DfAgeOpacity, FadesEvenlyOverTheWindowAndNoFurther) {
+  const struct {
+    double age;
+    int window;
+    double opacity;
+  } rows[] = {{0, 60, 1.0}, {30, 60, 0.625}, {60, 60, 0.25}, {600, 60, 0.25}, {-5, 60, 1.0}, {15, 30, 0.625}};
+  for (const auto& row : rows)
+    EXPECT_DOUBLE_EQ(DfAgeOpacity(row.age, row.window), row.opacity) << row.age << " of " << row.window;
+}
+
+TDfReport Report(const char* station, double lat, double lon, int bearing, aprs::TDateTime time) {
+  TDfReport r;
+  r.Station = station;
+  r.Lat = lat;
+  r.Lon = lon;
+  r.Time = time;
+  r.Bearing = bearing;
+  r.Quality = 8;
+  r.RangeMiles = 16;
+  r.SigmaDeg = BearingSigmaDeg(8);
+  return r;
+}
+
+// A hunter who moved, a second one, and an omni station that hears nothing:
+// the ruled-out ground at the bottom, then the wedges oldest first, the
+// mover's trail, and the fix's regions and mark on top.
+TEST(DfHuntShapes, LayersColoursTrailsAndFade) {
+  TDfReport deaf = Report("TV3DF", 45.2, -93.2, 0, kNow - 5 * kMinute);
+  deaf.Kind = TDfKind::Omni;
+  deaf.RangeMiles = 3;
+  const std::vector<TDfReport> reports = {Report("TV1DF", 45.0, -93.3, 90, kNow - 40 * kMinute),
+                                          Report("TV2DF", 44.9, -93.2, 0, kNow - 2 * kMinute), deaf,
+                                          Report("TV1DF", 44.95, -93.35, 65, kNow)};
+  const TDfFix fix = ComputeDfFix(reports, "146.565");
+  ASSERT_TRUE(fix.HasFix);
+  const std::vector<TDfShape> shapes = DfHuntShapes(reports, fix, kNow, 60);
+
+  std::vector<TDfShapeRole> roles;
+  for (const TDfShape& s : shapes) roles.push_back(s.Role);
+  using enum TDfShapeRole;
+  EXPECT_EQ(roles, (std::vector<TDfShapeRole>{Excluded, Bearing, Bearing, Bearing, Trail, Region95, Region50, Fix}));
+  EXPECT_NEAR(shapes[1].Opacity, 0.5, 1e-9);  // 40 of 60 minutes old
+  EXPECT_DOUBLE_EQ(shapes[3].Opacity, 1.0);
+  EXPECT_EQ(shapes[1].Color, shapes[3].Color) << "one colour per station";
+  EXPECT_NE(shapes[1].Color, shapes[2].Color);
+  EXPECT_FALSE(shapes[4].Closed);
+  EXPECT_EQ(shapes[4].Points, (std::vector<TLonLat>{{-93.3, 45.0}, {-93.35, 44.95}}));
+
+  const std::vector<host::TOverlayShape> overlay = DfOverlayShapes(shapes);
+  EXPECT_EQ(overlay[0].Fill, host::TOverlayFill::Hatched) << "not heard reads as excluded ground";
+  EXPECT_LT(overlay[1].FillAlpha, overlay[3].FillAlpha) << "the older wedge is fainter";
+  EXPECT_LT(overlay[5].FillAlpha, overlay[6].FillAlpha) << "the 50% region is denser than the 95%";
+  EXPECT_FLOAT_EQ(overlay[4].Points[1].X, -93.35F * 60);
+}
+
+}  // namespace
