@@ -8,9 +8,9 @@
 #include <random>
 #include <string>
 
+#include "geo/Geodesy.h"
 #include "stations/df/DfFix.h"
 #include "stations/df/DfStore.h"
-#include "geo/Geodesy.h"
 
 namespace {
 

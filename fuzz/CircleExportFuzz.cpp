@@ -27,8 +27,8 @@
 #include "aprs/APRSParser.h"
 #include "fuzz/FuzzInput.h"
 #include "stations/circles/CircleExport.h"
-#include "stations/reach/Coverage.h"
 #include "stations/circles/DrawPass.h"
+#include "stations/reach/Coverage.h"
 
 namespace {
 

@@ -33,9 +33,9 @@
 #include "aprs/APRSCache.h"
 #include "aprs/APRSData.h"
 #include "host/Oxbel32_TLB.h"
+#include "stations/StationStore.h"
 #include "stations/circles/CircleExport.h"
 #include "stations/reach/MeasuredReach.h"
-#include "stations/StationStore.h"
 
 class QAction;
 class QLabel;

@@ -8,8 +8,8 @@
 
 #include "aprs/APRSCache.h"
 #include "stations/circles/CircleExport.h"
-#include "stations/reach/Coverage.h"
 #include "stations/circles/DrawPass.h"
+#include "stations/reach/Coverage.h"
 
 namespace tarvik {
 

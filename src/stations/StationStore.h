@@ -18,10 +18,10 @@
 #include "aprs/APRSCache.h"
 #include "aprs/APRSData.h"
 #include "stations/circles/CircleExport.h"
-#include "stations/reach/Coverage.h"
+#include "stations/circles/DrawPass.h"
 #include "stations/df/DfFix.h"
 #include "stations/df/DfStore.h"
-#include "stations/circles/DrawPass.h"
+#include "stations/reach/Coverage.h"
 #include "stations/reach/MeasuredReach.h"
 
 namespace host {

@@ -293,7 +293,8 @@ TEST_F(MainFormTest, RejectedOrEmptyPacketIsFreedUnlogged) {
   EXPECT_FALSE(form->ListChanged);
 }
 
-TEST_F(MainFormTest, PacketStillQueuedWhenTheWindowGoesIsFreed) {
+// Only the leak checker of the sanitizer build can fail this.
+TEST_F(MainFormTest, PacketStillQueuedWhenTheWindowGoesLeavesNoLeakReport) {
   Create();
   QCoreApplication::postEvent(form.get(), new TDataAvailableEvent(RangePacket("N0CALL", "queued")));
   form.reset();  // the leak checker proves the packet went with the event

@@ -146,7 +146,8 @@ TEST(ParsePacket, SameLineTwiceGivesTheSamePacket) {
   EXPECT_EQ(a->Position.Latitude.Value, b->Position.Latitude.Value);
 }
 
-TEST(ParsePacket, HostileBytesNeverCrash) {
+// Only the sanitizer build can fail this: a read past the end or a leak.
+TEST(ParsePacket, HostileBytesLeaveNoSanitizerReport) {
   std::vector<std::string> lines = {
       std::string("N0CALL>APRS:\0\0\0", 15),
       std::string("N0\0ALL>APRS:!\0", 14),

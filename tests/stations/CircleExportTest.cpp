@@ -14,6 +14,7 @@
 #include "stations/circles/CircleExport.h"
 #include "stations/circles/GroundCircle.h"
 #include "stations/reach/MeasuredReach.h"
+#include "tests/support/RunCommand.h"
 
 using namespace tarvik;
 using nlohmann::json;
@@ -188,21 +189,9 @@ TEST(CirclesToKml, KnownCircleStylesAndPlacemark) {
 }
 
 // The files as a real GIS reader sees them: GDAL's ogrinfo must list every feature of both formats.
-struct TRun {
-  int Status = -1;
-  std::string Output;
-};
+using tarvik::test::TRun;
 
-TRun RunCommand(const std::string& command) {
-  TRun run;
-  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, pipe) != nullptr) run.Output += buf;
-  const int status = pclose(pipe);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+TRun RunCommand(const std::string& command) { return tarvik::test::RunCommand(command + " 2>&1"); }
 
 bool HaveOgrinfo() { return RunCommand("command -v ogrinfo").Status == 0; }
 

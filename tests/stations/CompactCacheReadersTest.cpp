@@ -9,8 +9,8 @@
 #include "aprs/APRSParser.h"
 #include "stations/CircleCollector.h"
 #include "stations/Intake.h"
-#include "stations/reach/MeasuredReach.h"
 #include "stations/StationList.h"
+#include "stations/reach/MeasuredReach.h"
 #include "tests/support/ParserGuards.h"
 
 namespace tarvik {

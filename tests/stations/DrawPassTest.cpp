@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "aprs/APRSParser.h"
-#include "stations/circles/DrawPass.h"
 #include "stations/Intake.h"
+#include "stations/circles/DrawPass.h"
 #include "tests/support/FakeMapSource.h"
 
 using namespace tarvik;

@@ -14,10 +14,11 @@
 #include "aprs/APRSParser.h"
 #include "generated/TarvikVersion.h"
 #include "stations/CircleCollector.h"
+#include "stations/Intake.h"
 #include "stations/circles/CircleExport.h"
 #include "stations/circles/DrawPass.h"
-#include "stations/Intake.h"
 #include "tests/support/FakeMapSource.h"
+#include "tests/support/RunCommand.h"
 #include "tools/tarvik-circles/CirclesOptions.h"
 #include "tools/tarvik-circles/CirclesRun.h"
 
@@ -31,22 +32,11 @@ constexpr double kNow = 46363.5;
 constexpr double kMilesPerMinute = 3956.0 * 3.141592653589793 / 180.0 / 60.0;
 const std::string kDemoFeed = std::string(TARVIK_SOURCE_DIR) + "/data/demo-feed.txt";
 
-struct TRun {
-  int Status = -1;
-  std::string Output;
-};
+using tarvik::test::RunCommand;
+using tarvik::test::TRun;
 
 TRun RunTool(const std::string& args, bool withErrors = false) {
-  TRun run;
-  const std::string command = std::string("'") + TARVIK_CIRCLES_EXE + "' " + args + (withErrors ? " 2>&1" : "");
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) run.Output.append(buf, n);
-  const int status = pclose(pipe);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return RunCommand(std::string("'") + TARVIK_CIRCLES_EXE + "' " + args + (withErrors ? " 2>&1" : ""));
 }
 
 // The clock pinned for one test.

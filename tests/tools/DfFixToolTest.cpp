@@ -10,6 +10,7 @@
 #include <string>
 
 #include "geo/Geodesy.h"
+#include "tests/support/RunCommand.h"
 #include "tools/tarvik-circles/CirclesOptions.h"
 
 using namespace tarvik;
@@ -21,22 +22,8 @@ namespace {
 const std::string kHunt = std::string(TARVIK_SOURCE_DIR) + "/tests/data/df-hunt.txt";
 constexpr double kFoxLat = 44.98, kFoxLon = -93.27;
 
-struct TRun {
-  int Status = -1;
-  std::string Output;
-};
-
-TRun RunCommand(const std::string& command) {
-  TRun run;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) run.Output.append(buf, n);
-  const int status = pclose(pipe);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using tarvik::test::RunCommand;
+using tarvik::test::TRun;
 
 TRun RunTool(const std::string& args, const std::string& redirect = "2>/dev/null") {
   return RunCommand(std::string("'") + TARVIK_CIRCLES_EXE + "' --now 46363.5 " + args + " '" + kHunt + "' " + redirect);

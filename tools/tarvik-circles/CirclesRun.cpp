@@ -4,10 +4,10 @@
 #include "aprs/APRSParser.h"
 #include "aprs/FeedLine.h"
 #include "stations/CircleCollector.h"
-#include "stations/reach/Coverage.h"
+#include "stations/Intake.h"
 #include "stations/df/DfExport.h"
 #include "stations/df/DfFix.h"
-#include "stations/Intake.h"
+#include "stations/reach/Coverage.h"
 #include "text/Units.h"
 
 namespace tarvik::circles {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/models/CoverageModel.h"
+#include "stations/circles/DrawPass.h"
 
 #include <array>
 #include <limits>

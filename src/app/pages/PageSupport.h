@@ -12,8 +12,8 @@
 #include <string>
 
 #include "host/Oxbel32_TLB.h"
-#include "stations/circles/MapSource.h"
 #include "stations/StationStore.h"
+#include "stations/circles/MapSource.h"
 
 class QCheckBox;
 class QLineEdit;

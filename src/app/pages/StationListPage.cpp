@@ -11,8 +11,8 @@
 
 #include "app/models/StationListModel.h"
 #include "app/pages/CirclesPage.h"
-#include "stations/circles/DrawPass.h"
 #include "stations/StationList.h"
+#include "stations/circles/DrawPass.h"
 
 namespace tarvik {
 

@@ -26,8 +26,8 @@
 #include <string_view>
 
 #include "settings/PrivateProfile.h"
-#include "standin/base/MapRect.h"
 #include "standin/base/MapFilter.h"
+#include "standin/base/MapRect.h"
 #include "standin/base/WeatherUnits.h"
 #include "text/Units.h"
 

@@ -25,6 +25,7 @@
 #include <cmath>
 
 #include "aprs/APRSParser.h"
+#include "geo/Geodesy.h"
 #include "standin/map/BasemapPainter.h"
 #include "standin/map/Declutter.h"
 #include "standin/map/FindBox.h"
@@ -34,7 +35,6 @@
 #include "standin/map/TilePlacement.h"
 #include "standin/map/TrackStyle.h"
 #include "standin/tiles/TileFetcher.h"
-#include "geo/Geodesy.h"
 
 namespace standin {
 

@@ -37,8 +37,8 @@
 #include <vector>
 
 #include "standin/base/MapFilter.h"
-#include "standin/base/SettingsChecks.h"
 #include "standin/base/MapRect.h"
+#include "standin/base/SettingsChecks.h"
 #include "standin/map/Basemap.h"
 #include "standin/map/BasemapPainter.h"
 #include "standin/map/HeardStation.h"

@@ -6,10 +6,10 @@
 #include <cstdio>
 
 #include "aprs/APRSParser.h"
+#include "geo/Geodesy.h"
 #include "standin/map/MapReadout.h"
 #include "standin/map/SymbolTable.h"
 #include "standin/map/WeatherLabel.h"
-#include "geo/Geodesy.h"
 
 namespace standin {
 

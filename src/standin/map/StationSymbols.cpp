@@ -6,8 +6,8 @@
 #include <QPolygonF>
 #include <cmath>
 
-#include "standin/map/SymbolTable.h"
 #include "geo/Geodesy.h"
+#include "standin/map/SymbolTable.h"
 
 namespace standin {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "stations/circles/DrawPass.h"
 #include "geo/Geodesy.h"
+#include "stations/circles/DrawPass.h"
 #include "stations/circles/GroundCircle.h"
 #include "text/Text.h"
 

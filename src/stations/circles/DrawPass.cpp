@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "geo/Geodesy.h"
+#include "stations/circles/RangeCircle.h"
 #include "text/Text.h"
 #include "text/Units.h"
 
@@ -53,6 +55,18 @@ std::int32_t StationColor(const aprs::TAprsPacket& station) {
   if (station.SymbolCode == kDigiSymbol) return kColorDigi;
   if (station.SymbolCode == kIGateSymbol) return kColorIGate;
   return kColorOther;
+}
+
+std::string_view ClassName(std::int32_t color) {
+  switch (color) {
+    case kColorNonStandardPhg: return "nonstandard";
+    case kColorDefaultPhg: return "default";
+    case kColorMobile: return "mobile";
+    case kColorDigi: return "digi";
+    case kColorIGate: return "igate";
+    case kColorOther: return "other";
+    default: return "unknown";
+  }
 }
 
 std::optional<int> SentDfStrength(const aprs::TDFReportRec& report) {

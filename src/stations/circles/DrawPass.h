@@ -45,6 +45,9 @@ std::int32_t StationColor(const aprs::TAprsPacket& station);
 // black for 0 ("not heard"), red for 9, green for the rest.
 std::int32_t DfColor(const aprs::TAprsPacket& station);
 
+// The class of a circle colour (StationColor), as the page and the export name it.
+std::string_view ClassName(std::int32_t color);
+
 // The DFS strength digit as the station sent it (DFReport.Signal stores a
 // sent 0 as 1); nothing when no digit was sent.
 std::optional<int> SentDfStrength(const aprs::TDFReportRec& report);

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "stations/df/DfExport.h"
 #include "geo/Geodesy.h"
+#include "stations/df/DfExport.h"
 
 namespace tarvik {
 

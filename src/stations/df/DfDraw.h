@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "stations/circles/CircleExport.h"
-#include "stations/df/DfFix.h"
 #include "stations/circles/MapSource.h"
+#include "stations/df/DfFix.h"
 
 namespace tarvik {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <map>
 
-#include "stations/df/DfDraw.h"
 #include "stations/circles/DrawPass.h"
+#include "stations/df/DfDraw.h"
 
 namespace tarvik {
 

@@ -15,8 +15,8 @@
 
 #include "aprs/APRSData.h"
 #include "host/OxbOverlay.h"
-#include "stations/df/DfFix.h"
 #include "stations/circles/MapSource.h"
+#include "stations/df/DfFix.h"
 
 namespace tarvik {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdio>
 
-#include "stations/circles/DrawPass.h"
 #include "geo/Geodesy.h"
+#include "stations/circles/DrawPass.h"
 #include "text/Text.h"
 
 namespace tarvik {
@@ -87,18 +87,6 @@ std::string PhgFlagsText(unsigned flags) {
     out += f.Text;
   }
   return out;
-}
-
-std::string_view ClassName(std::int32_t color) {
-  switch (color) {
-    case kColorNonStandardPhg: return "nonstandard";
-    case kColorDefaultPhg: return "default";
-    case kColorMobile: return "mobile";
-    case kColorDigi: return "digi";
-    case kColorIGate: return "igate";
-    case kColorOther: return "other";
-    default: return "unknown";
-  }
 }
 
 TCoverageRow CoverageRowOf(const aprs::TAprsPacket& station, const std::vector<TReachSource>& sources) {

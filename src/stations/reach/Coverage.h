@@ -44,9 +44,6 @@ unsigned PhgHealthFlags(const aprs::TAprsPacket& station, bool heardOverRadio);
 // The flags as one text, "" for none.
 std::string PhgFlagsText(unsigned flags);
 
-// The class of a circle colour (StationColor), as the page and the export name it.
-std::string_view ClassName(std::int32_t color);
-
 struct TCoverageRow {
   std::string Callsign;
   std::int32_t Color = 0;            // the station's circle class

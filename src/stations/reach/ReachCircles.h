@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "stations/reach/Coverage.h"
 #include "stations/circles/DrawPass.h"
+#include "stations/reach/Coverage.h"
 
 namespace tarvik {
 

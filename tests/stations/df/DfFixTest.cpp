@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "stations/df/DfFix.h"
 #include "geo/Geodesy.h"
+#include "stations/df/DfFix.h"
 
 using namespace tarvik;
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "aprs/APRSParser.h"
-#include "stations/df/DfReport.h"
 #include "stations/circles/DrawPass.h"
+#include "stations/df/DfReport.h"
 
 using namespace tarvik;
 

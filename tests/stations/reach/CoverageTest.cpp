@@ -10,6 +10,7 @@
 
 #include "aprs/APRSCache.h"
 #include "aprs/APRSParser.h"
+#include "stations/circles/DrawPass.h"
 #include "stations/reach/Coverage.h"
 #include "stations/reach/MeasuredReach.h"
 
