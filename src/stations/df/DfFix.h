@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "stations/df/DfReport.h"
 #include "geo/Geodesy.h"
+#include "stations/df/DfReport.h"
 
 namespace tarvik {
 
