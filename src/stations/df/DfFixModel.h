@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "geo/Geodesy.h"
-#include "stations/df/DfFix.h"
+#include "stations/df/DfFixParts.h"
 #include "stations/df/DfReport.h"
 
 namespace tarvik::dffix {

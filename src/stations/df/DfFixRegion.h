@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "stations/df/DfFix.h"
 #include "stations/df/DfFixModel.h"
+#include "stations/df/DfFixParts.h"
 
 namespace tarvik::dffix {
 

@@ -100,13 +100,14 @@ TEST(DfFixSteps, PeakCovarianceAndItsAxes) {
 // them.
 TDfGrid GaussianGrid(double major, double minor, double orientationDeg) {
   TDfGrid g;
-  g.Size = 40;
+  constexpr std::size_t kCells = 40;
+  g.Size = static_cast<int>(kCells);
   g.HalfU = g.HalfV = 6 * major;
   g.Level50 = -kChi2Half / 2;
   g.Level95 = -kChi2Ninety5 / 2;
   const double a = orientationDeg * kRadiansPerDegree;
   const TGridView view(g);
-  g.LogDensity.resize(40 * 40);
+  g.LogDensity.resize(kCells * kCells);
   for (int j = 0; j < g.Size; ++j)
     for (int i = 0; i < g.Size; ++i) {
       const TPoint p = view.PointAt(i, j);
