@@ -9,35 +9,10 @@
 #include <vector>
 
 #include "geo/Geodesy.h"
+#include "stations/df/DfFixParts.h"
 #include "stations/df/DfReport.h"
 
 namespace tarvik {
-
-struct TDfUsed {
-  TDfReport Report;
-  double Residual = 0.0;  // standard deviations; a bearing's sign is observed minus expected
-  bool Flagged = false;   // beyond kDfFlagSigmas
-};
-
-inline constexpr double kDfFlagSigmas = 3.0;
-
-struct TDfRegion {
-  int Level = 0;              // percent of the probability inside: 50 or 95
-  std::vector<TLonLat> Ring;  // closed: the last point repeats the first
-  double AreaSquareMiles = 0.0;
-};
-
-// The likelihood sampled around the fix, in the hunt's local plane; kept so
-// that a point can be tested against a region.
-struct TDfGrid {
-  double OriginLat = 0.0, OriginLon = 0.0;  // the plane's centre
-  double CentreX = 0.0, CentreY = 0.0;      // the grid's centre in the plane, miles
-  double AxisX = 0.0, AxisY = 1.0;          // the grid's first axis, a unit vector
-  double HalfU = 0.0, HalfV = 0.0;          // half extents along the two axes, miles
-  int Size = 0;                             // cells per side
-  std::vector<double> LogDensity;           // Size * Size, relative to the highest
-  double Level50 = 0.0, Level95 = 0.0;      // log densities at the regions' edges
-};
 
 struct TDfFix {
   std::string Frequency;
@@ -55,10 +30,6 @@ struct TDfFix {
   // Whether (lat, lon) lies inside the region of `level` (50 or 95).
   bool InRegion(double lat, double lon, int level) const;
 };
-
-// The uncertainty of a hunter's own position, miles: what keeps a fix from
-// collapsing onto a reporting station.
-inline constexpr double kDfHunterSigmaMiles = 0.03;
 
 // The fix of one frequency group from its usable reports (those of a
 // TDfStore window). A fix needs two bearings, or one bearing and two heard

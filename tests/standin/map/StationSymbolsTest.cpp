@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "standin/map/SymbolShapes.h"
 #include "standin/map/SymbolTable.h"
 
 using namespace standin;
@@ -85,6 +86,43 @@ TEST(StationSymbols, OverlaysAndSymbolsOutsideTheTables) {
   EXPECT_NE(outside, Pixels(painter, 'b', '>'));
   for (const char table : {'/', '\\'})
     for (char code = '!'; code <= '~'; ++code) EXPECT_NE(outside, Pixels(painter, table, code)) << table << code;
+}
+
+// Every entry of the shape table draws something and writes its glyph within
+// the symbol's box (either may overhang its edge by one grid unit), and has figures of the length its draw takes: a
+// slip in a coordinate list shows as a shape drawn outside, a missing one or a number too few.
+TEST(SymbolShapes, EveryEntryDrawsInsideTheSymbolBox) {
+  constexpr int kMargin = 8, kSide = 16 + 2 * kMargin;
+  const std::map<TShapeDraw, std::size_t> groups = {
+      {TShapeDraw::Ellipse, 4},     {TShapeDraw::Rect, 4},    {TShapeDraw::FillRect, 4}, {TShapeDraw::Line, 4},
+      {TShapeDraw::Point, 2},       {TShapeDraw::Polygon, 2}, {TShapeDraw::Polyline, 2}, {TShapeDraw::Star, 4},
+      {TShapeDraw::RoundedRect, 6}, {TShapeDraw::Chord, 6}};
+  for (const TShapeEntry& entry : ShapeTable()) {
+    SCOPED_TRACE(static_cast<int>(entry.Shape));
+    QImage image(kSide, kSide, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(kMargin, kMargin);
+    const QRectF glyph = DrawShape(painter, entry.Shape, QColor(0x40, 0x80, 0xC0));
+    painter.end();
+    EXPECT_TRUE(QRectF(-1, -1, 18, 18).contains(glyph));
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        if (qAlpha(image.pixel(x, y)) == 0) continue;
+        const bool near = x >= kMargin - 1 && y >= kMargin - 1 && x <= kMargin + 16 && y <= kMargin + 16;
+        ++(near ? inside : outside);
+      }
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(inside > 0, entry.Shape != TSymbolShape::None);
+    for (const TShapeStep& step : entry.Steps) {
+      const auto group = groups.find(step.Draw);
+      if (group == groups.end()) continue;  // paths
+      const std::size_t n = FigureNumbers(step.Figure).size();
+      EXPECT_TRUE(n > 0 && n % group->second == 0) << step.Figure;
+    }
+  }
 }
 
 }  // namespace
