@@ -21,9 +21,9 @@
 #include "standin/StandInHost.h"
 #include "standin/map/Basemap.h"
 #include "standin/map/BasemapPainter.h"
-#include "standin/map/MapWindow.h"
 #include "standin/map/Places.h"
 #include "standin/map/StandInMap.h"
+#include "standin/mapwindow/MapWindow.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "standin/StandInHost.h"
 #include "standin/feeds/FeedMenu.h"
 #include "standin/feeds/TcpFeed.h"
-#include "standin/map/MapWindow.h"
+#include "standin/mapwindow/MapWindow.h"
 
 using namespace standin;
 

@@ -21,7 +21,7 @@
 #include "standin/base/StandInSettings.h"
 #include "standin/feeds/Feed.h"
 #include "standin/feeds/FeedKinds.h"
-#include "standin/map/MapWindow.h"
+#include "standin/mapwindow/MapWindow.h"
 
 namespace standin {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "settings/PrivateProfile.h"
 #include "standin/StandInHost.h"
-#include "standin/map/MapWindow.h"
+#include "standin/mapwindow/MapWindow.h"
 #include "standin/tiles/TileFetcher.h"
 
 namespace standin {

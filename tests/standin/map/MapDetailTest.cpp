@@ -11,9 +11,9 @@
 
 #include "standin/StandInHost.h"
 #include "standin/map/Basemap.h"
-#include "standin/map/MapWindow.h"
 #include "standin/map/PlacePicker.h"
 #include "standin/map/Places.h"
+#include "standin/mapwindow/MapWindow.h"
 
 using namespace standin;
 

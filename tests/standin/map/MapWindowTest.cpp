@@ -16,8 +16,8 @@
 
 #include "host/OxbOverlay.h"
 #include "standin/StandInHost.h"
-#include "standin/map/MapWindow.h"
 #include "standin/map/StandInMap.h"
+#include "standin/mapwindow/MapWindow.h"
 #include "tests/support/HeardStation.h"
 
 using namespace standin;

@@ -9,8 +9,8 @@
 
 #include "aprs/APRSParser.h"
 #include "standin/StandInHost.h"
-#include "standin/map/MapWindow.h"
 #include "standin/map/StationInfo.h"
+#include "standin/mapwindow/MapWindow.h"
 
 using namespace standin;
 

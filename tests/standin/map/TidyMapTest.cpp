@@ -10,8 +10,8 @@
 
 #include "standin/StandInHost.h"
 #include "standin/map/MapReadout.h"
-#include "standin/map/MapWindow.h"
 #include "standin/map/WeatherLabel.h"
+#include "standin/mapwindow/MapWindow.h"
 
 using namespace standin;
 

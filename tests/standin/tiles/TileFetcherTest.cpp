@@ -21,8 +21,8 @@
 #include <memory>
 #include <vector>
 
-#include "standin/map/MapWindow.h"
 #include "standin/map/TilePlacement.h"
+#include "standin/mapwindow/MapWindow.h"
 #include "standin/tiles/TileFetcher.h"
 
 namespace standin {

@@ -14,58 +14,43 @@
 // client has to draw them again.
 #pragma once
 
-#include <QColor>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QPointF>
-#include <QStaticText>
 #include <QStatusBar>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <span>
-#include <string>
 #include <string_view>
-#include <tuple>
-#include <vector>
 
 #include "standin/base/MapFilter.h"
 #include "standin/base/MapRect.h"
 #include "standin/base/SettingsChecks.h"
 #include "standin/map/Basemap.h"
-#include "standin/map/BasemapPainter.h"
 #include "standin/map/HeardStation.h"
 #include "standin/map/MapProjection.h"
 #include "standin/map/MapStations.h"
 #include "standin/map/Places.h"
 #include "standin/map/StandInMap.h"
 #include "standin/map/StationInfoPanel.h"
-#include "standin/map/StationSymbols.h"
 #include "standin/map/WeatherLabel.h"
+#include "standin/mapwindow/layers/BackgroundLayer.h"
+#include "standin/mapwindow/layers/CirclesLayer.h"
+#include "standin/mapwindow/layers/CreditLayer.h"
+#include "standin/mapwindow/layers/GraticuleLayer.h"
+#include "standin/mapwindow/layers/LayerStack.h"
+#include "standin/mapwindow/layers/MapStyle.h"
+#include "standin/mapwindow/layers/OverlayLayer.h"
+#include "standin/mapwindow/layers/ScaleLayer.h"
+#include "standin/mapwindow/layers/StationsLayer.h"
 
 namespace standin {
 
 class TTileFetcher;
-
-// An area of the map in minutes of arc; Height is negative (north up).
-
-// 0x00BBGGRR to a colour.
-QColor ColorFromBgr(std::int32_t bgr, int alpha = 255);
-
-// The graticule's spacing in minutes for a view: the smallest of the usual
-// steps that leaves at least `minPixels` between lines.
-double GraticuleStep(double pixelsPerMinute, double minPixels);
-
-// A graticule label: whole degrees ("45°N", "93°W") or degrees and minutes
-// ("45°30'N") for a line in minutes of arc.
-QString GraticuleLabel(double minutes, bool latitude);
 
 // How long to wait before the next frame, `sinceLastEnd` after the last one
 // ended, when it took `lastCost` to paint: frames come at most 30 a second,
@@ -74,8 +59,10 @@ QString GraticuleLabel(double minutes, bool latitude);
 // feed and the program behind it.
 qint64 RepaintDelay(qint64 sinceLastEnd, qint64 lastCost);
 
-// Draws the host map: the window opens showing the map's bounds, and every
-// pan or zoom moves the map's bounds with it (the map drops its circles).
+// Draws the host map through a stack of layers (layers/): the window opens
+// showing the map's bounds, and every pan or zoom moves the map's bounds with
+// it (the map drops its circles). The window keeps the view, the input, the
+// status bar, the station info and find.
 class TMapWindow : public QWidget {
   Q_OBJECT
 
@@ -169,63 +156,52 @@ class TMapWindow : public QWidget {
   bool event(QEvent* event) override;
 
  private:
-  // Whether the filters let the station at `index` show, `now` on Clock().
-  bool Shown(std::uint32_t index, double now) const;
+  // What the stations layer draws: the window's stations, filters and clock.
+  class TShownStations final : public TStationSource {
+   public:
+    explicit TShownStations(const TMapWindow& window) : m_window(window) {}
+    const TMapStations& Stations() const override { return m_window.m_stations; }
+    bool Filtering() const override { return m_window.m_filter != TMapFilter{}; }
+    bool Shown(std::uint32_t index, double now) const override;
+    std::string_view NameAt(std::size_t index) const override { return m_window.NameAt(index); }
+    const TWeatherUnits& WeatherUnits() const override { return m_window.m_weatherUnits; }
+    double Now() const override { return m_window.Clock(); }
+
+   private:
+    const TMapWindow& m_window;
+  };
+
   // The full text report of the latest packet of the station at `index` of the heard list.
   QString ReportOf(std::size_t index) const;
   // The index of the station drawn nearest `pixel` within a click's reach, else Size().
-  std::size_t StationNear(QPointF pixel) const;
-  // Where a station is drawn: at its place, or fanned out from a crowd at one spot.
-  TPixel DrawnAt(std::uint32_t index, TWorldPoint world) const;
+  std::size_t StationNear(QPointF pixel) const { return m_stationsLayer.StationNear(pixel, m_view); }
   void ViewChanged();
   void ScheduleRepaint();
-  void PaintBackground(QPainter& painter) const;
-  void PaintTiles(QPainter& painter) const;
-  void PaintAttribution(QPainter& painter) const;
-  void PaintGraticule(QPainter& painter) const;
   // The background is drawn again with the next frame.
   void BackgroundChanged();
-  void PaintStations(QPainter& painter);
-  void PaintCircles(QPainter& painter);
-  void PaintOverlay(QPainter& painter) const;
-  // A mobile's track on the world copy `copy`, `now` on Clock().
-  void PaintTrack(QPainter& painter, std::span<const TTrackPoint> track, double copy, double now) const;
-  void PaintScaleBar(QPainter& painter) const;
-  // The stations a frame draws, spread apart where several share one spot.
-  void GatherStations();
-  void FanOut();
-  QString NameTextAt(std::size_t index) const;
-  QString LabelText(std::size_t index, const TMapStation& station) const;
   void RefreshInfo();
   void PlaceInfo();
   void ShowFullReport();
 
   std::shared_ptr<TStandInMap> m_map;
   TMercatorView m_view;
-  std::shared_ptr<const TBasemap> m_basemap;
-  QString m_basemapProblem;
-  std::shared_ptr<const TBasemap> m_detail;
-  std::shared_ptr<const TPlaces> m_places;
-  mutable TPlaceNameCache m_placeNames;  // laid out as the background is drawn
   TTileFetcher* m_tiles = nullptr;
-  QPixmap m_background;
   const THeardStations* m_heard = nullptr;
   TMapStations m_stations;
-  TSymbolPainter m_symbols;
-  qreal m_symbolsRatio = 1.0;                  // the screen's device pixel ratio the icons are drawn for
-  QHash<std::uint32_t, QStaticText> m_labels;  // by station index; dropped when the station is heard
   TWeatherUnits m_weatherUnits;
   TMapFilter m_filter;
   std::optional<TOwnPosition> m_own;
-  struct TDrawnStation {
-    std::uint32_t Index = 0;
-    TPixel At;             // where its icon goes
-    TPixel Spot;           // its place on the map
-    double Copy = 0;       // the world copy it is drawn on, in world widths
-    std::int64_t Key = 0;  // its place to the pixel, to find stations at one spot
-  };
-  std::vector<TDrawnStation> m_drawn;     // the last frame's, in drawing order
-  QHash<std::uint32_t, TPixel> m_fanned;  // offsets of the last frame's fanned-out icons
+  TShownStations m_shown{*this};
+  // The map's layers, bottom up; a new one is a member here and a line in the stack.
+  TBackgroundLayer m_backgroundLayer;
+  TGraticuleLayer m_graticuleLayer;
+  TCirclesLayer m_circlesLayer{*m_map};
+  TOverlayLayer m_overlayLayer{*m_map};
+  TStationsLayer m_stationsLayer{m_shown};
+  TScaleLayer m_scaleLayer;
+  TCreditLayer m_creditLayer;
+  TLayerStack m_layers{&m_backgroundLayer, &m_graticuleLayer, &m_circlesLayer, &m_overlayLayer,
+                       &m_stationsLayer,   &m_scaleLayer,     &m_creditLayer};
   QStatusBar* m_status = nullptr;
   class TFindBox* m_find = nullptr;
   TStationInfoPanel* m_info = nullptr;
@@ -237,9 +213,6 @@ class TMapWindow : public QWidget {
   QLabel* m_tilesState = nullptr;
   QLabel* m_detailProblem = nullptr;
   QMenuBar* m_menuBar = nullptr;
-  // What makes two circles look the same: radius in half pixels, pen and fill.
-  using TCircleLook = std::tuple<int, std::int32_t, std::int16_t, std::int16_t, std::int32_t>;
-  std::map<TCircleLook, QPixmap> m_circleSprites;
   QTimer m_repaintTimer;
   QElapsedTimer m_sinceLastPaint;  // since the last frame ended
   qint64 m_lastPaintCost = 0;      // milliseconds the last frame took

@@ -1,0 +1,466 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "standin/mapwindow/MapWindow.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "aprs/APRSParser.h"
+#include "standin/map/FindBox.h"
+#include "standin/map/HeardStation.h"
+#include "standin/map/MapReadout.h"
+#include "standin/map/StationFilter.h"
+#include "standin/tiles/TileFetcher.h"
+#include "text/Units.h"
+
+namespace standin {
+
+namespace {
+
+constexpr TMercatorView::TLimits kWindowLimits{120, 1400};
+constexpr int kOpeningPixelWidth = 900;
+constexpr double kWheelStep = 120.0;  // one notch of a wheel
+constexpr double kZoomPerNotch = 1.25;
+constexpr double kZoomPerKey = 2.0;
+constexpr double kPanPerKey = 0.25;            // of the window's width or height
+constexpr double kFoundRegionMinutes = 120.0;  // a station found is shown in a view at most 2 degrees wide
+constexpr int kFindMargin = 8;
+constexpr int kClickSlop = 3;
+constexpr int kMaxFramesPerSecond = 30;
+constexpr qint64 kFrameMilliseconds = 1000 / kMaxFramesPerSecond;
+
+}  // namespace
+
+// ---- TMapWindow ------------------------------------------------------------
+
+TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
+    : QWidget(parent),
+      m_map(std::move(map)),
+      m_view(TMercatorView::Fitting(m_map->Bounds(), kOpeningPixelWidth, kWindowLimits)) {
+  setWindowTitle(QStringLiteral("Oxbel32 - Map"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  // The status bar lies over the map's foot, so the map keeps the window's size.
+  m_status = new QStatusBar(this);
+  m_status->setSizeGripEnabled(false);
+  m_pointer = new QLabel(m_status);
+  m_pointer->setObjectName(QStringLiteral("lblPointer"));
+  m_status->addWidget(m_pointer);
+  m_find = new TFindBox(this);
+  m_find->OnChosen = [this](const QString& name) { GoToStation(name); };
+  m_info = new TStationInfoPanel(this);
+  m_info->OnClose = [this] { CloseInfo(); };
+  m_info->OnCentre = [this] {
+    const TMapStation* station = m_infoIndex ? m_stations.At(*m_infoIndex) : nullptr;
+    if (!station || !station->HasPosition) return;
+    m_view.CentreOn(station->World(), kMinutesAroundTheWorld);
+    ViewChanged();
+  };
+  m_info->OnFollow = [this](bool on) {
+    if (on) m_info->OnCentre();
+  };
+  m_info->OnCopy = [this] {
+    if (!m_heard || !m_infoIndex || *m_infoIndex >= m_heard->size()) return;
+    const THeardStation& heard = (*m_heard)[*m_infoIndex];
+    if (!heard.HasPosition) return;
+    // Decimal degrees: what other programs, and the host's own position setting, take.
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("%1, %2").arg(heard.Latitude, 0, 'f', 5).arg(heard.Longitude, 0, 'f', 5));
+    m_status->showMessage(QStringLiteral("Position of %1 copied").arg(m_info->Title()), 5000);
+  };
+  m_info->OnReport = [this] { ShowFullReport(); };
+  m_infoAge.setInterval(1000);
+  connect(&m_infoAge, &QTimer::timeout, this, &TMapWindow::RefreshInfo);
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  connect(find, &QShortcut::activated, this, &TMapWindow::OpenFind);
+  const auto stateLabel = [this](const char* name) {
+    auto* label = new QLabel(m_status);
+    label->setObjectName(QLatin1String(name));
+    // After the pointer's place, so that the corner on the right stays for the tiles' attribution.
+    m_status->addWidget(label);
+    return label;
+  };
+  m_feed = stateLabel("lblFeed");
+  m_heardCount = stateLabel("lblHeard");
+  m_tilesState = stateLabel("lblTiles");
+  m_detailProblem = stateLabel("lblMapDetail");
+  m_detailProblem->hide();
+  ShowHostState(QStringLiteral("no feed"), 0);
+  // The menu bar lies over the map's top, as the status bar over its foot.
+  m_menuBar = new QMenuBar(this);
+  resize(m_view.PixelWidth(), m_view.PixelHeight());
+  // Until the user moves the map it reports exactly the bounds it opened with.
+  m_map->SetBounds(m_view.VisibleArea());
+  m_map->OnChanged = [this] { ScheduleRepaint(); };
+  m_repaintTimer.setSingleShot(true);
+  connect(&m_repaintTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+  Clock = [started = std::chrono::steady_clock::now()] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  };
+}
+
+TMapWindow::~TMapWindow() { m_map->OnChanged = nullptr; }
+
+void TMapWindow::SetHeardStations(const THeardStations* heard) {
+  m_heard = heard;
+  CloseInfo();
+  m_stations.Clear();
+  if (m_heard)
+    for (std::size_t i = 0; i < m_heard->size(); ++i) StationHeard(i);
+}
+
+void TMapWindow::StationHeard(std::size_t index) {
+  if (!m_heard || index >= m_heard->size()) return;
+  const THeardStation& heard = (*m_heard)[index];
+  m_stations.Update(index, heard.SymbolTable, heard.SymbolCode, heard.HasPosition, heard.Latitude, heard.Longitude,
+                    Clock());
+  m_stations.SetHowHeard(index, KindOf(heard.SymbolTable, heard.SymbolCode, heard.PlacedBySender),
+                         HeardViaInternet(heard.Header()));
+  m_stationsLayer.ForgetLabel(index);
+  // A weather station's label carries its weather: only its lines are read for it.
+  if (heard.SymbolCode == '_') {
+    const auto packet = aprs::ParsePacket(heard.Line());
+    if (packet && packet->HasWeather) m_stations.SetWeather(index, WeatherReadingOf(*packet));
+  }
+  if (m_infoIndex == index) {
+    RefreshInfo();
+    if (m_info->Following()) m_info->OnCentre();
+  }
+  ScheduleRepaint();
+}
+
+bool TMapWindow::TShownStations::Shown(std::uint32_t index, double now) const {
+  if (!Filtering()) return true;
+  const TMapStation* station = m_window.m_stations.At(index);
+  const THeardStations* heard = m_window.m_heard;
+  return station != nullptr && heard && index < heard->size() &&
+         FilterShows(m_window.m_filter, *station, (*heard)[index], now, m_window.m_own);
+}
+
+void TMapWindow::SetFilter(const TMapFilter& filter) {
+  m_filter = filter;
+  update();
+}
+
+void TMapWindow::SetOwnPosition(const std::optional<TOwnPosition>& own) {
+  m_own = own;
+  RefreshInfo();
+  update();
+}
+
+void TMapWindow::SetWeatherUnits(const TWeatherUnits& units) {
+  if (units == m_weatherUnits) return;
+  m_weatherUnits = units;
+  m_stationsLayer.ForgetLabels();
+  RefreshInfo();
+  update();
+}
+
+std::string_view TMapWindow::NameAt(std::size_t index) const {
+  return m_heard && index < m_heard->size() ? (*m_heard)[index].Callsign() : std::string_view();
+}
+
+void TMapWindow::StationRemoved(std::size_t index) {
+  // The list's last entry takes the removed one's place.
+  if (m_infoIndex == index)
+    CloseInfo();
+  else if (m_heard && m_infoIndex == m_heard->size())
+    m_infoIndex = index;
+  m_stationsLayer.ForgetLabel(index);
+  m_stationsLayer.ForgetLabel(m_stations.Size() - 1);
+  if (m_heard && m_stations.Size() == m_heard->size() + 1) {
+    m_stations.Remove(index);
+  } else {
+    SetHeardStations(m_heard);  // out of step with the list: learnt again from it
+  }
+  ScheduleRepaint();
+}
+
+qint64 RepaintDelay(qint64 sinceLastEnd, qint64 lastCost) {
+  return std::max<qint64>(0, std::max(kFrameMilliseconds - lastCost, lastCost) - sinceLastEnd);
+}
+
+void TMapWindow::ScheduleRepaint() {
+  // A feed brings lines one or a few at a time: frames follow at most kMaxFramesPerSecond.
+  if (m_repaintTimer.isActive()) return;
+  const qint64 delay = m_sinceLastPaint.isValid() ? RepaintDelay(m_sinceLastPaint.elapsed(), m_lastPaintCost) : 0;
+  if (delay == 0)
+    update();
+  else
+    m_repaintTimer.start(static_cast<int>(delay));
+}
+
+QString TMapWindow::StationTitleAt(QPointF pixel) const {
+  const std::size_t index = StationNear(pixel);
+  const TMapStation* station = m_stations.At(index);
+  if (!station) return {};
+  const std::string_view name = NameAt(index);
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) + QStringLiteral(": ") +
+         SymbolTitle(station->SymbolTable, station->SymbolCode);
+}
+
+QString TMapWindow::StationReportAt(QPointF pixel) const { return ReportOf(StationNear(pixel)); }
+
+QString TMapWindow::ReportOf(std::size_t found) const {
+  if (!m_heard || found >= m_heard->size()) return {};
+  const THeardStation& heard = (*m_heard)[found];
+  const auto packet = aprs::ParsePacket(heard.Line());
+  if (!packet) return QString::fromUtf8(heard.Line().data(), static_cast<qsizetype>(heard.Line().size()));
+  std::string report = packet->AsText(aprs::tsAll);
+  if (heard.PlacedBySender) report.insert(0, std::string(heard.Callsign()) + ", sent by " + heard.Sender() + "\r\n");
+  return QString::fromLatin1(report.data(), static_cast<qsizetype>(report.size()))
+      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+      .trimmed();
+}
+
+void TMapWindow::OpenFind() {
+  m_find->setGeometry(kFindMargin, kFindMargin, std::min(width() - 2 * kFindMargin, 360), m_find->sizeHint().height());
+  m_find->Open(m_heard ? PlacedNames(*m_heard) : QStringList());
+}
+
+bool TMapWindow::GoToStation(const QString& name) {
+  const std::size_t found = m_heard ? FindHeard(*m_heard, name.toStdString()) : 0;
+  if (!m_heard || found >= m_heard->size()) {
+    m_status->showMessage(QStringLiteral("No station %1 with a place on the map").arg(name), 5000);
+    return false;
+  }
+  const THeardStation& station = (*m_heard)[found];
+  m_view.CentreOn(ToWorld(station.Longitude * units::kMinutesPerDegree, station.Latitude * units::kMinutesPerDegree),
+                  kFoundRegionMinutes);
+  ViewChanged();
+  OpenInfo(found);
+  return true;
+}
+
+void TMapWindow::OpenInfo(std::size_t index) {
+  if (!m_heard || index >= m_heard->size()) return;
+  if (m_infoIndex != index) m_info->SetFollowing(false);
+  m_infoIndex = index;
+  RefreshInfo();
+  PlaceInfo();
+  m_infoAge.start();
+}
+
+void TMapWindow::CloseInfo() {
+  m_infoIndex.reset();
+  m_infoAge.stop();
+  m_info->SetFollowing(false);
+  m_info->hide();
+}
+
+void TMapWindow::RefreshInfo() {
+  if (!m_heard || !m_infoIndex || *m_infoIndex >= m_heard->size()) return;
+  const std::size_t index = *m_infoIndex;
+  const THeardStation& heard = (*m_heard)[index];
+  const TMapStation* station = m_stations.At(index);
+  const double now = Clock();
+  const double age = station ? std::max(0.0, now - station->HeardAt) : 0.0;
+  const std::string clock =
+      QDateTime::currentDateTime().addMSecs(-static_cast<qint64>(age * 1000)).toString("HH:mm:ss").toStdString();
+  const std::string sender = heard.Sender();
+  const TStationFacts facts{heard.Callsign(),
+                            sender,
+                            heard.SymbolTable,
+                            heard.SymbolCode,
+                            heard.HasPosition,
+                            heard.Latitude,
+                            heard.Longitude,
+                            clock,
+                            age,
+                            m_stations.PacketsHeard(index, now)};
+  const auto packet = aprs::ParsePacket(heard.Line());
+  m_info->Show(DescribeStation(facts, packet ? &*packet : nullptr, m_own, m_weatherUnits));
+}
+
+void TMapWindow::PlaceInfo() {
+  const int top = m_menuBar->sizeHint().height();
+  const int bottom = height() - m_status->sizeHint().height();
+  const int panelWidth = std::min(TStationInfoPanel::kWidth, width() / 2);
+  m_info->setGeometry(width() - panelWidth, top, panelWidth, std::max(0, bottom - top));
+}
+
+void TMapWindow::ShowFullReport() {
+  if (!m_infoIndex) return;
+  auto* dialog = new QDialog(this);
+  dialog->setObjectName(QStringLiteral("dlgStationReport"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(m_info->Title());
+  auto* layout = new QVBoxLayout(dialog);
+  auto* text = new QPlainTextEdit(ReportOf(*m_infoIndex), dialog);
+  text->setReadOnly(true);
+  text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  layout->addWidget(text);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+  connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+  layout->addWidget(buttons);
+  dialog->resize(560, 420);
+  dialog->show();
+}
+
+void TMapWindow::ViewChanged() {
+  m_layers.BackgroundChanged();
+  m_map->MoveView(m_view.VisibleArea());
+  update();
+}
+
+void TMapWindow::SetBasemap(std::shared_ptr<const TBasemap> basemap, QString problem) {
+  m_backgroundLayer.SetBasemap(std::move(basemap));
+  m_creditLayer.SetBasemapProblem(std::move(problem));
+  m_layers.BackgroundChanged();
+  update();
+}
+
+void TMapWindow::SetMapDetail(std::shared_ptr<const TBasemap> detail, std::shared_ptr<const TPlaces> places,
+                              const QString& problem) {
+  m_backgroundLayer.SetDetail(std::move(detail), std::move(places));
+  m_detailProblem->setText(problem);
+  m_detailProblem->setToolTip(problem);
+  m_detailProblem->setVisible(!problem.isEmpty());
+  BackgroundChanged();
+}
+
+void TMapWindow::SetTiles(TTileFetcher* tiles) {
+  if (m_tiles) m_tiles->disconnect(this);
+  m_tiles = tiles;
+  m_backgroundLayer.SetTiles(tiles);
+  m_creditLayer.SetTiles(tiles);
+  if (m_tiles) {
+    // Tiles arrive one by one: the background is drawn again at most once a frame.
+    connect(m_tiles, &TTileFetcher::TileArrived, this, &TMapWindow::BackgroundChanged);
+    // Turned off or on.
+    connect(m_tiles, &TTileFetcher::StateChanged, this, &TMapWindow::BackgroundChanged);
+  }
+  BackgroundChanged();
+}
+
+void TMapWindow::BackgroundChanged() {
+  m_layers.BackgroundChanged();
+  ScheduleRepaint();
+}
+
+void TMapWindow::paintEvent(QPaintEvent*) {
+  QElapsedTimer cost;
+  cost.start();
+  QPainter painter(this);
+  m_layers.Paint(painter, {m_view, rect(), m_menuBar->height(), m_status->sizeHint().height()}, devicePixelRatioF());
+  painter.end();
+  m_lastPaintCost = cost.elapsed();
+  m_sinceLastPaint.restart();
+}
+
+void TMapWindow::ShowHostState(const QString& feedState, int heardCount) {
+  // The status bar has one line: the feed's further lines follow after a bar, all of it in the tooltip.
+  QString text = QStringLiteral("Feed: ") + feedState;
+  m_feed->setToolTip(text);
+  m_feed->setText(text.replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+  m_heardCount->setText(QStringLiteral("Stations heard: %1").arg(heardCount));
+}
+
+void TMapWindow::ShowTilesState(const QString& state) { m_tilesState->setText(state); }
+
+void TMapWindow::FitArea(const TMapRect& area, int width, int maxHeight) {
+  m_view = TMercatorView::Fitting(area, width, kWindowLimits);
+  // An area taller than the room: narrower, so that it still shows whole.
+  if (m_view.PixelHeight() > maxHeight && maxHeight >= kWindowLimits.MinPixels)
+    m_view = TMercatorView::Fitting(area, m_view.PixelWidth() * maxHeight / m_view.PixelHeight(), kWindowLimits);
+  resize(m_view.PixelWidth(), m_view.PixelHeight());
+  m_map->SetBounds(m_view.VisibleArea());
+  BackgroundChanged();
+  update();
+}
+
+void TMapWindow::resizeEvent(QResizeEvent*) {
+  const int statusHeight = m_status->sizeHint().height();
+  m_status->setGeometry(0, height() - statusHeight, width(), statusHeight);
+  m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
+  PlaceInfo();
+  if (width() == m_view.PixelWidth() && height() == m_view.PixelHeight()) return;
+  m_view.Resize(width(), height());
+  ViewChanged();
+}
+
+void TMapWindow::wheelEvent(QWheelEvent* event) {
+  const double notches = event->angleDelta().y() / kWheelStep;
+  if (notches == 0.0) return;
+  m_view.ZoomAt({event->position().x(), event->position().y()}, std::pow(kZoomPerNotch, notches));
+  ViewChanged();
+  event->accept();
+}
+
+void TMapWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  m_dragging = true;
+  m_dragFrom = event->position();
+  m_pressedAt = event->position();
+}
+
+void TMapWindow::mouseMoveEvent(QMouseEvent* event) {
+  const TMinutes place = m_view.ToMinutes({event->position().x(), event->position().y()});
+  m_pointer->setText(
+      QString::fromStdString(PointerReadout(place.Y / 60.0, std::remainder(place.X, kMinutesAroundTheWorld) / 60.0)));
+  if (!m_dragging) return;
+  const QPointF delta = event->position() - m_dragFrom;
+  if (delta.isNull()) return;
+  m_dragFrom = event->position();
+  m_view.PanBy(delta.x(), delta.y());
+  ViewChanged();
+}
+
+void TMapWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  m_dragging = false;
+  // A click, not a drag: the station under the mouse tells its latest packet.
+  if ((event->position() - m_pressedAt).manhattanLength() > kClickSlop) return;
+  const std::size_t found = StationNear(event->position());
+  if (m_heard && found < m_heard->size()) OpenInfo(found);
+}
+
+void TMapWindow::keyPressEvent(QKeyEvent* event) {
+  const TPixel middle{width() / 2.0, height() / 2.0};
+  switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: m_view.ZoomAt(middle, kZoomPerKey); break;
+    case Qt::Key_Minus: m_view.ZoomAt(middle, 1 / kZoomPerKey); break;
+    case Qt::Key_Left: m_view.PanBy(width() * kPanPerKey, 0); break;
+    case Qt::Key_Right: m_view.PanBy(-width() * kPanPerKey, 0); break;
+    case Qt::Key_Up: m_view.PanBy(0, height() * kPanPerKey); break;
+    case Qt::Key_Down: m_view.PanBy(0, -height() * kPanPerKey); break;
+    default: QWidget::keyPressEvent(event); return;
+  }
+  ViewChanged();
+  event->accept();
+}
+
+bool TMapWindow::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QString title = StationTitleAt(help->pos());
+  if (title.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(help->globalPos(), title, this);
+  return true;
+}
+
+void TMapWindow::closeEvent(QCloseEvent* event) {
+  if (OnClosing) OnClosing();
+  event->accept();
+}
+
+}  // namespace standin
