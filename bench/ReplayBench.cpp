@@ -77,7 +77,7 @@ void BM_Replay(benchmark::State& state) {
     const double spent = CpuSeconds() - cpu;
     state.SetIterationTime(spent);
     state.counters["lines_per_second"] = static_cast<double>(lines) / spent;
-    state.counters["stations"] = static_cast<double>(form.Cache->Count());
+    state.counters["stations"] = static_cast<double>(form.Store.Count());
     state.counters["resident_mb"] = ResidentMegabytes();
   }
 }

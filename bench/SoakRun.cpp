@@ -88,8 +88,7 @@ TProgramHooks SoakHooks() {
     if (soak.Stats.empty()) return nullptr;
     return std::make_unique<TSoakStats>(soak.Stats, [started, &form] {
       const auto host = started->lock();
-      return TRunStats{host ? host->LinesHandled() : 0, form.Cache ? form.Cache->Count() : 0,
-                       host ? host->HeardCount() : 0};
+      return TRunStats{host ? host->LinesHandled() : 0, form.Store.Count(), host ? host->HeardCount() : 0};
     });
   };
   return hooks;

@@ -37,7 +37,9 @@ std::string Callsign(int i) {
   return call;
 }
 
-void FillCache(aprs::TPacketCache& cache, int count) {
+// `keep` takes each station: a cache's Update, or the store's intake.
+template <typename TKeep>
+void FillStations(const TKeep& keep, int count) {
   for (int i = 0; i < count; ++i) {
     auto p = std::make_unique<aprs::TAprsPacket>();
     p->Source.Callsign = Callsign(i);
@@ -54,8 +56,12 @@ void FillCache(aprs::TPacketCache& cache, int count) {
     p->Capabilities.HasCapabilities = true;
     p->Position.Valid = true;
     p->RawPacket = p->Source.Callsign + ">APRS,WIDE1-1,WIDE2-2:=4903.50N/07201.75W#PHG5132 a typical comment";
-    cache.Update(std::move(p));
+    keep(std::move(p));
   }
+}
+
+void FillCache(aprs::TPacketCache& cache, int count) {
+  FillStations([&cache](std::unique_ptr<aprs::TAprsPacket> p) { cache.Update(std::move(p)); }, count);
 }
 
 void BM_RefreshObjectView(benchmark::State& state) {
@@ -101,7 +107,9 @@ void BM_MainFormRefreshObjectView(benchmark::State& state) {
   QApplication::processEvents();
   auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl"));
   pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("tsStationList")));
-  FillCache(*form.Cache, static_cast<int>(state.range(0)));
+  FillStations(
+      [&form](std::unique_ptr<aprs::TAprsPacket> p) { form.Store.Take(std::move(p), "", [](const std::string&) {}); },
+      static_cast<int>(state.range(0)));
   QApplication::processEvents();
 
   for (auto _ : state) {

@@ -23,14 +23,6 @@ TClockPanels ClockPanels(const QDateTime& now, const QLocale& locale) {
   return panels;
 }
 
-TStationCounters StationCounters(const aprs::TPacketCache& cache) {
-  return {cache.Count(), cache.Expired, cache.Replaced};
-}
-
-TCounterTexts CounterTexts(const TStationCounters& counters) {
-  return {QString::number(counters.Count), QString::number(counters.Expired), QString::number(counters.Replaced)};
-}
-
 bool TakeListChanged(bool& listChanged) {
   const bool changed = listChanged;
   listChanged = false;
@@ -41,9 +33,9 @@ int ExpireAgeFromText(const QString& text) {
   return text::StrToIntDef(text.toLatin1().toStdString(), aprs::kDefaultMaxAgeMinutes);
 }
 
-QString StationLimitText(const aprs::TPacketCache& cache) {
-  if (cache.LetGo == 0) return {};
-  return QStringLiteral(" Limit of %1 stations: %2 heard longest ago let go").arg(cache.MaxStations).arg(cache.LetGo);
+QString StationLimitText(int maxStations, int letGo) {
+  if (letGo == 0) return {};
+  return QStringLiteral(" Limit of %1 stations: %2 heard longest ago let go").arg(maxStations).arg(letGo);
 }
 
 }  // namespace tarvik

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The five-second clock below the widgets: the texts of the local and UTC
-// clock panels, the station counters, the list refresh rule and the expiry age.
+// clock panels, the list refresh rule, the expiry age and the station limit.
 #pragma once
 
 #include <QDateTime>
@@ -9,8 +9,6 @@
 
 #include <functional>
 #include <string_view>
-
-#include "aprs/APRSCache.h"
 
 namespace tarvik {
 
@@ -35,21 +33,6 @@ struct TClockPanels {
 // Both panels for `now`, in the locale's short time and date formats.
 TClockPanels ClockPanels(const QDateTime& now, const QLocale& locale);
 
-struct TStationCounters {
-  int Count = 0;
-  int Expired = 0;
-  int Replaced = 0;
-};
-TStationCounters StationCounters(const aprs::TPacketCache& cache);
-
-struct TCounterTexts {
-  QString Count;
-  QString Expired;
-  QString Replaced;
-};
-// Each counter as a plain decimal integer, without grouping.
-TCounterTexts CounterTexts(const TStationCounters& counters);
-
 // The tick's list rule: true when the list had changed; the flag is cleared
 // either way, also when the refresh that follows does nothing.
 bool TakeListChanged(bool& listChanged);
@@ -61,8 +44,8 @@ int ExpireAgeFromText(const QString& text);
 inline constexpr std::string_view kCacheSection = "Cache";
 inline constexpr std::string_view kMaxStationsKey = "MaxStations";
 
-// The status line once the cache has let stations go to stay within its
-// limit; empty while it has not.
-QString StationLimitText(const aprs::TPacketCache& cache);
+// The status line once the store has let `letGo` stations go to stay within
+// its limit of `maxStations`; empty while it has not.
+QString StationLimitText(int maxStations, int letGo);
 
 }  // namespace tarvik

@@ -66,7 +66,10 @@ QIcon TarvikIcon() {
 }
 
 TMainForm::TMainForm(host::THostRegistry& registry, TMainFormServices services)
-    : Registry(registry), m_services(std::move(services)) {
+    : Registry(registry),
+      Store(services.MakeCacheTimer ? services.MakeCacheTimer() : std::make_unique<TQtCacheTimer>(),
+            services.MakeCache),
+      m_services(std::move(services)) {
   m_pageLog.AddLogLine = [this](const std::string& text) { AddLogLine(text); };
   m_pageLog.Unhandled = [this](const std::string& message) { ApplicationEvents1Exception(message); };
   clsStationInfo = std::make_unique<host::TclsStationInfo>(Registry);
@@ -79,9 +82,8 @@ TMainForm::TMainForm(host::THostRegistry& registry, TMainFormServices services)
         m_services.DM->SettingsFile, *this, [this](const std::string& line) { ApplicationEvents1Exception(line); });
     FormSettings->RestoreAfterCreate();
     tsMain->ShowRedrawPeriod();
-    if (Store.Cache() != nullptr)
-      Store.Cache()->MaxStations =
-          m_services.DM->SettingsFile.ReadInteger(kCacheSection, kMaxStationsKey, aprs::kDefaultMaxStations);
+    Store.SetMaxStations(
+        m_services.DM->SettingsFile.ReadInteger(kCacheSection, kMaxStationsKey, aprs::kDefaultMaxStations));
   }
 }
 
@@ -129,9 +131,13 @@ void TMainForm::CreatePages() {
   tsLogView = new TPacketLogPage(PageControl);
   const TPageContext context{Store, THostLink(clsOxb), m_pageLog};
   tsMain = new TCirclesPage(context, *tmrRedrawCircles, PageControl);
+  TStationListCircles circles;
+  circles.FullSize = [this] { return tsMain->FullSize(); };
+  circles.HoldRedraw = [this] { tsMain->StopCircleRedraw(); };
+  circles.ResumeRedraw = [this] { tsMain->ResumeCircleRedraw(); };
   tsStationList = new TStationListPage(
-      context, *clsStationInfo, *tsMain, [this](int ticks) { Timing().DelayTicks(ticks, true); }, m_services.Clipboard,
-      PageControl);
+      context, *clsStationInfo, std::move(circles), [this](int ticks) { Timing().DelayTicks(ticks, true); },
+      m_services.Clipboard, PageControl);
   PageControl->addTab(tsMain, QStringLiteral("Range Circles"));
   PageControl->addTab(tsStationList, QStringLiteral("Station List"));
   PageControl->addTab(tsLogView, QStringLiteral("Packet Log"));
@@ -218,16 +224,6 @@ void TMainForm::FormCreate() {
     TrayIcon->OnCallback = [this](int mouseEvent) { WMTrayIconCallback(mouseEvent); };
     TrayIcon->Add(TarvikIcon(), QString::fromLatin1(kTrayTip), mnuTrayPopup);
   });
-  // The cache is created whatever became of the tray icon: without it no
-  // packet could ever be kept.
-  LogProblems("FormCreate", [this] {
-    auto timer = m_services.MakeCacheTimer ? m_services.MakeCacheTimer() : std::make_unique<TQtCacheTimer>();
-    auto cache = std::make_unique<aprs::TPacketCache>(std::move(timer));
-    cache->SetEnabled(true);
-    cache->SetPurgeInterval(aprs::kDefaultPurgeIntervalSeconds);
-    cache->MaxAge = aprs::kDefaultMaxAgeMinutes;
-    Store.SetCache(std::move(cache));
-  });
 }
 
 void TMainForm::FormShow() {
@@ -259,7 +255,6 @@ void TMainForm::FormDestroy() {
       clsOxb->Disconnect();
       clsOxb.reset();
     }
-    Store.SetCache(nullptr);
     if (TrayIcon) TrayIcon->Delete();
   });
 }

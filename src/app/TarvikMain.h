@@ -30,7 +30,6 @@
 #include "app/pages/PageSupport.h"
 #include "app/pages/StationListPage.h"
 #include "app/pages/StationListView.h"
-#include "aprs/APRSCache.h"
 #include "aprs/APRSData.h"
 #include "host/Oxbel32_TLB.h"
 #include "stations/StationStore.h"
@@ -78,6 +77,7 @@ struct TMainFormServices {
   TTiming Timing;
   std::function<std::unique_ptr<TTrayIcon>()> MakeTray = &MakeDesktopTrayIcon;
   std::function<std::unique_ptr<aprs::TCacheTimer>()> MakeCacheTimer;  // empty: a QTimer
+  TStationStore::TCacheMaker MakeCache;                                // empty: the plain cache
   std::function<void()> Terminate;                                     // empty: TApplication's
   TWallClock WallClock = &SystemWallClock;                             // the time the clock panels show
   TClipboardWriter Clipboard = &SystemClipboardWriter;                 // where Copy puts its text
@@ -142,7 +142,6 @@ class TMainForm : public QMainWindow {
   // every packet enters through it.
   TStationStore Store;
   // The store's parts under the names the window's users know them by.
-  std::unique_ptr<aprs::TPacketCache>& Cache = Store.CacheSlot();
   const TMeasuredReach& Reach = Store.Reach();
   const std::vector<TExportCircle>& LastPassCircles = Store.LastPassCircles();
   std::unique_ptr<settings::TQtFormSettings> FormSettings;  // placement and stored control values

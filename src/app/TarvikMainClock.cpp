@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's five-second clock, the expiry age and the page switch:
 // the clock panels, the station list and coverage rebuilt when they are seen,
-// and the counters under the station list (Clock.h).
+// the counters under the station list and the limit in the status bar (Clock.h).
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTabWidget>
 #include <QTimer>
-#include <stdexcept>
 
 #include "app/TarvikMain.h"
 
@@ -35,17 +34,12 @@ void TMainForm::tmrClockTimer() {
     if (TakeListChanged(ListChanged)) tsStationList->RefreshObjectView(false);
     tsCoverage->RefreshCoverage();
     tsDirectionFinding->UpdateFixes();  // reports that left the window, and any the short timer has not taken
-    if (Store.Cache() == nullptr) throw std::runtime_error("There is no station cache");
-    const TCounterTexts counters = CounterTexts(StationCounters(*Store.Cache()));
-    tsStationList->lblStationCount->setText(counters.Count);
-    tsStationList->lblExpiredPackets->setText(counters.Expired);
-    tsStationList->lblStationsReplaced->setText(counters.Replaced);
-    if (const QString limit = StationLimitText(*Store.Cache()); !limit.isEmpty()) StatusPanels[0]->setText(limit);
+    tsStationList->ShowCounters();
+    const QString limit = StationLimitText(Store.MaxStations(), Store.Counters().LetGo);
+    if (!limit.isEmpty()) StatusPanels[0]->setText(limit);
   });
 }
 
-void TMainForm::edExpireTimeAge() {
-  if (Store.Cache() != nullptr) Store.Cache()->MaxAge = ExpireAgeFromText(tsMain->edExpireAge->text());
-}
+void TMainForm::edExpireTimeAge() { Store.SetMaxAge(ExpireAgeFromText(tsMain->edExpireAge->text())); }
 
 }  // namespace tarvik

@@ -10,8 +10,8 @@
 
 namespace tarvik {
 
-void TStationStore::SetCache(std::unique_ptr<aprs::TPacketCache> cache) {
-  m_cache = std::move(cache);
+TStationStore::TStationStore(std::unique_ptr<aprs::TCacheTimer> timer, const TCacheMaker& makeCache)
+    : m_cache(makeCache ? makeCache(std::move(timer)) : std::make_unique<aprs::TPacketCache>(std::move(timer))) {
   if (m_cache) m_cache->OnPurged = [this](aprs::TDateTime cutOff) { m_reach.Expire(cutOff); };
 }
 
@@ -46,9 +46,8 @@ void TStationStore::ReadHostList(host::TclsOxb& oxb, host::TclsStationInfo& stat
   RequireCache();
   TStationListSink sink;
   sink.Accept = [](const aprs::TAprsPacket& packet) { return AcceptPacket(packet); };
-  // The cache may go while a station is read; the station then goes with the packet.
   sink.Store = [this](const aprs::TAprsPacket& packet, const aprs::TStationListEntry& entry) {
-    if (m_cache) m_cache->UpdateListed(packet, entry);
+    m_cache->UpdateListed(packet, entry);
   };
   sink.Log = log;
   ReadStationInfo(oxb, stationInfo, sink);
@@ -60,6 +59,33 @@ void TStationStore::Clear() {
     m_cache->ResetCounters();
   }
   m_reach.Clear();
+}
+
+const aprs::TAprsPacket* TStationStore::Find(const std::string& name) const {
+  return m_cache ? m_cache->Find(name) : nullptr;
+}
+
+std::vector<TStationRow> TStationStore::StationRows() const { return tarvik::StationRows(RequireCache()); }
+
+TStoreCounters TStationStore::Counters() const {
+  const aprs::TPacketCache& cache = RequireCache();
+  return {cache.Count(), cache.Added, cache.Replaced, cache.Deleted, cache.Expired, cache.Killed, cache.LetGo};
+}
+
+bool TStationStore::Remove(const std::string& name) {
+  const aprs::TAprsPacket* station = Find(name);
+  if (station == nullptr) return false;
+  // An object's source is its sender, who is still heard.
+  const std::string source = station->IsObjectOrItem() ? std::string() : station->Source.Callsign;
+  m_cache->Remove(*station);
+  if (!source.empty()) m_reach.Forget(source);
+  return true;
+}
+
+void TStationStore::Purge(aprs::TDateTime cutOff) {
+  if (!m_cache) return;
+  m_cache->Purge(cutOff);
+  m_reach.Expire(cutOff);
 }
 
 void TStationStore::PlotCircles(TMapSource& host, const TCircleChoice& choice, bool fullSize) {

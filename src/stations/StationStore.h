@@ -4,7 +4,8 @@
 // circles the last draw pass and the last "Draw Reach" put on the host's map,
 // which "Export..." writes, and the hunt: the DF reports of the accepted
 // packets with the fix of each frequency. Every station enters the cache here, whether its
-// packet was heard live or read from the host's own station list. No Qt.
+// packet was heard live or read from the host's own station list, and leaves
+// it here, so that the reach always follows the cache. No Qt.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,7 @@
 
 #include "aprs/APRSCache.h"
 #include "aprs/APRSData.h"
+#include "stations/StationList.h"
 #include "stations/circles/CircleExport.h"
 #include "stations/circles/DrawPass.h"
 #include "stations/df/DfFix.h"
@@ -34,20 +36,63 @@ namespace tarvik {
 // Where the store's lines for the packet log go.
 using TLogWriter = std::function<void(const std::string& line)>;
 
+// What the store has counted since it began or was last cleared (Clear List,
+// Reload List), and how many stations it holds.
+struct TStoreCounters {
+  int Count = 0;
+  int Added = 0;
+  int Replaced = 0;  // packets that took the place of their station's last one
+  int Deleted = 0;   // removed by the user
+  int Expired = 0;   // not heard within the expiry age, or let go to stay within the limit
+  int Killed = 0;    // objects and items their senders killed
+  int LetGo = 0;     // of Expired, those let go to stay within the limit
+};
+
 class TStationStore {
  public:
-  TStationStore() = default;
+  // Makes the store's cache on the purge timer it is given: a plain cache
+  // unless a test wants one that fails.
+  using TCacheMaker = std::function<std::unique_ptr<aprs::TPacketCache>(std::unique_ptr<aprs::TCacheTimer> timer)>;
+
+  // Builds the cache on `timer` (none: a timer that never fires), purging
+  // every kDefaultPurgeIntervalSeconds the stations not heard for the expiry
+  // age; the sources of the stations it purges leave the reach with them. A
+  // maker that makes no cache leaves a store that refuses every station it
+  // would keep: taking one throws, and so do the readers of all its stations
+  // (StationRows, Counters, CoverageRows); a lookup finds nothing.
+  explicit TStationStore(std::unique_ptr<aprs::TCacheTimer> timer = nullptr, const TCacheMaker& makeCache = {});
   TStationStore(const TStationStore&) = delete;
   TStationStore& operator=(const TStationStore&) = delete;
 
-  // Keeps `cache` as the station cache; nothing lets go of the cache and its
-  // packets. The sources of the stations it purges leave the reach with them.
-  void SetCache(std::unique_ptr<aprs::TPacketCache> cache);
-  aprs::TPacketCache* Cache() const { return m_cache.get(); }
-  // The cache's own slot, for a window that shows the cache under its own
-  // name. A cache put straight into it purges without the reach.
-  std::unique_ptr<aprs::TPacketCache>& CacheSlot() { return m_cache; }
   const TMeasuredReach& Reach() const { return m_reach; }
+
+  // ---- The stations -----------------------------------------------------------
+  int Count() const { return m_cache ? m_cache->Count() : 0; }
+  // The station (or object, or item) of that name, or nothing. It stays valid
+  // until the store takes, purges or removes a station.
+  const aprs::TAprsPacket* Find(const std::string& name) const;
+  // Every station as a row of the station list, in the order first heard.
+  std::vector<TStationRow> StationRows() const;
+  TStoreCounters Counters() const;
+  // Removes the station of that name, which leaves the reach too (an object
+  // or item leaves only itself). Whether the store held it.
+  bool Remove(const std::string& name);
+  // Purges the stations not heard since `cutOff`, as the purge timer does.
+  void Purge(aprs::TDateTime cutOff);
+
+  // The expiry age in minutes: stations not heard for so long go at the next purge.
+  int MaxAge() const { return m_cache ? m_cache->MaxAge : aprs::kDefaultMaxAgeMinutes; }
+  void SetMaxAge(int minutes) {
+    if (m_cache) m_cache->MaxAge = minutes;
+  }
+  // The most stations held; past it the oldest-heard go (0 or less: no limit).
+  int MaxStations() const { return m_cache ? m_cache->MaxStations : aprs::kDefaultMaxStations; }
+  void SetMaxStations(int stations) {
+    if (m_cache) m_cache->MaxStations = stations;
+  }
+  // Whether the purge timer runs, and its period in seconds.
+  bool Purging() const { return m_cache && m_cache->Enabled(); }
+  int PurgeInterval() const { return m_cache ? m_cache->PurgeInterval() : aprs::kDefaultPurgeIntervalSeconds; }
 
   // A packet heard live. A packet that fails the acceptance test is freed,
   // unlogged. An accepted one hands its line to `log`, teaches the reach who
@@ -103,7 +148,7 @@ class TStationStore {
   const std::map<std::string, std::shared_ptr<const TDfFix>, std::less<>>& DfFixes() const { return m_dfFixes; }
 
  private:
-  // Throws "There is no station cache" without one.
+  // Throws "There is no station cache" when the maker made none.
   aprs::TPacketCache& RequireCache() const;
   // Take's steps before the cache: the log, the reach and the hunt.
   aprs::TPacketCache& Learn(const aprs::TAprsPacket& packet, std::string_view myCall, const TLogWriter& log);

@@ -33,13 +33,6 @@ TEST(ClockPanels, UtcPanelShowsUtcAndLocalPanelTheLocalTime) {
   EXPECT_EQ(panels.Local, shifted.Local);
 }
 
-TEST(CounterTexts, PlainDecimalsWithoutGrouping) {
-  const TCounterTexts texts = CounterTexts({12345, 0, -1});
-  EXPECT_EQ(QString("12345"), texts.Count);
-  EXPECT_EQ(QString("0"), texts.Expired);
-  EXPECT_EQ(QString("-1"), texts.Replaced);
-}
-
 TEST(TakeListChanged, ClearsTheFlagEitherWay) {
   bool changed = true;
   EXPECT_TRUE(TakeListChanged(changed));

@@ -67,10 +67,10 @@ TEST(DemoFeed, AcceptedPacketsReachTheLogAndTheCache) {
   EXPECT_EQ(Child<QPlainTextEdit>(form, "moLog")->toPlainText().split('\n'), expectedLog);
   // Every accepted packet went to the cache: as a new station, a newer packet
   // of a known one, or a kill of an object.
-  EXPECT_GT(form.Cache->Count(), 0);
-  EXPECT_LE(form.Cache->Count(), static_cast<int>(stations.size()));
-  EXPECT_EQ(form.Cache->Added - form.Cache->Killed, form.Cache->Count());
-  EXPECT_LE(form.Cache->Added + form.Cache->Replaced, expectedLog.size());
+  EXPECT_GT(form.Store.Count(), 0);
+  EXPECT_LE(form.Store.Count(), static_cast<int>(stations.size()));
+  EXPECT_EQ(form.Store.Counters().Added - form.Store.Counters().Killed, form.Store.Count());
+  EXPECT_LE(form.Store.Counters().Added + form.Store.Counters().Replaced, expectedLog.size());
   EXPECT_TRUE(form.ListChanged);
 }
 

@@ -67,6 +67,7 @@ class FakeTray : public TTrayIcon {
 
 class ThrowingCache : public aprs::TPacketCache {
  public:
+  using aprs::TPacketCache::TPacketCache;
   bool Update(std::unique_ptr<aprs::TAprsPacket>) override { throw std::runtime_error("the cache is full"); }
 };
 
@@ -86,6 +87,7 @@ struct Options {
   const char* trayAddFailure = nullptr;
   const char* trayDeleteFailure = nullptr;
   bool hostRuns = true;
+  bool cacheFails = false;  // the store's cache refuses every packet
 };
 
 class MainFormTest : public ::testing::Test {
@@ -108,6 +110,10 @@ class MainFormTest : public ::testing::Test {
       cacheTimer = timer.get();
       return timer;
     };
+    if (options.cacheFails)
+      services.MakeCache = [](std::unique_ptr<aprs::TCacheTimer> timer) -> std::unique_ptr<aprs::TPacketCache> {
+        return std::make_unique<ThrowingCache>(std::move(timer));
+      };
     services.Terminate = [this] { journal.Events.emplace_back("terminate"); };
     services.DM = dm.get();
     host->Clock = [this] { return now; };
@@ -163,10 +169,10 @@ TEST_F(MainFormTest, CreationBuildsTheWindow) {
   EXPECT_EQ(journal.Events, std::vector<std::string>{"tray add: Tarvik - right-click for options menu 2"});
   EXPECT_EQ(Child<QAction>(*form, "miRestore")->text(), "Restore");
   EXPECT_EQ(Child<QAction>(*form, "miExit")->text(), "Exit");
-  ASSERT_NE(form->Cache, nullptr);
-  EXPECT_TRUE(form->Cache->Enabled());
-  EXPECT_EQ(form->Cache->PurgeInterval(), 60);
-  EXPECT_EQ(form->Cache->MaxAge, 60);
+  ASSERT_NO_THROW(form->Store.Counters());  // the store has its cache
+  EXPECT_TRUE(form->Store.Purging());
+  EXPECT_EQ(form->Store.PurgeInterval(), 60);
+  EXPECT_EQ(form->Store.MaxAge(), 60);
   ASSERT_NE(cacheTimer, nullptr);
   EXPECT_EQ(cacheTimer->Interval, 60000);
   EXPECT_TRUE(cacheTimer->Running);
@@ -176,7 +182,7 @@ TEST_F(MainFormTest, CreationBuildsTheWindow) {
 TEST_F(MainFormTest, FailingTrayStillCreatesTheCache) {
   Create({.trayAddFailure = "No system tray is available"});
   EXPECT_EQ(LogLines(), QStringList{"Problem in FormCreate: No system tray is available"});
-  ASSERT_NE(form->Cache, nullptr);
+  ASSERT_NO_THROW(form->Store.Counters());  // the store has its cache
   EXPECT_TRUE(cacheTimer->Running);
   EXPECT_EQ(Child<QLabel>(*form, "StatusPanel0")->text(), QString(" ") + TARVIK_LEGAL_NOTICE);
 }
@@ -202,7 +208,7 @@ TEST_F(MainFormTest, FirstShowWithoutHostLogsAndKeepsTheCaption) {
   Show();
   EXPECT_EQ(LogLines(), QStringList{QString("Problem in FormShow: ") + kNotConnected});
   EXPECT_EQ(form->windowTitle(), "Tarvik");
-  EXPECT_EQ(form->Cache->MaxAge, 60);
+  EXPECT_EQ(form->Store.MaxAge(), 60);
   EXPECT_TRUE(host->Calls.empty());
 }
 
@@ -240,14 +246,13 @@ TEST_F(MainFormTest, DestructionDisconnectsAndRemovesTheIcon) {
 }
 
 TEST_F(MainFormTest, HandlersLogTheirOwnProblems) {
-  Create({.trayDeleteFailure = "the icon is stuck"});
+  Create({.trayDeleteFailure = "the icon is stuck", .cacheFails = true});
   Show();
 
   host->FailGetPacket = true;
   host->Hear("x");
   host->FailGetPacket = false;
 
-  form->Cache = std::make_unique<ThrowingCache>();
   QCoreApplication::postEvent(form.get(), new TDataAvailableEvent(RangePacket("N0CALL", "N0CALL>APRS:x")));
   QCoreApplication::sendPostedEvents(form.get());
 
@@ -273,9 +278,9 @@ TEST_F(MainFormTest, EscapedExceptionIsLoggedWithItsMessageOnly) {
 TEST_F(MainFormTest, AcceptedPacketReachesLogAndCacheAfterTheHostCall) {
   Create();
   QCoreApplication::postEvent(form.get(), new TDataAvailableEvent(RangePacket("N0CALL-9", "N0CALL-9>APRS:raw")));
-  EXPECT_EQ(form->Cache->Count(), 0);  // nothing happens inside the posting call
+  EXPECT_EQ(form->Store.Count(), 0);  // nothing happens inside the posting call
   QCoreApplication::sendPostedEvents(form.get());
-  EXPECT_EQ(form->Cache->Count(), 1);
+  EXPECT_EQ(form->Store.Count(), 1);
   EXPECT_TRUE(LogLines().isEmpty());  // packet lines reach the log in batches
   EXPECT_TRUE(QTest::qWaitFor([&] { return LogLines() == QStringList{"N0CALL-9>APRS:raw"}; }, 1000));
   EXPECT_TRUE(form->ListChanged);
@@ -288,7 +293,7 @@ TEST_F(MainFormTest, RejectedOrEmptyPacketIsFreedUnlogged) {
   QCoreApplication::postEvent(form.get(), new TDataAvailableEvent(std::move(noPosition)));
   QCoreApplication::postEvent(form.get(), new TDataAvailableEvent(nullptr));
   QCoreApplication::sendPostedEvents(form.get());
-  EXPECT_EQ(form->Cache->Count(), 0);
+  EXPECT_EQ(form->Store.Count(), 0);
   EXPECT_TRUE(LogLines().isEmpty());
   EXPECT_FALSE(form->ListChanged);
 }
@@ -317,7 +322,7 @@ TEST_F(MainFormTest, HostTextEdgeCasesNeverReachTheLog) {
   QCoreApplication::sendPostedEvents(form.get());
   EXPECT_EQ(std::count(host->Calls.begin(), host->Calls.end(), "GetPacket"), 5);
   EXPECT_TRUE(LogLines().isEmpty());
-  EXPECT_EQ(form->Cache->Count(), 0);
+  EXPECT_EQ(form->Store.Count(), 0);
 }
 
 TEST_F(MainFormTest, LogKeepsTheNewest500AfterPassing1000) {
@@ -390,7 +395,7 @@ TEST_F(MainFormTest, FirstShowTakesTheExpiryAgeFromItsBox) {
   Create();
   Child<QLineEdit>(*form, "edExpireAge")->setText("25");
   Show();
-  EXPECT_EQ(form->Cache->MaxAge, 25);
+  EXPECT_EQ(form->Store.MaxAge(), 25);
 }
 
 TEST_F(MainFormTest, PlacementAndSettingsSurviveARun) {

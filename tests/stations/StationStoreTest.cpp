@@ -19,19 +19,19 @@ constexpr aprs::TDateTime kNow = 46000.25;
 
 class StationStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  std::unique_ptr<aprs::TCacheTimer> PurgeTimer() {
     auto timer = std::make_unique<aprs::TManualCacheTimer>();
     purgeTimer = timer.get();
-    store.SetCache(std::make_unique<aprs::TPacketCache>(std::move(timer)));
-    store.Cache()->SetEnabled(true);
+    return timer;
   }
-  bool Take(const std::string& line) {
-    return store.Take(aprs::ParsePacket(line), "N0CALL", [this](const std::string& l) { log.push_back(l); });
+  bool Take(const std::string& line) { return TakeInto(store, line); }
+  bool TakeInto(TStationStore& into, const std::string& line) {
+    return into.Take(aprs::ParsePacket(line), "N0CALL", [this](const std::string& l) { log.push_back(l); });
   }
 
   aprs::testing::PinnedClock clock{kNow};
-  TStationStore store;
-  aprs::TManualCacheTimer* purgeTimer = nullptr;
+  aprs::TManualCacheTimer* purgeTimer = nullptr;  // made before the store, which takes it
+  TStationStore store{PurgeTimer()};
   std::vector<std::string> log;
 };
 
@@ -59,7 +59,7 @@ TEST_F(StationStoreTest, TakeTable) {
     log.clear();
     EXPECT_EQ(Take(c.line), c.accepted);
     EXPECT_EQ(log, c.accepted ? std::vector<std::string>{c.line} : std::vector<std::string>{});
-    EXPECT_EQ(store.Cache()->Find(source) != nullptr, c.accepted);
+    EXPECT_EQ(store.Find(source) != nullptr, c.accepted);
     if (!c.receiver.empty()) {
       const std::vector<TReachSource> heard = store.Reach().Sources(c.receiver, 0);
       ASSERT_EQ(heard.size(), 1U);
@@ -73,20 +73,52 @@ TEST_F(StationStoreTest, ThePurgeTakesTheReachAlongAndClearStartsAfresh) {
   ASSERT_TRUE(Take("TV1SAX>APRS,TV2DIG*:!4506.00N/09300.00W#PHG5132"));
   clock.Set(kNow + 2.0 / 24);  // two hours on: past the expiry age of 60 minutes
   purgeTimer->Fire();
-  EXPECT_EQ(store.Cache()->Count(), 0);
+  EXPECT_EQ(store.Count(), 0);
   EXPECT_EQ(store.Reach().ReceiverCount(), 0);
 
   ASSERT_TRUE(Take("TV1SAX>APRS,TV2DIG*:!4506.00N/09300.00W#PHG5132"));
   store.Clear();
-  EXPECT_EQ(store.Cache()->Count(), 0);
-  EXPECT_EQ(store.Cache()->Added, 0);
+  EXPECT_EQ(store.Count(), 0);
+  EXPECT_EQ(store.Counters().Added, 0);
   EXPECT_EQ(store.Reach().ReceiverCount(), 0);
 }
 
+// A station the user removes leaves the reach as a purged one does; an object
+// leaves only itself, its sender is still heard.
+TEST_F(StationStoreTest, RemoveTakesTheStationOutOfTheReach) {
+  ASSERT_TRUE(Take("TV1SAX>APRS,TV2DIG*:!4506.00N/09300.00W#PHG5132"));
+  ASSERT_TRUE(Take("TV1SBX>APRS,TV2DIG*:!4512.00N/09300.00W#PHG5132"));
+  ASSERT_TRUE(Take("TV1SBX>APRS,TV2DIG*:;BEACON   *092345z4903.50N/07201.75W#PHG5132"));
+  const auto heardByDigi = [this] {
+    std::vector<std::string> calls;
+    for (const TReachSource& s : store.Reach().Sources("TV2DIG", 0)) calls.push_back(s.Callsign);
+    return calls;
+  };
+  struct Step {
+    const char* name;
+    bool removed;
+    std::vector<std::string> heard;
+  };
+  const std::vector<std::pair<std::string, Step>> steps = {
+      {"TV1SAX", {"a station", true, {"TV1SBX"}}},
+      {"TV1SAX", {"gone already", false, {"TV1SBX"}}},
+      {"BEACON", {"an object", true, {"TV1SBX"}}},
+      {"TV1SBX", {"the last source", true, {}}},
+  };
+  for (const auto& [name, step] : steps) {
+    SCOPED_TRACE(step.name);
+    EXPECT_EQ(store.Remove(name), step.removed);
+    EXPECT_EQ(store.Find(name), nullptr);
+    EXPECT_EQ(heardByDigi(), step.heard);
+  }
+  EXPECT_EQ(store.Reach().ReceiverCount(), 0);
+  EXPECT_EQ(store.Counters().Deleted, 3);
+}
+
 TEST_F(StationStoreTest, WithoutACacheOnlyARejectedPacketPassesQuietly) {
-  store.SetCache(nullptr);
-  EXPECT_FALSE(Take("TV1SDX>APRS,TCPIP*,qAC,T2:!4524.00N/09300.00W-"));
-  EXPECT_THROW(Take("TV1SAX>APRS,TV2DIG*:!4506.00N/09300.00W#PHG5132"), std::runtime_error);
+  TStationStore bare(nullptr, [](std::unique_ptr<aprs::TCacheTimer>) { return nullptr; });
+  EXPECT_FALSE(TakeInto(bare, "TV1SDX>APRS,TCPIP*,qAC,T2:!4524.00N/09300.00W-"));
+  EXPECT_THROW(TakeInto(bare, "TV1SAX>APRS,TV2DIG*:!4506.00N/09300.00W#PHG5132"), std::runtime_error);
   EXPECT_TRUE(log.empty());
 }
 
@@ -101,8 +133,8 @@ TEST_F(StationStoreTest, TheHostListGoesThroughTheAcceptanceTestUnlogged) {
   server->AddStation({"K1ABC", "#", "/", "K1ABC>APRS,WIDE1-1", "!4903.50N/07201.75W#PHG5132"});
   server->AddStation({"W1AW-9", ">", "/", "W1AW-9>APRS,TCPIP*", "!4903.50N/07201.75W>"});  // Internet, no PHG
   store.ReadHostList(oxb, info, [this](const std::string& l) { log.push_back(l); });
-  EXPECT_EQ(store.Cache()->Count(), 1);
-  EXPECT_NE(store.Cache()->Find("K1ABC"), nullptr);
+  EXPECT_EQ(store.Count(), 1);
+  EXPECT_NE(store.Find("K1ABC"), nullptr);
   EXPECT_TRUE(log.empty());
 }
 

@@ -138,18 +138,12 @@ TCircleChoice TCirclesPage::CircleChoice() const {
   return choice;
 }
 
-void TCirclesPage::PlotRangeCircle(const aprs::TAprsPacket& station, std::int32_t color, bool fullSize, int penWidth) {
-  TOxbMapSource map = m_host.Map();
-  tarvik::PlotRangeCircle(map, station, color, fullSize, penWidth);
-}
-
 void TCirclesPage::PlotDfCircle(const aprs::TAprsPacket& station, std::int32_t color) {
   TOxbMapSource map = m_host.Map();
   tarvik::PlotDfCircle(map, station, color);
 }
 
 void TCirclesPage::PlotCircles(bool fullSize) {
-  if (m_store.Cache() == nullptr) return;
   TOxbMapSource map = m_host.Map();
   m_store.PlotCircles(map, CircleChoice(), fullSize);
 }

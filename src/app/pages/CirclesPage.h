@@ -32,7 +32,6 @@ class TCirclesPage : public QWidget {
 
   // A failure propagates to the caller; the handlers below let it reach the
   // application-wide handler.
-  void PlotRangeCircle(const aprs::TAprsPacket& station, std::int32_t color, bool fullSize, int penWidth);
   void PlotDfCircle(const aprs::TAprsPacket& station, std::int32_t color);
   void PlotCircles(bool fullSize);
   void btnDrawCirclesClick();

@@ -3,27 +3,27 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
-#include <stdexcept>
 
 #include "app/models/StationListModel.h"
-#include "app/pages/CirclesPage.h"
 #include "stations/StationList.h"
 #include "stations/circles/DrawPass.h"
+#include "stations/circles/RangeCircle.h"
 
 namespace tarvik {
 
 TStationListPage::TStationListPage(const TPageContext& context, host::TclsStationInfo& stationInfo,
-                                   TCirclesPage& circles, TWait wait, TClipboardWriter clipboard, QWidget* parent)
+                                   TStationListCircles circles, TWait wait, TClipboardWriter clipboard, QWidget* parent)
     : QWidget(parent),
       m_store(context.Store),
       m_host(context.Host),
       m_log(context.Log),
       m_stationInfo(stationInfo),
-      m_circles(circles),
+      m_circles(std::move(circles)),
       m_wait(std::move(wait)),
       m_clipboard(std::move(clipboard)) {
   setObjectName(QStringLiteral("tsStationList"));
@@ -56,11 +56,10 @@ void TStationListPage::RefreshObjectView(bool force) {
     lvStations->setUpdatesEnabled(true);
   });
   m_log.LogProblems("RefreshObjectView", [this] {
-    if (m_store.Cache() == nullptr) throw std::runtime_error("There is no station cache");
     // The selection follows its station through the rebuild, so that a row
     // the user picked is still picked when the list changes under it.
     const std::string selected = SelectedStation();
-    StationModel->SetRows(StationRows(*m_store.Cache()));
+    StationModel->SetRows(m_store.StationRows());
     const int row = StationModel->RowOf(selected);
     if (row >= 0) lvStations->selectRow(row);
   });
@@ -77,8 +76,8 @@ void TStationListPage::btnClearListClick() {
 
 void TStationListPage::btnReloadListClick() {
   m_log.LogProblems("btnReloadListClick", [this] {
-    m_circles.StopCircleRedraw();
-    const auto resume = qScopeGuard([this] { m_circles.ResumeCircleRedraw(); });
+    m_circles.HoldRedraw();
+    const auto resume = qScopeGuard([this] { m_circles.ResumeRedraw(); });
     m_store.Clear();
     try {
       ReadStationInfo();
@@ -96,8 +95,8 @@ std::string TStationListPage::SelectedStation() const {
 }
 
 const aprs::TAprsPacket* TStationListPage::FindStation(const std::string& callsign) const {
-  if (callsign.empty() || m_store.Cache() == nullptr) return nullptr;
-  return m_store.Cache()->Find(callsign);
+  if (callsign.empty()) return nullptr;
+  return m_store.Find(callsign);
 }
 
 void TStationListPage::miCopyClick() {
@@ -125,7 +124,8 @@ void TStationListPage::miLocateClick() {
 }
 
 void TStationListPage::DrawLocateCircle(const aprs::TAprsPacket& station, std::int32_t color) {
-  m_circles.PlotRangeCircle(station, color, m_circles.FullSize(), kLocatePenWidth);
+  TOxbMapSource map = m_host.Map();
+  PlotRangeCircle(map, station, color, m_circles.FullSize(), kLocatePenWidth);
 }
 
 void TStationListPage::miRemoveClick() {
@@ -134,11 +134,17 @@ void TStationListPage::miRemoveClick() {
     if (row < 0) return;
     const std::string callsign = StationModel->CallsignAt(row);
     StationModel->Detach(row);
-    const aprs::TAprsPacket* station = FindStation(callsign);
-    if (station == nullptr) return;
-    m_store.Cache()->Remove(*station);
+    if (callsign.empty() || !m_store.Remove(callsign)) return;
     RefreshObjectView(true);
   });
+}
+
+void TStationListPage::ShowCounters() {
+  const TStoreCounters counters = m_store.Counters();
+  const TCounterTexts texts = CounterTexts({counters.Count, counters.Expired, counters.Replaced});
+  lblStationCount->setText(texts.Count);
+  lblExpiredPackets->setText(texts.Expired);
+  lblStationsReplaced->setText(texts.Replaced);
 }
 
 }  // namespace tarvik

@@ -2,8 +2,7 @@
 // The "Station List" page (tsStationList): the store's stations as a list,
 // rebuilt only while the page is shown, and the commands on it: Clear List,
 // Reload List (from the host's own station list), Pause Updates, and Copy,
-// Locate and Remove on a row. The counters under the list are the window's
-// clock's to fill.
+// Locate and Remove on a row, and the counters under the list.
 #pragma once
 
 #include <QWidget>
@@ -23,8 +22,16 @@ class QTableView;
 
 namespace tarvik {
 
-class TCirclesPage;
 class TStationListModel;
+
+// What the Station List page uses of the circles page: Locate draws full size
+// when it does, and Reload List holds the circle redraw while it reads the
+// host's list.
+struct TStationListCircles {
+  std::function<bool()> FullSize;
+  std::function<void()> HoldRedraw;
+  std::function<void()> ResumeRedraw;
+};
 
 class TStationListPage : public QWidget {
   Q_OBJECT
@@ -33,11 +40,10 @@ class TStationListPage : public QWidget {
   // Waits a number of 55 ms ticks while events are dispatched: Locate's blinks.
   using TWait = std::function<void(int ticks)>;
 
-  // Locate draws as the circles page does, and Reload List holds its redraw.
-  TStationListPage(const TPageContext& context, host::TclsStationInfo& stationInfo, TCirclesPage& circles, TWait wait,
-                   TClipboardWriter clipboard, QWidget* parent);
+  TStationListPage(const TPageContext& context, host::TclsStationInfo& stationInfo, TStationListCircles circles,
+                   TWait wait, TClipboardWriter clipboard, QWidget* parent);
 
-  // Rebuilds the list from the store's cache; see ShouldRefreshStationList.
+  // Rebuilds the list from the store; see ShouldRefreshStationList.
   void RefreshObjectView(bool force);
   // Loads the host's own station list into the store.
   void ReadStationInfo();
@@ -46,6 +52,8 @@ class TStationListPage : public QWidget {
   void miCopyClick();
   void miLocateClick();
   void miRemoveClick();
+  // The store's counters under the list: stations, expired, replaced.
+  void ShowCounters();
 
   bool RefreshingList = false;  // set while the list is being filled
 
@@ -72,7 +80,7 @@ class TStationListPage : public QWidget {
   THostLink m_host;
   TPageLog m_log;
   host::TclsStationInfo& m_stationInfo;
-  TCirclesPage& m_circles;
+  TStationListCircles m_circles;
   TWait m_wait;
   TClipboardWriter m_clipboard;
 };

@@ -111,6 +111,10 @@ TStationListControls CreateStationListControls(QWidget* page, TStationListModel*
   return c;
 }
 
+TCounterTexts CounterTexts(const TStationCounters& counters) {
+  return {QString::number(counters.Count), QString::number(counters.Expired), QString::number(counters.Replaced)};
+}
+
 int SelectedStationRow(const QTableView& view) {
   const QItemSelectionModel* selection = view.selectionModel();
   if (selection == nullptr) return -1;

@@ -38,6 +38,21 @@ struct TStationListControls {
 // showing `model`; every control is a child of `page`.
 TStationListControls CreateStationListControls(QWidget* page, TStationListModel* model);
 
+// The counters under the list.
+struct TStationCounters {
+  int Count = 0;
+  int Expired = 0;
+  int Replaced = 0;
+};
+
+struct TCounterTexts {
+  QString Count;
+  QString Expired;
+  QString Replaced;
+};
+// Each counter as a plain decimal integer, without grouping.
+TCounterTexts CounterTexts(const TStationCounters& counters);
+
 // The model row of the list view's current selection, or -1.
 int SelectedStationRow(const QTableView& view);
 

@@ -138,6 +138,22 @@ void TMeasuredReach::Expire(aprs::TDateTime cutOff) {
       r.EvictNext = 0;
     }
   }
+  DropSilentReceivers();
+}
+
+void TMeasuredReach::Forget(std::string_view source) {
+  const std::optional<TCallsignKey> key = KeyOf(source);
+  if (!key) return;
+  Settle();
+  for (const auto& receiver : m_receivers) {
+    TReceiver& r = *receiver;
+    // A source picked to make room but gone already is skipped when its turn comes (IsLive).
+    if (const TSources::TSlot* slot = r.Sources.Find(*key)) r.Sources.Erase(*slot);
+  }
+  DropSilentReceivers();
+}
+
+void TMeasuredReach::DropSilentReceivers() {
   const auto silent = [](const TReceiver* r) { return r->Sources.Count() == 0; };
   m_receiverIndex.EraseIf([&silent](const auto& slot) { return silent(slot.Value); });
   std::erase_if(m_receivers, [&silent](const auto& r) { return silent(r.get()); });

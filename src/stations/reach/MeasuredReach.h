@@ -51,6 +51,9 @@ class TMeasuredReach {
 
   // Forgets every source heard before `cutOff`, and receivers left with none.
   void Expire(aprs::TDateTime cutOff);
+  // Forgets `source` under every receiver, and receivers left with none: a
+  // station the user removed counts for nobody's reach.
+  void Forget(std::string_view source);
   void Clear();
 
   // The sources `receiver` heard at or after `cutOff`, the latest first.
@@ -117,6 +120,8 @@ class TMeasuredReach {
   void Settle() const;
 
   TReceiver& ReceiverOf(const TCallsignKey& key);  // made when first heard
+  // Lets the receivers left without a source go.
+  void DropSilentReceivers();
 
   // The receivers, in the order first heard; they keep their address, which
   // the queue and the index hold.

@@ -17,6 +17,13 @@ using namespace tarvik;
 
 namespace {
 
+TEST(CounterTexts, PlainDecimalsWithoutGrouping) {
+  const TCounterTexts texts = CounterTexts({12345, 0, -1});
+  EXPECT_EQ(QString("12345"), texts.Count);
+  EXPECT_EQ(QString("0"), texts.Expired);
+  EXPECT_EQ(QString("-1"), texts.Replaced);
+}
+
 TEST(ShouldRefreshStationList, PauseHoldsBackOnlyUnforcedRefreshes) {
   struct Case {
     bool refreshing, pageActive, paused, force, expected;

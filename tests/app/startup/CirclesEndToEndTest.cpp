@@ -82,7 +82,7 @@ TEST(CirclesEndToEnd, RestoredRedrawDrawsTheStationsInViewIntoTheTrace) {
   form.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.clsOxb != nullptr; }, 5000));
   standinHost->StartFeed();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Cache->Count() == 6; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Store.Count() == 6; }, 5000));
 
   // The next tick, brought forward through the timer's seam instead of waited for.
   Child<TRedrawTimerQt>(form, "tmrRedrawCircles")->SetInterval(1);
@@ -100,14 +100,14 @@ TEST(CirclesEndToEnd, RestoredRedrawDrawsTheStationsInViewIntoTheTrace) {
 
   QStringList expected;
   for (const char* call : {"W1DIG", "W1GAT", "W1MOB", "W1OTH"}) {
-    const aprs::TAprsPacket* p = form.Cache->Find(call);
+    const aprs::TAprsPacket* p = form.Store.Find(call);
     ASSERT_NE(p, nullptr) << call;
     ASSERT_TRUE(p->Capabilities.HasCapabilities) << call;
     expected << QString::fromStdString(e2e::ExpectedLine(*p, false));
   }
   EXPECT_EQ(drawLines(), expected);
   for (const char* call : {"W1FAR", "W1EAS"}) {
-    const aprs::TAprsPacket* p = form.Cache->Find(call);
+    const aprs::TAprsPacket* p = form.Store.Find(call);
     ASSERT_NE(p, nullptr) << call;
     EXPECT_FALSE(drawLines().contains(QString::fromStdString(e2e::ExpectedLine(*p, false)))) << call;
   }

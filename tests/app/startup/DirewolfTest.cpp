@@ -114,7 +114,7 @@ void GeneratedPacketsReachThePacketLog(bool serial) {
   QFile audio(wav);
   ASSERT_TRUE(audio.open(QIODevice::ReadOnly));
   tnc.write(audio.readAll());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Cache->Count() == kPackets.size(); }, 30000))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Store.Count() == kPackets.size(); }, 30000))
       << "log:\n"
       << Child<QPlainTextEdit>(form, "moLog")->toPlainText().toStdString() << "\ntnc:\n"
       << tnc.readAll().toStdString();
@@ -124,7 +124,7 @@ void GeneratedPacketsReachThePacketLog(bool serial) {
   for (const QString& packet : kPackets) {
     const QString source = packet.section('>', 0, 0);
     EXPECT_TRUE(log.contains(packet.section(':', 1))) << packet.toStdString();
-    EXPECT_NE(form.Cache->Find(source.toStdString()), nullptr) << source.toStdString();
+    EXPECT_NE(form.Store.Find(source.toStdString()), nullptr) << source.toStdString();
   }
   tnc.closeWriteChannel();
   if (!tnc.waitForFinished(10000)) tnc.kill();

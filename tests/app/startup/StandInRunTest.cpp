@@ -53,7 +53,7 @@ TEST(StandInRun, FeedReachesLogAndCache) {
   TMainForm form(registry, std::move(services));
   form.show();
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Cache->Added + form.Cache->Replaced == 4; }, 10000))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Store.Counters().Added + form.Store.Counters().Replaced == 4; }, 10000))
       << Child<QPlainTextEdit>(form, "moLog")->toPlainText().toStdString();
   EXPECT_EQ(form.windowTitle(), "Tarvik v1.0.0 - Station Call Sign: N0CALL-7");
 
@@ -64,11 +64,11 @@ TEST(StandInRun, FeedReachesLogAndCache) {
   EXPECT_TRUE(log[1].startsWith("N2NET>"));
   EXPECT_TRUE(log[2].startsWith("N3DEF>"));
   EXPECT_TRUE(log[3].startsWith("N1RAD>") && log[3].contains("PHG6132"));
-  EXPECT_EQ(form.Cache->Count(), 3);
-  EXPECT_EQ(form.Cache->Replaced, 1);
-  ASSERT_NE(form.Cache->Find("N1RAD"), nullptr);
-  EXPECT_EQ(form.Cache->Find("N1RAD")->Capabilities.PhgString, "PHG6132");
-  EXPECT_TRUE(form.Cache->Find("N3DEF")->Capabilities.DefaultPhg);
+  EXPECT_EQ(form.Store.Count(), 3);
+  EXPECT_EQ(form.Store.Counters().Replaced, 1);
+  ASSERT_NE(form.Store.Find("N1RAD"), nullptr);
+  EXPECT_EQ(form.Store.Find("N1RAD")->Capabilities.PhgString, "PHG6132");
+  EXPECT_TRUE(form.Store.Find("N3DEF")->Capabilities.DefaultPhg);
 
   auto standIn = std::dynamic_pointer_cast<standin::TStandInHost>(registry.Running());
   ASSERT_NE(standIn, nullptr);

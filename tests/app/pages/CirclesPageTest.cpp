@@ -29,6 +29,7 @@ using test::Child;
 std::unique_ptr<aprs::TAprsPacket> Station(const std::string& call, double lat, double lon, char symbol) {
   auto p = std::make_unique<aprs::TAprsPacket>();
   p->Source.Callsign = call;
+  p->Position.Valid = true;  // it passes the store's acceptance test
   p->Position.Latitude.Value = lat;
   p->Position.Longitude.Value = lon;
   p->Capabilities.HasCapabilities = true;
@@ -53,9 +54,9 @@ class CirclesPageTest : public ::testing::Test {
     services.MakeCacheTimer = [] { return std::make_unique<aprs::TManualCacheTimer>(); };
     services.Terminate = [] {};
     form = std::make_unique<TMainForm>(registry, std::move(services));
-    form->Cache->Update(Station("DIGI", 45.0, -93.0, '#'));  // inside the recording map's bounds
-    form->Cache->Update(Station("IGATE", 45.5, -92.0, '&'));
-    form->Cache->Update(Station("FAR", 30.0, -93.0, '#'));  // outside
+    Keep(Station("DIGI", 45.0, -93.0, '#'));  // inside the recording map's bounds
+    Keep(Station("IGATE", 45.5, -92.0, '&'));
+    Keep(Station("FAR", 30.0, -93.0, '#'));  // outside
   }
 
   void Show() {
@@ -69,6 +70,10 @@ class CirclesPageTest : public ::testing::Test {
   QStringList LogLines() const {
     const QString text = Child<QPlainTextEdit>(*form, "moLog")->toPlainText();
     return text.isEmpty() ? QStringList() : text.split('\n');
+  }
+  // A station through the store's intake, unlogged.
+  void Keep(std::unique_ptr<aprs::TAprsPacket> station) {
+    EXPECT_TRUE(form->Store.Take(std::move(station), "", [](const std::string&) {}));
   }
   std::size_t Drawn() const { return host->Map->Circles.size(); }
   // Leaves the edit box the way a user does: the focus moves on.

@@ -94,7 +94,7 @@ class StationListPageTest : public ::testing::Test {
     Child<QTabWidget>(*form, "PageControl")->setCurrentWidget(Child<QWidget>(*form, "tsStationList"));
   }
   void Hear(std::unique_ptr<aprs::TAprsPacket> packet) {
-    form->Cache->Update(std::move(packet));
+    EXPECT_TRUE(form->Store.Take(std::move(packet), "", [](const std::string&) {}));
     form->ListChanged = true;
   }
   std::vector<std::string> Rows() const {
@@ -129,10 +129,10 @@ class StationListPageTest : public ::testing::Test {
 };
 
 TEST_F(StationListPageTest, TheHostListIsLoadedAtFirstShowThroughTheAcceptanceTest) {
-  ASSERT_NE(nullptr, form->Cache);
-  EXPECT_EQ(1, form->Cache->Count());  // W1AW-9 came via the Internet without PHG
-  ASSERT_NE(nullptr, form->Cache->Find("K1ABC"));
-  EXPECT_EQ("From Oxbel's Station List", form->Cache->Find("K1ABC")->RawPacket);
+  ASSERT_NO_THROW(form->Store.Counters());  // the store has its cache
+  EXPECT_EQ(1, form->Store.Count());        // W1AW-9 came via the Internet without PHG
+  ASSERT_NE(nullptr, form->Store.Find("K1ABC"));
+  EXPECT_EQ("From Oxbel's Station List", form->Store.Find("K1ABC")->RawPacket);
 }
 
 TEST_F(StationListPageTest, ReloadListTakesOnlyStationsWithAPositionAndRangeData) {
@@ -143,8 +143,8 @@ TEST_F(StationListPageTest, ReloadListTakesOnlyStationsWithAPositionAndRangeData
   ShowStationList();
   QTest::mouseClick(Child<QPushButton>(*form, "btnReloadList"), Qt::LeftButton);
   EXPECT_EQ((std::vector<std::string>{"K1ABC", "W2PHG"}), Rows());
-  EXPECT_EQ(2, form->Cache->Added) << "the counters start again";
-  EXPECT_EQ(0, form->Cache->Replaced);
+  EXPECT_EQ(2, form->Store.Counters().Added) << "the counters start again";
+  EXPECT_EQ(0, form->Store.Counters().Replaced);
   EXPECT_FALSE(Child<QPlainTextEdit>(*form, "moLog")->toPlainText().contains("From Oxbel"))
       << "loaded stations are not logged";
 }
@@ -192,7 +192,7 @@ TEST_F(StationListPageTest, PauseHoldsBackTheViewButNotTheIntakeOrTheCounters) {
   form->tmrClockTimer();
   EXPECT_FALSE(form->ListChanged);
   EXPECT_EQ(std::vector<std::string>{"K1ABC"}, Rows());
-  EXPECT_EQ(2, form->Cache->Count());
+  EXPECT_EQ(2, form->Store.Count());
   EXPECT_EQ("2 0 1", Counters());
 
   // A switch to the page rebuilds even while paused.
@@ -203,7 +203,7 @@ TEST_F(StationListPageTest, PauseHoldsBackTheViewButNotTheIntakeOrTheCounters) {
   // So do Clear List and Reload List.
   QTest::mouseClick(Child<QPushButton>(*form, "btnClearList"), Qt::LeftButton);
   EXPECT_TRUE(Rows().empty());
-  EXPECT_EQ(0, form->Cache->Count());
+  EXPECT_EQ(0, form->Store.Count());
   QTest::mouseClick(Child<QPushButton>(*form, "btnReloadList"), Qt::LeftButton);
   EXPECT_EQ(std::vector<std::string>{"K1ABC"}, Rows());
 }
@@ -216,7 +216,7 @@ TEST_F(StationListPageTest, TheSelectionFollowsItsStationThroughARebuild) {
   form->tmrClockTimer();
   ASSERT_EQ((std::vector<std::string>{"AA1AA", "K1ABC", "N0CALL"}), Rows());
   EXPECT_EQ(2, SelectedStationRow(*Child<QTableView>(*form, "lvStations")));
-  form->Cache->Purge(kNow + 1);
+  form->Store.Purge(kNow + 1);
   QTest::mouseClick(Child<QPushButton>(*form, "btnClearList"), Qt::LeftButton);
   EXPECT_EQ(-1, SelectedStationRow(*Child<QTableView>(*form, "lvStations")));
 }
@@ -227,7 +227,7 @@ TEST_F(StationListPageTest, CountersChangeOnlyOnTheTick) {
   Hear(Station("N0CALL"));
   Hear(Station("K1ABC"));
   EXPECT_EQ("1 0 0", Counters());
-  form->Cache->Purge(kNow + 1);
+  form->Store.Purge(kNow + 1);
   EXPECT_EQ("1 0 0", Counters());
   form->tmrClockTimer();
   EXPECT_EQ("0 2 1", Counters());
@@ -273,7 +273,7 @@ TEST_F(StationListPageTest, LocateBlinksTheCircleFiveTimes) {
 TEST_F(StationListPageTest, CommandsOnARowWhoseEntryExpiredTouchNothing) {
   ShowStationList();
   Select("K1ABC");
-  form->Cache->Purge(kNow + 1);  // the entry is freed; the row stays until the next rebuild
+  form->Store.Purge(kNow + 1);  // the entry is freed; the row stays until the next rebuild
   ASSERT_EQ(std::vector<std::string>{"K1ABC"}, Rows());
 
   form->miCopyClick();
@@ -281,12 +281,12 @@ TEST_F(StationListPageTest, CommandsOnARowWhoseEntryExpiredTouchNothing) {
   form->miLocateClick();
   EXPECT_TRUE(server->Map->Circles.empty());
   form->miRemoveClick();
-  EXPECT_EQ(0, form->Cache->Deleted);
-  EXPECT_EQ(1, form->Cache->Expired);
+  EXPECT_EQ(0, form->Store.Counters().Deleted);
+  EXPECT_EQ(1, form->Store.Counters().Expired);
   EXPECT_EQ(std::vector<std::string>{"K1ABC"}, Rows()) << "no rebuild without an entry";
 
   // The row has let go of its station: a new entry of the same call is not its.
-  form->Cache->Update(Station("K1ABC"));
+  EXPECT_TRUE(form->Store.Take(Station("K1ABC"), "", [](const std::string&) {}));
   form->miCopyClick();
   EXPECT_TRUE(clipboard.empty());
 }
@@ -298,9 +298,9 @@ TEST_F(StationListPageTest, RemoveDeletesTheStationAndRebuildsEvenWhilePaused) {
   Select("N0CALL");
   Child<QTableView>(*form, "lvStations")->setFocus();
   QTest::keyClick(Child<QTableView>(*form, "lvStations"), Qt::Key_Delete);
-  EXPECT_EQ(nullptr, form->Cache->Find("N0CALL"));
-  EXPECT_EQ(1, form->Cache->Deleted);
-  EXPECT_EQ(0, form->Cache->Expired);
+  EXPECT_EQ(nullptr, form->Store.Find("N0CALL"));
+  EXPECT_EQ(1, form->Store.Counters().Deleted);
+  EXPECT_EQ(0, form->Store.Counters().Expired);
   EXPECT_EQ(std::vector<std::string>{"K1ABC"}, Rows());
 }
 
@@ -308,7 +308,7 @@ TEST_F(StationListPageTest, LocateStopsWhenTheStationIsRemovedBetweenBlinks) {
   ShowStationList();
   Select("K1ABC");
   server->Map->OnDraw = [this] {
-    if (server->Map->Circles.size() == 3) form->Cache->Clear();
+    if (server->Map->Circles.size() == 3) form->Store.Clear();
   };
   form->miLocateClick();
   EXPECT_EQ(3U, server->Map->Circles.size());
@@ -318,7 +318,7 @@ TEST_F(StationListPageTest, ExpireAgeFromTheEditBox) {
   for (const auto& [text, age] : std::vector<std::pair<QString, int>>{{"5", 5}, {"abc", 60}, {"", 60}, {"90", 90}}) {
     Child<QLineEdit>(*form, "edExpireAge")->setText(text);
     form->edExpireTimeAge();
-    EXPECT_EQ(age, form->Cache->MaxAge) << text.toStdString();
+    EXPECT_EQ(age, form->Store.MaxAge()) << text.toStdString();
   }
 }
 
@@ -327,9 +327,9 @@ TEST_F(StationListPageTest, LeavingTheExpiryBoxForAnotherControlSetsTheAge) {
   box->setFocus();
   box->selectAll();
   QTest::keyClicks(box, "7");
-  EXPECT_EQ(60, form->Cache->MaxAge) << "not while the user types";
+  EXPECT_EQ(60, form->Store.MaxAge()) << "not while the user types";
   Child<QPushButton>(*form, "btnDrawCircles")->setFocus();
-  EXPECT_EQ(7, form->Cache->MaxAge);
+  EXPECT_EQ(7, form->Store.MaxAge());
 }
 
 TEST_F(StationListPageTest, LocateDrawsFullSizeWhenTheBoxIsChecked) {

@@ -64,7 +64,11 @@ class CoveragePageTest : public ::testing::Test {
     TMainFormServices services;
     services.Timing = TTiming([] { return 0u; }, [] { return kQuitMessage; }, {});  // no waits
     services.MakeTray = [] { return std::make_unique<TNoTrayIcon>(); };
-    services.MakeCacheTimer = [] { return std::make_unique<aprs::TManualCacheTimer>(); };
+    services.MakeCacheTimer = [this] {
+      auto timer = std::make_unique<aprs::TManualCacheTimer>();
+      purgeTimer = timer.get();
+      return timer;
+    };
     services.Terminate = [] {};
     services.AskExportPath = [this](QWidget*) { return exportPath; };
     form = std::make_unique<TMainForm>(registry, std::move(services));
@@ -100,6 +104,7 @@ class CoveragePageTest : public ::testing::Test {
   double utcNow = kNow;
   aprs::TUtcClock previousClock;
   QString exportPath;
+  aprs::TManualCacheTimer* purgeTimer = nullptr;  // the store's cache's
   std::shared_ptr<test::TFakeHost> host = std::make_shared<test::TFakeHost>();
   host::THostRegistry registry;
   std::unique_ptr<TMainForm> form;
@@ -137,7 +142,7 @@ TEST_F(CoveragePageTest, RowsFromHeardPacketsSortedAndAgedWithTheCache) {
   host->Hear(MonitorText(kLines[0]));
   QCoreApplication::sendPostedEvents(form.get());
   utcNow = kNow + 71.0 / 1440;
-  auto& purge = dynamic_cast<aprs::TManualCacheTimer&>(form->Cache->Timer());
+  auto& purge = *purgeTimer;
   purge.Fire();
   form->tmrClockTimer();
   EXPECT_EQ(Column(0), QStringList({"TV2DIG"}));
