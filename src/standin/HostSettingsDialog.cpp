@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "standin/base/SettingsChecks.h"
 #include "standin/feeds/FeedMenu.h"
@@ -23,25 +24,12 @@ namespace {
 QString Q(std::string_view text) { return QString::fromStdString(std::string(text)); }
 std::string S(const QLineEdit* field) { return field->text().trimmed().toStdString(); }
 
-// The part of a Feed setting after `prefix`, split at its last ":" into a
-// place and a number ("aprsis:HOST:PORT", "serial:DEVICE:SPEED").
-std::pair<QString, QString> PlaceAndNumber(std::string_view feed, std::string_view prefix) {
-  const std::string_view rest = feed.substr(prefix.size());
-  const std::size_t colon = rest.rfind(':');
-  if (colon == std::string_view::npos) return {Q(rest), {}};
-  return {Q(rest.substr(0, colon)), Q(rest.substr(colon + 1))};
-}
-
-THostSettingsDialog::TFeedChoice FeedChoiceOf(std::string_view feed) {
-  const auto starts = [&feed](std::string_view prefix) {
-    return text::Upper(feed.substr(0, prefix.size())) == text::Upper(prefix);
-  };
-  if (starts(kFileFeed)) return THostSettingsDialog::fcReplayOnce;
-  if (starts(kLoopFeed)) return THostSettingsDialog::fcReplayLoop;
-  if (starts("aprsis:")) return THostSettingsDialog::fcAprsIs;
-  if (starts("kiss:")) return THostSettingsDialog::fcKiss;
-  if (starts("serial:")) return THostSettingsDialog::fcSerial;
-  return THostSettingsDialog::fcDemo;
+// What the page of `kind` shows: the fields of the Feed setting `feed` when it
+// is of that kind, else what the kind offers.
+TFeedParts Shown(const TFeedKind& kind, std::string_view feed) {
+  const TFeedSyntax* syntax = FindFeedSyntax(feed);
+  if (syntax && syntax->Id == kind.Id) return SplitFeed(*syntax, feed);
+  return {std::string(kind.OfferedPlace), std::string(kind.OfferedNumber)};
 }
 
 }  // namespace
@@ -51,44 +39,84 @@ THostSettingsDialog::THostSettingsDialog(const TStandInSettings& current, QWidge
   setWindowTitle(QStringLiteral("Oxbel32 Settings"));
   setObjectName(QStringLiteral("HostSettingsDialog"));
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(BuildStationGroup(current));
+  layout->addWidget(BuildFeedGroup(current));
+  layout->addWidget(BuildTilesGroup(current));
+  layout->addWidget(BuildButtons());
+}
 
+QWidget* THostSettingsDialog::BuildStationGroup(const TStandInSettings& current) {
   auto* station = new QGroupBox(QStringLiteral("Own station"), this);
   auto* stationForm = new QFormLayout(station);
   edCall = AddField(stationForm, QStringLiteral("edCall"), QStringLiteral("Callsign:"), Q(current.MyCall));
   edPosition = AddField(stationForm, QStringLiteral("edPosition"), QStringLiteral("Position (lat, lon or locator):"),
                         Q(current.MyPosition));
-  layout->addWidget(station);
+  return station;
+}
 
+QWidget* THostSettingsDialog::BuildFeedGroup(const TStandInSettings& current) {
   auto* feed = new QGroupBox(QStringLiteral("Feed"), this);
   auto* feedLayout = new QVBoxLayout(feed);
   cbFeed = new QComboBox(feed);
   cbFeed->setObjectName(QStringLiteral("cbFeed"));
-  cbFeed->addItems({QStringLiteral("Demo"), QStringLiteral("Replay a file once"),
-                    QStringLiteral("Replay a file in a loop"), QStringLiteral("APRS-IS"),
-                    QStringLiteral("KISS over TCP"), QStringLiteral("Serial KISS TNC")});
+  for (const TFeedKind& kind : FeedKinds()) cbFeed->addItem(Q(kind.Choice));
   feedLayout->addWidget(cbFeed);
   feedPages = new QStackedWidget(feed);
   feedLayout->addWidget(feedPages);
-  const TFeedChoice choice = FeedChoiceOf(current.Feed);
+  for (const TFeedKind& kind : FeedKinds()) {
+    QWidget* page = FeedPage(kind, current);
+    if (feedPages->indexOf(page) < 0) feedPages->addWidget(page);
+    m_feedPages.push_back(page);
+  }
+  // A setting of no known kind shows the first choice, the demo.
+  const TFeedSyntax* syntax = FindFeedSyntax(current.Feed);
+  const int choice = syntax ? FeedChoice(syntax->Id) : 0;
+  connect(cbFeed, &QComboBox::currentIndexChanged, this, &THostSettingsDialog::ShowFeedPage);
+  cbFeed->setCurrentIndex(choice);
+  ShowFeedPage(choice);
+  // The demo and the files are replays, at this rate.
+  auto* rateForm = new QFormLayout();
+  feedLayout->addLayout(rateForm);
+  edRate = AddField(rateForm, QStringLiteral("edRate"),
+                    QStringLiteral("Replay rate, packets per second (0: fast as possible):"),
+                    Q(text::FormatGeneral(current.FeedRate)));
+  return feed;
+}
 
-  auto* demoPage = new QWidget(feedPages);
+QWidget* THostSettingsDialog::FeedPage(const TFeedKind& kind, const TStandInSettings& current) {
+  switch (kind.Id) {
+    case TFeedKindId::Demo: break;
+    case TFeedKindId::File:
+    case TFeedKindId::Loop: {
+      if (m_filePage) return m_filePage;
+      const TFeedSyntax* syntax = FindFeedSyntax(current.Feed);
+      const bool replay = syntax && syntax->Fields == TFeedFields::Path;
+      m_filePage = BuildFilePage(replay ? Q(SplitFeed(*syntax, current.Feed).Place) : QString());
+      return m_filePage;
+    }
+    case TFeedKindId::AprsIs: return BuildAprsIsPage(current, Shown(kind, current.Feed));
+    case TFeedKindId::Kiss: return BuildKissPage(Shown(kind, current.Feed));
+    case TFeedKindId::Serial: return BuildSerialPage(current, Shown(kind, current.Feed));
+  }
+  return new QWidget(feedPages);
+}
+
+QWidget* THostSettingsDialog::BuildFilePage(const QString& file) {
   auto* filePage = new QWidget(feedPages);
   auto* fileForm = new QFormLayout(filePage);
-  const bool replay = choice == fcReplayOnce || choice == fcReplayLoop;
-  edFile = AddField(fileForm, QStringLiteral("edFile"), QStringLiteral("File:"),
-                    replay ? Q(std::string_view(current.Feed).substr(kFileFeed.size())) : QString());
+  edFile = AddField(fileForm, QStringLiteral("edFile"), QStringLiteral("File:"), file);
   auto* browse = new QPushButton(QStringLiteral("Browse..."), filePage);
   browse->setObjectName(QStringLiteral("btnBrowse"));
   fileForm->addRow(QString(), browse);
   connect(browse, &QPushButton::clicked, this, [this] { ChooseFile(); });
+  return filePage;
+}
 
+QWidget* THostSettingsDialog::BuildAprsIsPage(const TStandInSettings& current, const TFeedParts& server) {
   auto* aprsIsPage = new QWidget(feedPages);
   auto* aprsIsForm = new QFormLayout(aprsIsPage);
-  const auto [server, serverPort] = choice == fcAprsIs
-                                        ? PlaceAndNumber(current.Feed, "aprsis:")
-                                        : std::pair{QStringLiteral("rotate.aprs2.net"), QStringLiteral("14580")};
-  edServer = AddField(aprsIsForm, QStringLiteral("edServer"), QStringLiteral("Server:"), server);
-  edServerPort = AddField(aprsIsForm, QStringLiteral("edServerPort"), QStringLiteral("Port:"), serverPort);
+  edServer = AddField(aprsIsForm, QStringLiteral("edServer"), QStringLiteral("Server:"), Q(server.Place));
+  edServerPort = AddField(aprsIsForm, QStringLiteral("edServerPort"), QStringLiteral("Port:"), Q(server.Number));
   edLogin =
       AddField(aprsIsForm, QStringLiteral("edLogin"), QStringLiteral("Login (empty: callsign):"), Q(current.Login));
   edPasscode = AddField(aprsIsForm, QStringLiteral("edPasscode"), QStringLiteral("Passcode (-1: receive only):"),
@@ -100,60 +128,53 @@ THostSettingsDialog::THostSettingsDialog(const TStandInSettings& current, QWidge
   cbFollowMap->setObjectName(QStringLiteral("cbFollowMap"));
   cbFollowMap->setChecked(follows);
   aprsIsForm->addRow(QString(), cbFollowMap);
+  return aprsIsPage;
+}
 
+QWidget* THostSettingsDialog::BuildKissPage(const TFeedParts& host) {
   auto* kissPage = new QWidget(feedPages);
   auto* kissForm = new QFormLayout(kissPage);
-  const auto [kissHost, kissPort] = choice == fcKiss ? PlaceAndNumber(current.Feed, "kiss:")
-                                                     : std::pair{QStringLiteral("127.0.0.1"), QStringLiteral("8001")};
-  edKissHost = AddField(kissForm, QStringLiteral("edKissHost"), QStringLiteral("Host:"), kissHost);
-  edKissPort = AddField(kissForm, QStringLiteral("edKissPort"), QStringLiteral("Port:"), kissPort);
+  edKissHost = AddField(kissForm, QStringLiteral("edKissHost"), QStringLiteral("Host:"), Q(host.Place));
+  edKissPort = AddField(kissForm, QStringLiteral("edKissPort"), QStringLiteral("Port:"), Q(host.Number));
+  return kissPage;
+}
 
+QWidget* THostSettingsDialog::BuildSerialPage(const TStandInSettings& current, const TFeedParts& device) {
   auto* serialPage = new QWidget(feedPages);
   auto* serialForm = new QFormLayout(serialPage);
-  const auto [device, speed] =
-      choice == fcSerial ? PlaceAndNumber(current.Feed, "serial:") : std::pair{QString(), QStringLiteral("9600")};
   cbDevice = new QComboBox(serialPage);
   cbDevice->setObjectName(QStringLiteral("cbDevice"));
   cbDevice->setEditable(true);
   cbDevice->addItems(SerialDeviceChoices());
-  cbDevice->setEditText(device);
+  cbDevice->setEditText(Q(device.Place));
   auto* deviceReason = new QLabel(serialPage);
   deviceReason->setStyleSheet(QStringLiteral("color: #b00000"));
   serialForm->addRow(QStringLiteral("Device:"), cbDevice);
   serialForm->addRow(QString(), deviceReason);
   m_reasons[cbDevice->lineEdit()] = deviceReason;
-  edSpeed = AddField(serialForm, QStringLiteral("edSpeed"), QStringLiteral("Speed (bits per second):"), speed);
+  edSpeed =
+      AddField(serialForm, QStringLiteral("edSpeed"), QStringLiteral("Speed (bits per second):"), Q(device.Number));
   cbFlow = new QCheckBox(QStringLiteral("RTS/CTS flow control"), serialPage);
   cbFlow->setObjectName(QStringLiteral("cbFlow"));
   cbFlow->setChecked(current.SerialFlow);
   serialForm->addRow(QString(), cbFlow);
   edInit = AddField(serialForm, QStringLiteral("edInit"), QStringLiteral("Init string (\\r for CR):"),
                     Q(current.SerialInit));
+  return serialPage;
+}
 
-  // One page a choice, in the order of the Feed box; the replays share theirs.
-  for (QWidget* page : {demoPage, filePage, aprsIsPage, kissPage, serialPage}) feedPages->addWidget(page);
-  const auto showPage = [this, filePage, demoPage, aprsIsPage, kissPage, serialPage](int index) {
-    QWidget* pages[] = {demoPage, filePage, filePage, aprsIsPage, kissPage, serialPage};
-    QWidget* shown = pages[std::clamp(index, 0, static_cast<int>(std::size(pages)) - 1)];
-    // The box is as tall as the page shown, not as the tallest.
-    for (QWidget* page : pages) {
-      const auto policy = page == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored;
-      page->setSizePolicy(policy, policy);
-    }
-    feedPages->setCurrentWidget(shown);
-    adjustSize();
-  };
-  connect(cbFeed, &QComboBox::currentIndexChanged, this, showPage);
-  cbFeed->setCurrentIndex(choice);
-  showPage(choice);
-  // The demo and the files are replays, at this rate.
-  auto* rateForm = new QFormLayout();
-  feedLayout->addLayout(rateForm);
-  edRate = AddField(rateForm, QStringLiteral("edRate"),
-                    QStringLiteral("Replay rate, packets per second (0: fast as possible):"),
-                    Q(text::FormatGeneral(current.FeedRate)));
-  layout->addWidget(feed);
+void THostSettingsDialog::ShowFeedPage(int choice) {
+  QWidget* shown = m_feedPages[std::clamp(choice, 0, static_cast<int>(m_feedPages.size()) - 1)];
+  // The box is as tall as the page shown, not as the tallest.
+  for (QWidget* page : m_feedPages) {
+    const auto policy = page == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    page->setSizePolicy(policy, policy);
+  }
+  feedPages->setCurrentWidget(shown);
+  adjustSize();
+}
 
+QWidget* THostSettingsDialog::BuildTilesGroup(const TStandInSettings& current) {
   auto* tiles = new QGroupBox(QStringLiteral("Online map tiles"), this);
   auto* tilesForm = new QFormLayout(tiles);
   cbTiles = new QComboBox(tiles);
@@ -171,12 +192,14 @@ THostSettingsDialog::THostSettingsDialog(const TStandInSettings& current, QWidge
   cbTiles->setCurrentIndex(current.Tiles.empty()               ? tcOff
                            : current.Tiles == kOsmTileTemplate ? tcOpenStreetMap
                                                                : tcCustom);
-  layout->addWidget(tiles);
+  return tiles;
+}
 
+QWidget* THostSettingsDialog::BuildButtons() {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &THostSettingsDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &THostSettingsDialog::reject);
-  layout->addWidget(buttons);
+  return buttons;
 }
 
 QLineEdit* THostSettingsDialog::AddField(QFormLayout* form, const QString& name, const QString& label,
@@ -227,43 +250,10 @@ std::optional<TStandInSettings> THostSettingsDialog::Checked() {
   wanted.MyCall = text::Upper(S(edCall));
   wanted.MyPosition = S(edPosition);
 
-  switch (static_cast<TFeedChoice>(cbFeed->currentIndex())) {
-    case fcDemo: wanted.Feed = "demo"; break;
-    case fcReplayOnce:
-    case fcReplayLoop:
-      Refuse(edFile, CheckReadableFile(S(edFile)), ok);
-      wanted.Feed = std::string(cbFeed->currentIndex() == fcReplayOnce ? kFileFeed : kLoopFeed) + S(edFile);
-      break;
-    case fcAprsIs: {
-      Refuse(edServer, CheckHost(S(edServer)), ok);
-      Refuse(edServerPort, CheckPort(S(edServerPort)), ok);
-      const auto passcode = text::ToInt(S(edPasscode));
-      Refuse(edPasscode,
-             passcode && *passcode >= -1 ? std::nullopt
-                                         : std::optional<std::string>("The passcode is a number, -1 to receive only"),
-             ok);
-      wanted.Feed = "aprsis:" + S(edServer) + ":" + S(edServerPort);
-      wanted.Login = text::Upper(S(edLogin));
-      wanted.Passcode = S(edPasscode);
-      wanted.Filter = cbFollowMap->isChecked() ? std::string(kViewFilter) : S(edFilter);
-      wanted.FilterLast = cbFollowMap->isChecked() ? S(edFilter) : m_current.FilterLast;
-      break;
-    }
-    case fcKiss:
-      Refuse(edKissHost, CheckHost(S(edKissHost)), ok);
-      Refuse(edKissPort, CheckPort(S(edKissPort)), ok);
-      wanted.Feed = "kiss:" + S(edKissHost) + ":" + S(edKissPort);
-      break;
-    case fcSerial: {
-      const std::string device = cbDevice->currentText().trimmed().toStdString();
-      Refuse(cbDevice->lineEdit(), CheckDevice(device), ok);
-      Refuse(edSpeed, CheckSpeed(S(edSpeed)), ok);
-      wanted.Feed = "serial:" + device + ":" + S(edSpeed);
-      wanted.SerialFlow = cbFlow->isChecked();
-      wanted.SerialInit = edInit->text().toStdString();
-      break;
-    }
-  }
+  const auto kinds = FeedKinds();
+  CheckFeed(
+      kinds[static_cast<std::size_t>(std::clamp(cbFeed->currentIndex(), 0, static_cast<int>(kinds.size()) - 1))].Id,
+      wanted, ok);
 
   Refuse(edRate, CheckFeedRate(S(edRate)), ok);
   wanted.FeedRate = text::ToDouble(S(edRate)).value_or(m_current.FeedRate);
@@ -281,6 +271,46 @@ std::optional<TStandInSettings> THostSettingsDialog::Checked() {
   wanted.TilesCacheMB = text::ToInt(S(edCacheMB)).value_or(m_current.TilesCacheMB);
   if (!ok) return std::nullopt;
   return wanted;
+}
+
+void THostSettingsDialog::CheckFeed(TFeedKindId kind, TStandInSettings& wanted, bool& ok) {
+  switch (kind) {
+    case TFeedKindId::Demo: wanted.Feed = ComposeFeed(kind); break;
+    case TFeedKindId::File:
+    case TFeedKindId::Loop:
+      Refuse(edFile, CheckReadableFile(S(edFile)), ok);
+      wanted.Feed = ComposeFeed(kind, S(edFile));
+      break;
+    case TFeedKindId::AprsIs: {
+      Refuse(edServer, CheckHost(S(edServer)), ok);
+      Refuse(edServerPort, CheckPort(S(edServerPort)), ok);
+      const auto passcode = text::ToInt(S(edPasscode));
+      Refuse(edPasscode,
+             passcode && *passcode >= -1 ? std::nullopt
+                                         : std::optional<std::string>("The passcode is a number, -1 to receive only"),
+             ok);
+      wanted.Feed = ComposeFeed(kind, S(edServer), S(edServerPort));
+      wanted.Login = text::Upper(S(edLogin));
+      wanted.Passcode = S(edPasscode);
+      wanted.Filter = cbFollowMap->isChecked() ? std::string(kViewFilter) : S(edFilter);
+      wanted.FilterLast = cbFollowMap->isChecked() ? S(edFilter) : m_current.FilterLast;
+      break;
+    }
+    case TFeedKindId::Kiss:
+      Refuse(edKissHost, CheckHost(S(edKissHost)), ok);
+      Refuse(edKissPort, CheckPort(S(edKissPort)), ok);
+      wanted.Feed = ComposeFeed(kind, S(edKissHost), S(edKissPort));
+      break;
+    case TFeedKindId::Serial: {
+      const std::string device = cbDevice->currentText().trimmed().toStdString();
+      Refuse(cbDevice->lineEdit(), CheckDevice(device), ok);
+      Refuse(edSpeed, CheckSpeed(S(edSpeed)), ok);
+      wanted.Feed = ComposeFeed(kind, device, S(edSpeed));
+      wanted.SerialFlow = cbFlow->isChecked();
+      wanted.SerialInit = edInit->text().toStdString();
+      break;
+    }
+  }
 }
 
 void THostSettingsDialog::accept() {

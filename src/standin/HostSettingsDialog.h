@@ -13,16 +13,20 @@
 #include <QStackedWidget>
 #include <map>
 #include <optional>
+#include <vector>
 
+#include "standin/base/FeedSetting.h"
 #include "standin/base/StandInSettings.h"
+#include "standin/feeds/FeedKinds.h"
 
 namespace standin {
 
 class THostSettingsDialog : public QDialog {
   Q_OBJECT
  public:
-  // The feed kinds in the order of the Feed box.
-  enum TFeedChoice { fcDemo, fcReplayOnce, fcReplayLoop, fcAprsIs, fcKiss, fcSerial };
+  // The Feed box lists the kinds of feed in the order of their table (FeedKinds.h):
+  // the index of a kind's choice.
+  static constexpr int FeedChoice(TFeedKindId kind) { return static_cast<int>(kind); }
   // The tile choices in the order of the Tiles box.
   enum TTilesChoice { tcOff, tcOpenStreetMap, tcCustom };
 
@@ -37,6 +41,22 @@ class THostSettingsDialog : public QDialog {
   void accept() override;
 
  private:
+  // The dialog's groups, top to bottom.
+  QWidget* BuildStationGroup(const TStandInSettings& current);
+  QWidget* BuildFeedGroup(const TStandInSettings& current);
+  QWidget* BuildTilesGroup(const TStandInSettings& current);
+  QWidget* BuildButtons();
+  // The Feed group's page for `kind`, filled from the current setting when it
+  // is of that kind, else with what the kind offers; the replays share one.
+  QWidget* FeedPage(const TFeedKind& kind, const TStandInSettings& current);
+  QWidget* BuildFilePage(const QString& file);
+  QWidget* BuildAprsIsPage(const TStandInSettings& current, const TFeedParts& server);
+  QWidget* BuildKissPage(const TFeedParts& host);
+  QWidget* BuildSerialPage(const TStandInSettings& current, const TFeedParts& device);
+  void ShowFeedPage(int choice);
+  // The Feed setting and its options from the page of `kind`, each refusal beside its field.
+  void CheckFeed(TFeedKindId kind, TStandInSettings& wanted, bool& ok);
+
   QLineEdit* AddField(QFormLayout* form, const QString& name, const QString& label, const QString& value);
   void Refuse(QLineEdit* field, const std::optional<std::string>& reason, bool& ok);
   void ChooseFile();
@@ -46,6 +66,8 @@ class THostSettingsDialog : public QDialog {
   QLineEdit* edPosition = nullptr;
   QComboBox* cbFeed = nullptr;
   QStackedWidget* feedPages = nullptr;
+  std::vector<QWidget*> m_feedPages;  // a kind's page by its choice in the Feed box
+  QWidget* m_filePage = nullptr;
   QLineEdit* edFile = nullptr;
   QLineEdit* edRate = nullptr;
   QLineEdit* edServer = nullptr;

@@ -32,13 +32,13 @@ TEST(HostSettingsDialog, RefusesBadValuesBesideTheirFieldsAndWritesNothing) {
     const char* typed;
   };
   const Case cases[] = {
-      {THostSettingsDialog::fcDemo, "edCall", ""},
-      {THostSettingsDialog::fcDemo, "edCall", "NOCALL-3"},
-      {THostSettingsDialog::fcDemo, "edPosition", "95, 10"},
-      {THostSettingsDialog::fcAprsIs, "edServerPort", "70000"},
-      {THostSettingsDialog::fcKiss, "edKissPort", "0"},
-      {THostSettingsDialog::fcReplayOnce, "edFile", "/nonexistent/capture.txt"},
-      {THostSettingsDialog::fcSerial, "cbDevice", "/dev/ttyNOSUCH9"},
+      {THostSettingsDialog::FeedChoice(TFeedKindId::Demo), "edCall", ""},
+      {THostSettingsDialog::FeedChoice(TFeedKindId::Demo), "edCall", "NOCALL-3"},
+      {THostSettingsDialog::FeedChoice(TFeedKindId::Demo), "edPosition", "95, 10"},
+      {THostSettingsDialog::FeedChoice(TFeedKindId::AprsIs), "edServerPort", "70000"},
+      {THostSettingsDialog::FeedChoice(TFeedKindId::Kiss), "edKissPort", "0"},
+      {THostSettingsDialog::FeedChoice(TFeedKindId::File), "edFile", "/nonexistent/capture.txt"},
+      {THostSettingsDialog::FeedChoice(TFeedKindId::Serial), "cbDevice", "/dev/ttyNOSUCH9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
@@ -76,7 +76,7 @@ TEST(HostSettingsDialog, OkSwitchesTheFeedAtOnceAndKeepsTheStations) {
   THostSettingsDialog dialog(host.Settings());
   Type(dialog, "edCall", "ve2xyz-9");
   Type(dialog, "edPosition", "FN39wa");
-  dialog.findChild<QComboBox*>("cbFeed")->setCurrentIndex(THostSettingsDialog::fcReplayOnce);
+  dialog.findChild<QComboBox*>("cbFeed")->setCurrentIndex(THostSettingsDialog::FeedChoice(TFeedKindId::File));
   Type(dialog, "edFile", QString::fromStdString(capture));
   Type(dialog, "edRate", "0");
   const auto wanted = dialog.Checked();

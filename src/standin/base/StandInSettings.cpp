@@ -55,10 +55,8 @@ TStandInSettings LoadStandInSettings(const std::string& iniPath) {
   if (const auto v = value("feed"); v && !v->empty()) {
     settings.Feed = *v;
     // A replayed file's relative path is taken from the settings folder.
-    for (const std::string_view kind : {kFileFeed, kLoopFeed}) {
-      if (text::StartsWith(text::Upper(*v), text::Upper(kind)))
-        settings.Feed = std::string(kind) + ResolvePath(settings.IniFolder, text::Trim(v->substr(kind.size())));
-    }
+    if (const TFeedSyntax* kind = FindFeedSyntax(*v); kind && kind->Fields == TFeedFields::Path)
+      settings.Feed = ComposeFeed(kind->Id, ResolvePath(settings.IniFolder, text::Trim(SplitFeed(*kind, *v).Place)));
   }
   if (const auto v = value("feedrate")) {
     const auto rate = text::ToDouble(*v);

@@ -5,15 +5,14 @@
 //   [Host]
 //   MyCall=N0CALL
 //   MyPosition=49.05,-72.03 ; or a locator (FN39wa); for distance and bearing, optional
-//   Feed=demo              ; or file:PATH (replayed once), loop:PATH (replayed again and again)
+//   Feed=demo              ; where the packets come from: one of the kinds in FeedSetting.h
 //   FeedRate=2             ; packets per second, 0 = as fast as the event loop allows
 //   Map=-4380,2985,120,-90 ; left,top,width,height in minutes of arc
 //   Trace=map-trace.txt    ; every map operation appended as one line
-//   Feed=aprsis:HOST:PORT  ; with Login (default MyCall), Passcode (default -1), Filter
-//   Feed=kiss:HOST:PORT    ; KISS over TCP from a software TNC
+//   Login, Passcode        ; APRS-IS: the login (default MyCall) and its passcode (default -1)
 //   Filter=view            ; APRS-IS: the area around the map's view, following it
-//   Feed=serial:DEVICE:SPEED ; a KISS TNC on a serial device, with SerialFlow=rtscts
-//                          ; and SerialInit=TEXT (sent after opening, \r for CR)
+//   SerialFlow=rtscts      ; a serial TNC's flow control
+//   SerialInit=TEXT        ; sent to a serial TNC after opening, \r for CR
 //   Tiles=URL-TEMPLATE     ; online map tiles, see TilesSetting.h
 //   TilesCacheMB=256       ; the tiles kept on disk, cut to this many MiB oldest first
 //   MaxStations=250000     ; the station list's bound: past it the oldest heard go first
@@ -26,6 +25,7 @@
 #include <string_view>
 
 #include "settings/PrivateProfile.h"
+#include "standin/base/FeedSetting.h"
 #include "standin/base/MapFilter.h"
 #include "standin/base/MapRect.h"
 #include "standin/base/WeatherUnits.h"
@@ -45,14 +45,11 @@ inline constexpr int kDefaultMaxStations = 250000;
 inline constexpr std::string_view kIniFileName = "Oxbel32.INI";
 // The section of Oxbel32.INI that holds these settings.
 inline constexpr std::string_view kHostSection = "Host";
-// The Feed kinds that replay a file of TNC2 lines: once, or from the start again at its end.
-inline constexpr std::string_view kFileFeed = "file:";
-inline constexpr std::string_view kLoopFeed = "loop:";
 
 struct TStandInSettings {
   std::string MyCall{kDefaultMyCall};
   std::string MyPosition;  // as typed: "latitude,longitude" or a locator; empty: not known
-  std::string Feed = "demo";
+  std::string Feed{kDefaultFeed};
   double FeedRate = kDefaultFeedRate;
   TMapRect Map = kDefaultMap;
   std::string Trace;            // empty: no trace; else an absolute path

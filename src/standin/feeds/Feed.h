@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Packet feeds of the stand-in host. A feed emits TNC2 lines ("SRC>DST,PATH:info")
 // from the Qt event loop; the host turns each into a DataAvailable event. New
-// sources derive from TFeed and get a row in the table of FeedKinds.h.
+// sources derive from TFeed and get a row in the table of FeedKinds.h (and
+// the form of their setting one in FeedSetting.h).
 #pragma once
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 #include <memory>
+#include <string_view>
 
 #include "standin/base/MapRect.h"
 
@@ -35,6 +37,15 @@ class TFeed : public QObject {
   // on or off while it runs; a feed that cannot follow the view ignores it.
   virtual bool FollowsView() const { return false; }
   virtual void FollowView(bool on) { (void)on; }
+  // Hands one TNC2 line ("SRC>DST,PATH:info", without its line end) to the
+  // feed to transmit: to the APRS-IS server, or framed for the TNC's radio.
+  // True when the feed took it; false when it cannot send, which is every
+  // feed today: the replays have nowhere to send, and the feeds that could
+  // (a verified APRS-IS login, a TNC) do not transmit yet.
+  virtual bool Send(std::string_view tnc2Line) {
+    (void)tnc2Line;
+    return false;
+  }
 
  signals:
   // One line without its line end.

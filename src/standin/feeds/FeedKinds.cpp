@@ -15,18 +15,21 @@ namespace {
 
 QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
+// The kind's name for its feed's description ("file: /path/capture.txt").
+QString Name(TFeedKindId id) { return Latin1(FeedName(id)); }
+
 std::unique_ptr<TFeed> MakeDemo(const TFeedRequest& request) {
   const QString path = FindDemoFeed(request.ApplicationDir);
   if (path.isEmpty()) return std::make_unique<TNoFeed>(QStringLiteral("demo feed not found (demo-feed.txt)"));
-  return std::make_unique<TReplayFeed>(path, true, request.Settings.FeedRate, QStringLiteral("demo"));
+  return std::make_unique<TReplayFeed>(path, true, request.Settings.FeedRate, Name(TFeedKindId::Demo));
 }
 
 std::unique_ptr<TFeed> MakeFileReplay(const TFeedRequest& request) {
-  return std::make_unique<TReplayFeed>(request.Rest, false, request.Settings.FeedRate, QStringLiteral("file"));
+  return std::make_unique<TReplayFeed>(request.Rest, false, request.Settings.FeedRate, Name(TFeedKindId::File));
 }
 
 std::unique_ptr<TFeed> MakeLoopReplay(const TFeedRequest& request) {
-  return std::make_unique<TReplayFeed>(request.Rest, true, request.Settings.FeedRate, QStringLiteral("loop"));
+  return std::make_unique<TReplayFeed>(request.Rest, true, request.Settings.FeedRate, Name(TFeedKindId::Loop));
 }
 
 std::unique_ptr<TFeed> UnusableAddress(const TFeedRequest& request) {
@@ -67,34 +70,38 @@ std::unique_ptr<TFeed> MakeSerial(const TFeedRequest& request) {
 
 // clang-format off
 constexpr std::array kKinds{
-    TFeedKind{"demo",    MakeDemo,       "&Demo",              TFeedAsk::Nothing,   "",                            ""},
-    TFeedKind{kFileFeed, MakeFileReplay, "&Replay file...",    TFeedAsk::File,      "Replay a file of TNC2 lines", ""},
-    TFeedKind{kLoopFeed, MakeLoopReplay, "",                   TFeedAsk::NotInMenu, "",                            ""},
-    TFeedKind{"aprsis:", MakeAprsIs,     "&APRS-IS...",        TFeedAsk::Address,   "APRS-IS server",              ":14580"},
-    TFeedKind{"kiss:",   MakeKiss,       "&KISS TNC...",       TFeedAsk::Address,   "KISS TNC",                    "127.0.0.1:8001"},
-    TFeedKind{"serial:", MakeSerial,     "&Serial KISS TNC...", TFeedAsk::Serial,   "Serial KISS TNC",             ""},
+    TFeedKind{TFeedKindId::Demo,   MakeDemo,       "&Demo",              TFeedAsk::Nothing,   "",                            "",               "Demo",                    "",                 ""},
+    TFeedKind{TFeedKindId::File,   MakeFileReplay, "&Replay file...",    TFeedAsk::File,      "Replay a file of TNC2 lines", "",               "Replay a file once",      "",                 ""},
+    TFeedKind{TFeedKindId::Loop,   MakeLoopReplay, "",                   TFeedAsk::NotInMenu, "",                            "",               "Replay a file in a loop", "",                 ""},
+    TFeedKind{TFeedKindId::AprsIs, MakeAprsIs,     "&APRS-IS...",        TFeedAsk::Address,   "APRS-IS server",              ":14580",         "APRS-IS",                 "rotate.aprs2.net", "14580"},
+    TFeedKind{TFeedKindId::Kiss,   MakeKiss,       "&KISS TNC...",       TFeedAsk::Address,   "KISS TNC",                    "127.0.0.1:8001", "KISS over TCP",           "127.0.0.1",        "8001"},
+    TFeedKind{TFeedKindId::Serial, MakeSerial,     "&Serial KISS TNC...", TFeedAsk::Serial,   "Serial KISS TNC",             "",               "Serial KISS TNC",         "",                 "9600"},
 };
 // clang-format on
+
+constexpr bool InIdOrder() {
+  for (std::size_t i = 0; i < kKinds.size(); ++i)
+    if (kKinds[i].Id != static_cast<TFeedKindId>(i)) return false;
+  return kKinds.size() == kFeedKindCount;
+}
+static_assert(InIdOrder(), "a row for every form, in the order of FeedSetting.h");
 
 }  // namespace
 
 std::span<const TFeedKind> FeedKinds() { return kKinds; }
 
+const TFeedKind& FeedKind(TFeedKindId id) { return kKinds.at(static_cast<std::size_t>(id)); }
+
 const TFeedKind* FindFeedKind(const QString& feed) {
-  for (const TFeedKind& kind : kKinds) {
-    const QString prefix = Latin1(kind.Prefix);
-    const bool named = prefix.endsWith(QLatin1Char(':')) ? feed.startsWith(prefix, Qt::CaseInsensitive)
-                                                         : feed.compare(prefix, Qt::CaseInsensitive) == 0;
-    if (named) return &kind;
-  }
-  return nullptr;
+  const TFeedSyntax* syntax = FindFeedSyntax(feed.toStdString());
+  return syntax ? &FeedKind(syntax->Id) : nullptr;
 }
 
 std::unique_ptr<TFeed> MakeFeed(const TStandInSettings& settings, const QString& applicationDir) {
   const QString feed = QString::fromStdString(settings.Feed).trimmed();
   const TFeedKind* kind = FindFeedKind(feed);
   if (!kind) return std::make_unique<TNoFeed>(QStringLiteral("unsupported feed: %1").arg(feed));
-  return kind->Make({feed, feed.mid(static_cast<qsizetype>(kind->Prefix.size())), settings, applicationDir});
+  return kind->Make({feed, feed.mid(static_cast<qsizetype>(kind->Prefix().size())), settings, applicationDir});
 }
 
 bool SplitHostPort(const QString& text, QString& host, quint16& port) {

@@ -1,14 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The kinds of feed the Feed setting names, one row each: the setting's
-// prefix, how the feed is made from the rest of the setting, and its entry in
-// the host window's Feed menu. A new kind of feed is its class and one row.
-//
-//   demo                replays the demo feed in a loop
-//   file:PATH           replays a file of TNC2 lines once
-//   loop:PATH           replays a file again and again (not in the menu)
-//   aprsis:HOST:PORT    APRS-IS
-//   kiss:HOST:PORT      KISS over TCP
-//   serial:DEVICE:SPEED a KISS TNC on a serial device
+// The kinds of feed the Feed setting names, one row each: its form (a row of
+// FeedSetting.h, which composes and splits the setting), how the feed is made
+// from the rest of the setting, its entry in the host window's Feed menu and
+// its choice in the settings dialog. A new kind of feed is its class and a row
+// here and in FeedSetting.h.
 #pragma once
 
 #include <QString>
@@ -16,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "standin/base/FeedSetting.h"
 #include "standin/base/StandInSettings.h"
 #include "standin/feeds/Feed.h"
 
@@ -40,17 +36,24 @@ enum class TFeedAsk {
 };
 
 struct TFeedKind {
-  // Followed by ':' the start of the setting; without, the whole setting (case-insensitive).
-  std::string_view Prefix;
+  TFeedKindId Id;  // the form of its setting
   std::unique_ptr<TFeed> (*Make)(const TFeedRequest& request);
   std::string_view MenuEntry;  // the caption in the Feed menu, empty when not there
   TFeedAsk Ask = TFeedAsk::NotInMenu;
   std::string_view AskTitle;    // the title of the dialog that asks
   std::string_view Suggestion;  // what the dialog offers first
+  std::string_view Choice;      // the settings dialog's name for it in the Feed box
+  // What the settings dialog offers for its fields while another kind is set.
+  std::string_view OfferedPlace;
+  std::string_view OfferedNumber;
+
+  // The start of its setting, and the key of its chooser in the Feed menu.
+  std::string_view Prefix() const { return FeedSyntax(Id).Prefix; }
 };
 
-// Every kind, in the Feed menu's order.
+// Every kind, in the order of the Feed menu and of the settings dialog's Feed box.
 std::span<const TFeedKind> FeedKinds();
+const TFeedKind& FeedKind(TFeedKindId id);
 
 // The kind that the Feed setting `feed` (trimmed) names, or nothing.
 const TFeedKind* FindFeedKind(const QString& feed);

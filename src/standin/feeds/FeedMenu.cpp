@@ -12,30 +12,28 @@
 namespace standin {
 
 std::optional<std::string> NetworkFeedSetting(const QString& kind, const QString& typed) {
+  const TFeedSyntax* syntax = FindFeedSyntax(kind.toStdString() + ':');
   QString host;
   quint16 port = 0;
-  if (!SplitHostPort(typed.trimmed(), host, port)) return std::nullopt;
-  if (host.contains(QLatin1Char(':'))) host = QStringLiteral("[%1]").arg(host);
-  return QStringLiteral("%1:%2:%3").arg(kind, host).arg(port).toStdString();
+  if (!syntax || syntax->Fields != TFeedFields::HostPort || !SplitHostPort(typed.trimmed(), host, port))
+    return std::nullopt;
+  return ComposeFeed(syntax->Id, host.toStdString(), std::to_string(port));
 }
 
 namespace {
 
 QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
-// The kind's name in its settings: its prefix without the colon.
-QString KindName(const TFeedKind& kind) { return Latin1(kind.Prefix).chopped(1); }
-
 TFeedChooser AskFile(QWidget* parent, const TFeedKind& kind) {
-  return [parent, prefix = std::string(kind.Prefix), title = Latin1(kind.AskTitle)]() -> std::optional<std::string> {
+  return [parent, id = kind.Id, title = Latin1(kind.AskTitle)]() -> std::optional<std::string> {
     const QString path = QFileDialog::getOpenFileName(parent, title);
     if (path.isEmpty()) return std::nullopt;
-    return prefix + path.toStdString();
+    return ComposeFeed(id, path.toStdString());
   };
 }
 
 TFeedChooser AskAddress(QWidget* parent, const TFeedKind& kind) {
-  return [parent, name = KindName(kind), title = Latin1(kind.AskTitle),
+  return [parent, name = Latin1(FeedName(kind.Id)), title = Latin1(kind.AskTitle),
           suggestion = Latin1(kind.Suggestion)]() -> std::optional<std::string> {
     bool ok = false;
     const QString typed =
@@ -73,7 +71,7 @@ TFeedChoosers DialogFeedChoosers(QWidget* parent) {
       case TFeedAsk::NotInMenu:
       case TFeedAsk::Nothing: break;
     }
-    if (chooser) choosers.emplace(kind.Prefix, std::move(chooser));
+    if (chooser) choosers.emplace(kind.Prefix(), std::move(chooser));
   }
   return choosers;
 }
@@ -89,7 +87,7 @@ std::optional<std::string> SerialFeedSetting(const QString& device, const QStrin
   bool ok = false;
   const uint value = speed.trimmed().toUInt(&ok);
   if (device.trimmed().isEmpty() || !ok || value == 0) return std::nullopt;
-  return QStringLiteral("serial:%1:%2").arg(device.trimmed()).arg(value).toStdString();
+  return ComposeFeed(TFeedKindId::Serial, device.trimmed().toStdString(), std::to_string(value));
 }
 
 QAction* AddFilterFollowsMapEntry(QWidget& window, bool on, std::function<void(bool on)> onToggle) {
@@ -115,8 +113,8 @@ void AddFeedMenu(QWidget& window, TFeedChoosers choosers, const std::function<vo
     if (kind.MenuEntry.empty()) continue;
     TFeedChooser choose;
     if (kind.Ask == TFeedAsk::Nothing) {
-      choose = [setting = std::string(kind.Prefix)] { return std::optional<std::string>(setting); };
-    } else if (const auto it = choosers.find(kind.Prefix); it != choosers.end()) {
+      choose = [setting = ComposeFeed(kind.Id)] { return std::optional<std::string>(setting); };
+    } else if (const auto it = choosers.find(kind.Prefix()); it != choosers.end()) {
       choose = std::move(it->second);
     }
     QAction* action = menu->addAction(Latin1(kind.MenuEntry));

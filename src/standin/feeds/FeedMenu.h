@@ -15,10 +15,9 @@
 namespace standin {
 
 // A chooser asks the user for a feed of one kind and returns the Feed setting
-// ("file:PATH", "aprsis:HOST:PORT", "kiss:HOST:PORT"), or nothing when the
-// user cancelled.
+// (see FeedSetting.h), or nothing when the user cancelled.
 using TFeedChooser = std::function<std::optional<std::string>()>;
-// The choosers by the prefix of their kind ("file:", "aprsis:"; see FeedKinds.h).
+// The choosers by the prefix of their kind (TFeedKind::Prefix).
 // A kind whose entry asks nothing needs none. Tests pass their own.
 using TFeedChoosers = std::map<std::string, TFeedChooser, std::less<>>;
 
@@ -35,11 +34,12 @@ QAction* AddFilterFollowsMapEntry(QWidget& window, bool on, std::function<void(b
 // The serial devices Qt finds, as paths to offer ("/dev/ttyUSB0", "/dev/rfcomm0").
 QStringList SerialDeviceChoices();
 
-// A device and a speed as chosen by the user to "serial:DEVICE:SPEED"; nothing when
+// A device and a speed as chosen by the user to a serial Feed setting; nothing when
 // the device is empty or the speed is not a whole number above 0.
 std::optional<std::string> SerialFeedSetting(const QString& device, const QString& speed);
 
-// "HOST:PORT" as typed by the user to a Feed setting of `kind`; nothing when unusable.
+// "HOST:PORT" as typed by the user to a Feed setting of `kind` (a name such as
+// "kiss"); nothing when unusable or when that kind does not name a server.
 std::optional<std::string> NetworkFeedSetting(const QString& kind, const QString& typed);
 
 }  // namespace standin

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "standin/base/FeedSetting.h"
+
 namespace standin {
 
 namespace {
@@ -41,7 +43,7 @@ TSerialSetting ParseSerialSetting(std::string_view text, const std::function<boo
     }
     setting.Speed = value;
   }
-  if (setting.Device.empty()) setting.Problem = "no serial device given (serial:DEVICE:SPEED)";
+  if (setting.Device.empty()) setting.Problem = "no serial device given (" + FeedForm(TFeedKindId::Serial) + ")";
   return setting;
 }
 
@@ -101,8 +103,9 @@ TSerialFeed::TSerialFeed(QString device, qint32 speed, bool hardwareFlow, QByteA
 TSerialFeed::~TSerialFeed() { ClosePort(); }
 
 QString TSerialFeed::Description() const {
-  return QStringLiteral("serial: %1 at %2 bit/s%3")
-      .arg(m_device)
+  const std::string_view kind = FeedName(TFeedKindId::Serial);
+  return QStringLiteral("%1: %2 at %3 bit/s%4")
+      .arg(QString::fromLatin1(kind.data(), static_cast<qsizetype>(kind.size())), m_device)
       .arg(m_speed)
       .arg(m_hardwareFlow ? QStringLiteral(", RTS/CTS") : QString());
 }

@@ -33,7 +33,7 @@ struct TSerialSetting {
   std::string Problem;  // why the setting cannot be used, or empty
 };
 
-// "DEVICE:SPEED" (the part after "serial:"); a device without ":SPEED" runs at
+// "DEVICE:SPEED" (its Feed setting after the kind); a device without ":SPEED" runs at
 // kDefaultSerialSpeed. `exists` tells whether a path names a file, for device
 // names that hold colons themselves (/dev/serial/by-path/...).
 TSerialSetting ParseSerialSetting(std::string_view text, const std::function<bool(const std::string&)>& exists);

@@ -96,7 +96,7 @@ void TTcpFeed::SocketDropped(const QString& why) {
   if (m_socket) Drop(why);
 }
 
-void TTcpFeed::Send(const QByteArray& bytes) {
+void TTcpFeed::WriteBytes(const QByteArray& bytes) {
   if (m_socket) m_socket->write(bytes);
 }
 
@@ -132,7 +132,7 @@ void TAprsIsFeed::SendLogin() {
   m_loggedIn = true;
   TAprsIsLogin login = m_login;
   login.Filter = CurrentFilter();
-  Send(QByteArray::fromStdString(AprsIsLoginLine(login)));
+  WriteBytes(QByteArray::fromStdString(AprsIsLoginLine(login)));
   m_pacer.LoggedIn(login.Filter, m_clock());
 }
 
@@ -156,7 +156,7 @@ void TAprsIsFeed::FollowView(bool on) {
 
 void TAprsIsFeed::PaceFilter() {
   const std::int64_t now = m_clock();
-  if (const auto filter = m_pacer.Take(now)) Send(QByteArray::fromStdString("#filter " + *filter + "\r\n"));
+  if (const auto filter = m_pacer.Take(now)) WriteBytes(QByteArray::fromStdString("#filter " + *filter + "\r\n"));
   const auto due = m_pacer.DueIn(now);
   if (!due || m_paceScheduled) return;
   m_paceScheduled = true;

@@ -42,7 +42,7 @@ class TTcpFeed : public TReconnectingFeed {
  protected:
   virtual void OnConnected() {}
   virtual void OnBytes(std::string_view bytes) = 0;
-  void Send(const QByteArray& bytes);
+  void WriteBytes(const QByteArray& bytes);
 
   void Open() override;
   void Close(bool politely) override;
