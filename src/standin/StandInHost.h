@@ -84,7 +84,7 @@ class TStandInHost : public QObject,
 
   void StartFeed();
   void StopFeed();
-  // Closes the running feed, starts `feed` (a Feed setting such as "kiss:HOST:PORT")
+  // Closes the running feed, starts `feed` (a Feed setting, as FeedSetting.h spells it)
   // and keeps it in the settings file. False, with the reason in the window, when
   // the file could not be written; the new feed runs all the same.
   bool ChangeFeed(const std::string& feed);

@@ -15,7 +15,7 @@ namespace {
 
 QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
-// The kind's name for its feed's description ("file: /path/capture.txt").
+// The kind's name as its feed's description starts with it.
 QString Name(TFeedKindId id) { return Latin1(FeedName(id)); }
 
 std::unique_ptr<TFeed> MakeDemo(const TFeedRequest& request) {
