@@ -93,8 +93,25 @@ bool TPacketCache::Update(std::unique_ptr<TAprsPacket> packet) {
   // A position, not an index: the entry is replaced where it is, holes or not.
   const int position = Lookup(packet->StationName());
   if (position < 0) return Add(std::move(packet));
-  ReplaceAt(static_cast<std::size_t>(position), TStationRecord::OfPacket(std::move(packet)));
+  UpdateAt(static_cast<std::size_t>(position), TStationRecord::OfPacket(std::move(packet)));
   return true;
+}
+
+void TPacketCache::UpdateAt(std::size_t position, TStationRecordPtr record) {
+  const TStationRecord& entry = *m_entries[position];
+  if (record->IsStatus() && !entry.IsStatus()) {
+    SetStatusAt(position, record->Status());
+    return;
+  }
+  if (!record->IsStatus() && !entry.Status().empty())
+    record = TStationRecord::WithStatus(std::move(record), entry.Status());
+  ReplaceAt(position, std::move(record));
+}
+
+void TPacketCache::SetStatusAt(std::size_t position, std::string_view status) {
+  TStationRecordPtr& entry = m_entries[position];
+  entry = TStationRecord::WithStatus(std::move(entry), status);
+  Reindex(position);
 }
 
 bool TPacketCache::UpdateParsed(const TAprsPacket& packet) {
@@ -105,7 +122,13 @@ bool TPacketCache::UpdateParsed(const TAprsPacket& packet) {
   // The entry's memory takes the new line when it can: no allocation, and no
   // cold memory to free. Only a packet it kept waits for the next replace.
   TSlotValue& found = slot->Value;
-  if (TStationRecord::TextBytes(packet) <= found.Room) {
+  const bool status = packet.DataType == TAprsDataType::dtStatus;
+  if (status && !m_entries[static_cast<std::size_t>(found.Position)]->IsStatus()) {
+    SetStatusAt(static_cast<std::size_t>(found.Position), packet.Comment);
+    return true;
+  }
+  // An entry with a status text has no room (RoomOf): OfParsed carries its text over.
+  if (!status && TStationRecord::TextBytes(packet) <= found.Room) {
     found.Record->Rewrite(packet);
   } else {
     TStationRecordPtr& entry = m_entries[static_cast<std::size_t>(found.Position)];
@@ -124,7 +147,7 @@ bool TPacketCache::UpdateListed(const TAprsPacket& packet, const TStationListEnt
   if (!record) return Update(std::make_unique<TAprsPacket>(packet));
   const int position = Lookup(packet.StationName());
   if (position < 0) return AddRecord(std::move(record));
-  ReplaceAt(static_cast<std::size_t>(position), std::move(record));
+  UpdateAt(static_cast<std::size_t>(position), std::move(record));
   return true;
 }
 
@@ -290,6 +313,11 @@ int TPacketCache::IndexOfName(std::string_view name) const {
   return Lookup(name);
 }
 
+std::string_view TPacketCache::StatusText(int index) const {
+  const TStationRecord* record = RecordAt(index);
+  return record == nullptr ? std::string_view() : record->Status();
+}
+
 const TAprsPacket* TPacketCache::Brief(int index, TAprsPacket& scratch) const {
   const TStationRecord* record = RecordAt(index);
   return record == nullptr ? nullptr : record->Brief(scratch);
@@ -332,7 +360,9 @@ int TPacketCache::Lookup(std::string_view callsign) const {
 }
 
 std::uint32_t TPacketCache::RoomOf(const TStationRecord& record) {
-  return record.KeepsPacket() ? 0 : record.Capacity();
+  // A record with a status text keeps it through the next packet, which an
+  // update in place, writing the packet's texts only, would not.
+  return record.KeepsPacket() || !record.Status().empty() ? 0 : record.Capacity();
 }
 
 void TPacketCache::Reindex(std::size_t position) const {

@@ -10,6 +10,11 @@
 // leaves a hole that the next walk by index closes, so that a feed full of
 // kills costs the same per packet however many stations are cached. Stations not heard for MaxAge minutes are purged by
 // a timer that the owner supplies (a QTimer in the program, a fake in tests).
+//
+// A status report places its station at most in a locator's square: it takes
+// the place of an earlier status only. To an entry of any other kind it brings
+// just its text, which the entry keeps, as later packets of the station do,
+// until the next status.
 #pragma once
 
 #include <array>
@@ -103,6 +108,12 @@ class TPacketCache {
   TAprsPacket* Find(const std::string& callsign) const;
   // The index of the entry of a station by its name, or -1.
   int IndexOfName(std::string_view name) const;
+  // Whether a station of that name has an entry; unlike IndexOfName, it
+  // leaves the holes as they are.
+  bool Holds(std::string_view name) const { return Lookup(name) >= 0; }
+  // The text of the latest status report of the station at `index`; empty
+  // when none came or the index is out of range.
+  std::string_view StatusText(int index) const;
   // The entry at `index` for a reader of the values a record keeps (see
   // TStationRecord::Brief), in `scratch` unless the packet is kept whole;
   // nothing when the index is out of range.
@@ -142,6 +153,12 @@ class TPacketCache {
   void TrimToLimit();
   bool AddRecord(TStationRecordPtr record);
   void ReplaceAt(std::size_t position, TStationRecordPtr record);
+  // The entry at `position` updated with `record` of the same station: a
+  // status brings only its text to an entry of another kind; anything else
+  // replaces the entry, keeping its status text.
+  void UpdateAt(std::size_t position, TStationRecordPtr record);
+  // Gives the entry at `position` the status text `status`, in place of nothing.
+  void SetStatusAt(std::size_t position, std::string_view status);
   // The record at `index` after closing the holes, or nothing.
   TStationRecord* RecordAt(int index) const;
   // The whole packet of the entry at `position`, kept with it from now on.

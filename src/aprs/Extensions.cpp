@@ -157,8 +157,11 @@ void DecodePhg(TAprsPacket& packet) {
   // or item lies elsewhere (a repeater, a net, an event) and has no radio of
   // the sender's there: it gets a circle only from range data of its own.
   const bool placedBySender = packet.DataType == TAprsDataType::dtObject || packet.DataType == TAprsDataType::dtItem;
+  // A status places its sender only somewhere in a locator's square, tens of
+  // kilometres wide: no place for a circle.
+  const bool fromLocator = packet.DataType == TAprsDataType::dtStatus;
   if (!packet.ViaInternet && packet.Position.Valid && packet.DataType != TAprsDataType::dtBeacon && !placedBySender &&
-      !hadOwnRangeData)
+      !fromLocator && !hadOwnRangeData)
     GiveDefaultPhg(packet);
 }
 

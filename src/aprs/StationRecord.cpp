@@ -13,8 +13,13 @@ namespace aprs {
 
 namespace {
 
+// The status text a packet brings: a status report's own text.
+std::string_view OwnStatus(const TAprsPacket& packet) {
+  return packet.DataType == TAprsDataType::dtStatus ? std::string_view(packet.Comment) : std::string_view();
+}
+
 // The pieces of a packet's texts, in the order of TStationRecord::TText.
-std::array<std::string_view, TStationRecord::kTextCount> TextsOf(const TAprsPacket& packet) {
+std::array<std::string_view, TStationRecord::kTextCount> TextsOf(const TAprsPacket& packet, std::string_view status) {
   return {packet.RawPacket,
           packet.Source.Callsign,
           packet.Source.Call,
@@ -22,7 +27,8 @@ std::array<std::string_view, TStationRecord::kTextCount> TextsOf(const TAprsPack
           packet.Capabilities.PhgString,
           packet.Capabilities.Antenna.HeadingName,
           packet.DFReport.DfsString,
-          packet.DFReport.Antenna.HeadingName};
+          packet.DFReport.Antenna.HeadingName,
+          status};
 }
 
 // Parses with the PHG setting a line was parsed with, and puts the setting back.
@@ -61,14 +67,20 @@ void TStationRecordFree::operator()(TStationRecord* record) const noexcept {
   ::operator delete(static_cast<void*>(record));
 }
 
-std::size_t TStationRecord::TextBytes(const TAprsPacket& packet) { return BytesOf(TextsOf(packet)); }
+std::size_t TStationRecord::TextBytes(const TAprsPacket& packet) { return BytesOf(TextsOf(packet, OwnStatus(packet))); }
 
-TStationRecordPtr TStationRecord::Allocate(std::size_t textBytes) {
+void* TStationRecord::Memory(std::size_t textBytes, std::uint32_t& capacity) {
   const std::size_t total =
       (sizeof(TStationRecord) + textBytes + kAllocationStep - 1) / kAllocationStep * kAllocationStep;
-  void* memory = ::operator new(total);
+  capacity = static_cast<std::uint32_t>(total - sizeof(TStationRecord));
+  return ::operator new(total);
+}
+
+TStationRecordPtr TStationRecord::Allocate(std::size_t textBytes) {
+  std::uint32_t capacity = 0;
+  void* memory = Memory(textBytes, capacity);
   TStationRecordPtr record(new (memory) TStationRecord());
-  record->m_capacity = static_cast<std::uint32_t>(total - sizeof(TStationRecord));
+  record->m_capacity = capacity;
   return record;
 }
 
@@ -77,21 +89,45 @@ bool TStationRecord::LineGivesPacket(const TAprsPacket& packet) {
 }
 
 TStationRecordPtr TStationRecord::OfParsed(const TAprsPacket& packet, TStationRecordPtr reuse) {
-  const std::size_t bytes = TextBytes(packet);
+  // A copy: the memory of `reuse` may take the new texts over its own.
+  const std::string status(packet.DataType != TAprsDataType::dtStatus && reuse ? reuse->Status() : OwnStatus(packet));
+  const std::array<std::string_view, kTextCount> texts = TextsOf(packet, status);
+  const std::size_t bytes = BytesOf(texts);
   TStationRecordPtr record = reuse && reuse->m_capacity >= bytes ? std::move(reuse) : Allocate(bytes);
   record->m_packet.reset();
-  record->Rewrite(packet);
+  record->SetValues(packet);
+  record->SetTexts(texts);
   return record;
 }
 
 void TStationRecord::Rewrite(const TAprsPacket& packet) {
   SetValues(packet);
-  SetTexts(TextsOf(packet));
+  SetTexts(TextsOf(packet, OwnStatus(packet)));
+}
+
+TStationRecordPtr TStationRecord::WithStatus(TStationRecordPtr record, std::string_view status) {
+  std::array<std::string_view, kTextCount> texts{};
+  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = record->Text(static_cast<TText>(i));
+  texts[txStatus] = status;
+  const std::size_t bytes = BytesOf(texts);
+  if (bytes <= record->m_capacity) {
+    // The status is the last piece: the others stay where they are.
+    const std::uint32_t begin = record->m_ends[txStatus - 1];
+    status.copy(record->Buffer() + begin, status.size());
+    record->m_ends[txStatus] = begin + static_cast<std::uint32_t>(status.size());
+    return record;
+  }
+  std::uint32_t capacity = 0;
+  void* memory = Memory(bytes, capacity);
+  TStationRecordPtr grown(new (memory) TStationRecord(std::move(*record)));
+  grown->m_capacity = capacity;
+  grown->SetTexts(texts);  // from the old record's buffer, which the move left alone
+  return grown;
 }
 
 TStationRecordPtr TStationRecord::OfStationList(const TAprsPacket& packet, const TStationListEntry& entry) {
   if (entry.Header.size() > kMostListedHeaderBytes) return {};
-  std::array<std::string_view, kTextCount> texts = TextsOf(packet);
+  std::array<std::string_view, kTextCount> texts = TextsOf(packet, OwnStatus(packet));
   std::string line;
   line.reserve(entry.Header.size() + entry.InfoField.size());
   line.append(entry.Header).append(entry.InfoField);
@@ -112,6 +148,7 @@ TStationRecordPtr TStationRecord::OfPacket(std::unique_ptr<TAprsPacket> packet) 
   std::array<std::string_view, kTextCount> names{};
   names[txCallsign] = packet->Source.Callsign;
   names[txObjectName] = packet->AprsObject.Name;
+  names[txStatus] = OwnStatus(*packet);
   std::size_t bytes = 0;
   for (const std::string_view name : names) bytes += name.size();
   TStationRecordPtr record = Allocate(bytes);

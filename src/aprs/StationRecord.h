@@ -43,21 +43,27 @@ class TStationRecord {
     txPhgHeading,
     txDfs,
     txDfHeading,
+    txStatus,  // the text of the station's latest status report
     kTextCount,
   };
 
   // The record of `packet`, which the parser made from its RawPacket at its
   // Received time. Reuses the memory of `reuse` when its buffer holds the
-  // texts; whatever `reuse` kept is then let go (see TakePacket).
+  // texts; whatever `reuse` kept is then let go (see TakePacket). A packet
+  // other than a status keeps the status text of `reuse`.
   static TStationRecordPtr OfParsed(const TAprsPacket& packet, TStationRecordPtr reuse = {});
   // The record of `packet`, decoded from `entry`; nothing when the entry's
   // header is too long for a record to keep (kMostListedHeaderBytes).
   static TStationRecordPtr OfStationList(const TAprsPacket& packet, const TStationListEntry& entry);
   // The record of any packet, keeping the packet whole.
   static TStationRecordPtr OfPacket(std::unique_ptr<TAprsPacket> packet);
+  // `record` with `status` as its station's status text, in its own memory
+  // when that holds it; all else stays as it was.
+  static TStationRecordPtr WithStatus(TStationRecordPtr record, std::string_view status);
   static constexpr std::size_t kMostListedHeaderBytes = 255;
 
-  // The bytes of the texts of `packet`, which a record's buffer must hold.
+  // The bytes of the texts of `packet`, which a record's buffer must hold
+  // when it carries no status text of an earlier packet.
   static std::size_t TextBytes(const TAprsPacket& packet);
   // Whether a parsed packet's line gives the same packet when parsed again:
   // a line the parser did not keep as it came (a "<UI" tag cut out) may not.
@@ -72,6 +78,10 @@ class TStationRecord {
   std::string_view Name() const { return Text(IsObjectOrItem() ? txObjectName : txCallsign); }
   bool IsObjectOrItem() const { return m_dataType == TAprsDataType::dtObject || m_dataType == TAprsDataType::dtItem; }
   TDateTime Received() const { return m_received; }
+  // A status report: it places its station at most in a locator's square.
+  bool IsStatus() const { return m_dataType == TAprsDataType::dtStatus; }
+  // The text of the station's latest status report; empty when none came.
+  std::string_view Status() const { return Text(txStatus); }
 
   // The packet for a reader of the record's values only: the packet kept
   // whole, or `scratch` with the values and texts of the record filled in.
@@ -94,6 +104,10 @@ class TStationRecord {
 
  private:
   TStationRecord() = default;
+  // Takes the values and the packet of `other`, not its buffer.
+  TStationRecord(TStationRecord&& other) = default;
+  // Memory for a record with `textBytes` of text, and the bytes its buffer gets.
+  static void* Memory(std::size_t textBytes, std::uint32_t& capacity);
   static TStationRecordPtr Allocate(std::size_t textBytes);
   void SetValues(const TAprsPacket& packet);
   // Writes `texts` into the buffer, which must hold them.

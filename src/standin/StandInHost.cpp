@@ -333,7 +333,10 @@ std::optional<std::size_t> TStandInHost::LearnStation(const TTnc2Line& line) {
     station.SymbolTable = packet->SymbolTable;
     station.SymbolCode = packet->SymbolCode;
   }
-  if (packet->Position.Valid && std::isfinite(packet->Position.Latitude.Value) &&
+  // A status's locator is a square tens of kilometres wide, not where the
+  // radio is: it places only a station that has no place yet.
+  const bool placedByStatus = packet->DataType == aprs::TAprsDataType::dtStatus && station.HasPosition;
+  if (packet->Position.Valid && !placedByStatus && std::isfinite(packet->Position.Latitude.Value) &&
       std::isfinite(packet->Position.Longitude.Value)) {
     station.HasPosition = true;
     station.Latitude = packet->Position.Latitude.Value;

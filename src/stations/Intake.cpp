@@ -36,6 +36,10 @@ bool AcceptPacket(const aprs::TAprsPacket& packet) {
          (packet.Capabilities.HasCapabilities || packet.DFReport.HasReport) && !packet.ViaTcpXX;
 }
 
+bool AcceptStatusText(const aprs::TAprsPacket& packet) {
+  return packet.DataType == aprs::TAprsDataType::dtStatus && !packet.ViaTcpXX;
+}
+
 int LogLinesToDelete(int lineCount) { return lineCount > kLogMaxLines ? lineCount - kLogLinesKept : 0; }
 
 std::string ProblemIn(std::string_view handler, std::string_view message) {

@@ -29,6 +29,10 @@ std::unique_ptr<aprs::TAprsPacket> PacketFromHostText(std::string_view text);
 // DFS, and never via TCPXX.
 bool AcceptPacket(const aprs::TAprsPacket& packet);
 
+// Whether a status report may bring its text to its station's entry, which
+// it never replaces (TPacketCache): any status, unless via TCPXX.
+bool AcceptStatusText(const aprs::TAprsPacket& packet);
+
 // The packet log keeps at most this many lines; above it, it is cut back to
 // kLogLinesKept, the newest ones.
 inline constexpr int kLogMaxLines = 1000;

@@ -65,6 +65,7 @@ struct TStationRow {
   std::string PhgString;
   std::string HeadingName;
   std::string RawPacket;
+  std::string Status;  // the text of the station's latest status report
   // False once the row has let go of its station (Remove on a row whose entry
   // had gone); its texts stay until the next rebuild.
   bool Attached = true;

@@ -29,15 +29,19 @@ aprs::TPacketCache& TStationStore::Learn(const aprs::TAprsPacket& packet, std::s
   return cache;
 }
 
+bool TStationStore::Admits(const aprs::TAprsPacket& packet) const {
+  return AcceptPacket(packet) || (AcceptStatusText(packet) && m_cache && m_cache->Holds(packet.StationName()));
+}
+
 bool TStationStore::Take(std::unique_ptr<aprs::TAprsPacket> packet, std::string_view myCall, const TLogWriter& log) {
-  if (!packet || !AcceptPacket(*packet)) return false;
+  if (!packet || !Admits(*packet)) return false;
   aprs::TPacketCache& cache = Learn(*packet, myCall, log);
   cache.Update(std::move(packet));
   return true;
 }
 
 bool TStationStore::TakeParsed(const aprs::TAprsPacket& packet, std::string_view myCall, const TLogWriter& log) {
-  if (!AcceptPacket(packet)) return false;
+  if (!Admits(packet)) return false;
   Learn(packet, myCall, log).UpdateParsed(packet);
   return true;
 }

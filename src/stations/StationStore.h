@@ -95,12 +95,11 @@ class TStationStore {
   int PurgeInterval() const { return m_cache ? m_cache->PurgeInterval() : aprs::kDefaultPurgeIntervalSeconds; }
 
   // A packet heard live. A packet that fails the acceptance test is freed,
-  // unlogged. An accepted one hands its line to `log`, teaches the reach who
-  // heard its source directly (`myCall` is the host's own station), and
-  // enters the cache. The line goes first, so that a cache that fails leaves
-  // the packet in the log before the failure. Returns whether the packet
-  // entered; throws when there is no cache. Its DF report, if any, goes
-  // into the hunt, whose fix waits for UpdateDfFixes.
+  // unlogged, unless it is a status of a station held, whose text it brings. An accepted one hands its line to `log`,
+  // teaches the reach who heard its source directly (`myCall` is the host's own station), and enters the cache. The
+  // line goes first, so that a cache that fails leaves the packet in the log before the failure. Returns whether the
+  // packet entered; throws when there is no cache. Its DF report, if any, goes into the hunt, whose fix waits for
+  // UpdateDfFixes.
   bool Take(std::unique_ptr<aprs::TAprsPacket> packet, std::string_view myCall, const TLogWriter& log);
   // The same for a packet the parser made from its RawPacket at its Received
   // time, which the caller keeps: the cache keeps its line and the values its
@@ -148,6 +147,9 @@ class TStationStore {
   const std::map<std::string, std::shared_ptr<const TDfFix>, std::less<>>& DfFixes() const { return m_dfFixes; }
 
  private:
+  // Whether a packet heard live enters the cache: one that passes the
+  // acceptance test, or a status of a station the cache holds, for its text.
+  bool Admits(const aprs::TAprsPacket& packet) const;
   // Throws "There is no station cache" when the maker made none.
   aprs::TPacketCache& RequireCache() const;
   // Take's steps before the cache: the log, the reach and the hunt.

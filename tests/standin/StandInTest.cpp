@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -316,6 +317,26 @@ TEST(StandInHost, StationInfoAnswersTheLastFrameOfTheStation) {
   host::_clsMyInfo& mine = notAStation;
   EXPECT_EQ(host.GetMyInfo(mine), 1);
   EXPECT_EQ(host::NarrowText(notAStation.GetMyCallsign()), "N0CALL");
+}
+
+TEST(StandInHost, AStatusLocatorPlacesOnlyAStationWithoutAPlace) {
+  QTemporaryDir dir;
+  TStandInHost host(SettingsWithTrace(dir), dir.path());
+  host.HandleLine("TV2HIL>APRS,WIDE1-1:!4710.00N/07630.00W#PHG6460");
+  host.HandleLine("TV2HIL>APRS:>FN49/# digi status");  // the square's centre is 400 km away
+  host.HandleLine("TV9NEW>APRS:>FN49/# digi status");
+  struct Case {
+    std::string name;
+    double lat, lon;
+  };
+  for (const Case& c : {Case{"TV2HIL", 47.0 + 10.0 / 60.0, -76.5}, Case{"TV9NEW", 49.5, -71.0}}) {
+    const auto at = std::find_if(host.Stations().begin(), host.Stations().end(),
+                                 [&](const THeardStation& s) { return s.Callsign() == c.name; });
+    ASSERT_NE(at, host.Stations().end()) << c.name;
+    EXPECT_TRUE(at->HasPosition) << c.name;
+    EXPECT_NEAR(at->Latitude, c.lat, 1e-9) << c.name;
+    EXPECT_NEAR(at->Longitude, c.lon, 1e-9) << c.name;
+  }
 }
 
 std::vector<std::string> Entries(TStandInHost& host) {

@@ -115,6 +115,70 @@ TEST_F(StationStoreTest, RemoveTakesTheStationOutOfTheReach) {
   EXPECT_EQ(store.Counters().Deleted, 3);
 }
 
+// A status report brings its text to its station; a position stays where it
+// was sent from, with its own PHG, and a locator's square gets no circle.
+struct StatusCase {
+  const char* name;
+  std::vector<std::string> lines;  // heard in this order
+  bool kept;
+  std::vector<std::string> row;  // Callsign, Type, Sym, PHG, Power, Height, Gain, Direction, Range, Raw Packet
+  std::string status;
+  double latitude;
+  int replaced;
+};
+
+TEST_F(StationStoreTest, AStatusNeverMovesAStationNorTakesItsPhg) {
+  const std::string digi = "TV2HIL>APN391,WIDE2-1:!4710.00N/07630.00W#PHG6460/W2 digi";
+  const std::string moved = "TV2HIL>APN391,WIDE2-1:!4720.00N/07630.00W#PHG6460/W2 digi";
+  const std::vector<std::string> digiRow = {"TV2HIL", "dtPosition", "/#", "PHG6460", "36", "160", "6", "OMNI", "34.8"};
+  const auto rowOf = [&](const std::string& raw) {
+    std::vector<std::string> row = digiRow;
+    row.push_back(raw);
+    return row;
+  };
+  // clang-format off
+  const std::vector<StatusCase> cases = {
+      {"locator status after a position", {digi, "TV2HIL>APN391,WIDE2-1:>FN49/# digi status"}, true,
+       rowOf(digi), "digi status", 47.0 + 10.0 / 60, 0},
+      {"plain status after a position", {digi, "TV2HIL>APN391:>Net tonight"}, true, rowOf(digi), "Net tonight",
+       47.0 + 10.0 / 60, 0},
+      {"a later position keeps the status", {digi, "TV2HIL>APN391:>FN49/# on air", moved}, true, rowOf(moved),
+       "on air", 47.0 + 20.0 / 60, 1},
+      {"a locator status alone is no station", {"TV2HIL>APN391,WIDE2-1:>FN49/# digi status"}, false, {}, "", 0.0, 0},
+      {"a status via TCPXX brings nothing", {digi, "TV2HIL>APRS,TCPXX*,qAX,T2:>Away"}, true, rowOf(digi), "",
+       47.0 + 10.0 / 60, 0},
+  };
+  // clang-format on
+  for (const bool parsed : {false, true}) {
+    for (const StatusCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (parsed ? ", parsed" : ", whole"));
+      TStationStore fresh;
+      for (const std::string& line : c.lines) {
+        const auto packet = aprs::ParsePacket(line);
+        ASSERT_NE(packet, nullptr);
+        if (parsed)
+          fresh.TakeParsed(*packet, "N0CALL", [](const std::string&) {});
+        else
+          fresh.Take(std::make_unique<aprs::TAprsPacket>(*packet), "N0CALL", [](const std::string&) {});
+      }
+      const std::vector<TStationRow> rows = fresh.StationRows();
+      ASSERT_EQ(rows.size(), c.kept ? 1U : 0U);
+      if (!c.kept) continue;
+      std::vector<std::string> texts;
+      for (int column = 0; column < kStationColumnCount; ++column)
+        texts.push_back(StationColumnText(rows[0], static_cast<TStationColumn>(column)));
+      EXPECT_EQ(texts, c.row);
+      EXPECT_EQ(rows[0].Status, c.status);
+      const aprs::TAprsPacket* station = fresh.Find("TV2HIL");
+      ASSERT_NE(station, nullptr);
+      EXPECT_NEAR(station->Position.Latitude.Value, c.latitude, 1e-9);
+      EXPECT_NEAR(station->Position.Longitude.Value, -76.5, 1e-9);
+      EXPECT_FALSE(station->Capabilities.DefaultPhg);
+      EXPECT_EQ(fresh.Counters().Replaced, c.replaced);
+    }
+  }
+}
+
 TEST_F(StationStoreTest, WithoutACacheOnlyARejectedPacketPassesQuietly) {
   TStationStore bare(nullptr, [](std::unique_ptr<aprs::TCacheTimer>) { return nullptr; });
   EXPECT_FALSE(TakeInto(bare, "TV1SDX>APRS,TCPIP*,qAC,T2:!4524.00N/09300.00W-"));
