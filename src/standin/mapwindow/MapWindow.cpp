@@ -36,6 +36,8 @@ namespace {
 constexpr TMercatorView::TLimits kWindowLimits{120, 1400};
 constexpr int kOpeningPixelWidth = 900;
 constexpr double kWheelStep = 120.0;  // one notch of a wheel
+constexpr int kFrameWatchMs = 100;
+constexpr int kFrameWatchTicks = 30;  // three seconds: a desktop frames a window well within them
 constexpr double kZoomPerNotch = 1.25;
 constexpr double kZoomPerKey = 2.0;
 constexpr double kPanPerKey = 0.25;            // of the window's width or height
@@ -87,6 +89,11 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
   };
   m_info->OnReport = [this] { ShowFullReport(); };
   m_infoAge.setInterval(1000);
+  m_frameWatch.setInterval(kFrameWatchMs);
+  connect(&m_frameWatch, &QTimer::timeout, this, [this, ticks = 0]() mutable {
+    CheckFramed();
+    if (++ticks >= kFrameWatchTicks) m_frameWatch.stop();
+  });
   connect(&m_infoAge, &QTimer::timeout, this, &TMapWindow::RefreshInfo);
   auto* find = new QShortcut(QKeySequence::Find, this);
   connect(find, &QShortcut::activated, this, &TMapWindow::OpenFind);
@@ -463,11 +470,18 @@ void TMapWindow::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
+void TMapWindow::CheckFramed() {
+  if (!OnFramed || frameGeometry() == geometry()) return;
+  m_frameWatch.stop();
+  std::exchange(OnFramed, nullptr)();
+}
+
 bool TMapWindow::event(QEvent* event) {
-  // The desktop frames the window some time after it is shown: the first move
-  // or resize with a frame round it tells the frame's size, once.
-  if (OnFramed && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && frameGeometry() != geometry())
-    std::exchange(OnFramed, nullptr)();
+  // The desktop frames the window some time after it is shown, and tells the
+  // frame's size later still, with no event of its own: it is looked for at
+  // each move and resize, and a few times a second for a while after the show.
+  if (event->type() == QEvent::Show && OnFramed) m_frameWatch.start();
+  if (event->type() == QEvent::Move || event->type() == QEvent::Resize) CheckFramed();
   if (event->type() != QEvent::ToolTip) return QWidget::event(event);
   const auto* help = static_cast<QHelpEvent*>(event);
   const QString title = StationTitleAt(help->pos());

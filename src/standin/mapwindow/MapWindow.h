@@ -213,7 +213,9 @@ class TMapWindow : public QWidget {
   class TFindBox* m_find = nullptr;
   TStationInfoPanel* m_info = nullptr;
   std::optional<std::size_t> m_infoIndex;
-  QTimer m_infoAge;  // the panel's "last heard" ages by the second
+  QTimer m_infoAge;     // the panel's "last heard" ages by the second
+  QTimer m_frameWatch;  // looks for the desktop's frame after the show
+  void CheckFramed();
   QLabel* m_pointer = nullptr;
   TElidedLabel* m_feed = nullptr;
   QLabel* m_heardCount = nullptr;
