@@ -220,11 +220,10 @@ TEST(PlacePicker, ANameThatWouldTouchAStationIsLeftOut) {
   const TMercatorView view = TMercatorView::Fitting({-73.0 * 60, 49.0 * 60, 2.5 * 60, -1.0 * 60}, 1000, {});
   const TLabelBox room{0, 0, double(view.PixelWidth()), double(view.PixelHeight())};
   const std::vector<TPlaceLabel> alone = PickPlaces(places, view, Measure, room);
-  const auto alma = std::find_if(alone.begin(), alone.end(), [&](const TPlaceLabel& label) {
-    return places.Name(places.Items[label.Place]) == "Alma";
-  });
-  ASSERT_NE(alma, alone.end());
-  const TPixel at = alma->At;
+  const std::vector<std::string> named = NamesIn(places, alone);
+  const auto alma = std::find(named.begin(), named.end(), "Alma");
+  ASSERT_NE(alma, named.end());
+  const TPixel at = alone[static_cast<std::size_t>(alma - named.begin())].At;
   const std::vector<std::pair<const char*, TLabelBox>> stations = {
       {"an icon on the town's dot", {at.X - 8, at.Y - 8, at.X + 8, at.Y + 8}},
       {"a label ending 2 pixels short of the dot", {at.X - 60, at.Y - 6, at.X - kPlaceDotRadius - 2, at.Y + 6}},
