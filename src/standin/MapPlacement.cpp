@@ -57,6 +57,21 @@ QRect FirstMapPlacement(const QRect& available, int clientRoom) {
   return {available.left(), available.top(), std::min(width, available.width()), available.height()};
 }
 
+QRect FrameInside(const QRect& frame, const QRect& available) {
+  const QSize size = frame.size().boundedTo(available.size());
+  const int left = std::clamp(frame.left(), available.left(), available.right() + 1 - size.width());
+  const int top = std::clamp(frame.top(), available.top(), available.bottom() + 1 - size.height());
+  return {left, top, size.width(), size.height()};
+}
+
+QRect WindowForFrame(const QRect& window, const QRect& frame, const QRect& available) {
+  const QRect inside = FrameInside(frame, available);
+  // The borders: the title bar above, the frame's edges on the other sides.
+  const QMargins borders(window.left() - frame.left(), window.top() - frame.top(), frame.right() - window.right(),
+                         frame.bottom() - window.bottom());
+  return inside.marginsRemoved(borders);
+}
+
 QRect KeepOnScreens(const QRect& stored, const QList<QRect>& screens, const QRect& primary) {
   for (const QRect& screen : screens) {
     const QRect shown = stored.intersected(screen);

@@ -41,6 +41,14 @@ std::optional<QRect> BesideClient(const QRect& available, const QRect& client);
 // as wide as leaves `clientRoom` and a margin on the right, and as tall as the area.
 QRect FirstMapPlacement(const QRect& available, int clientRoom);
 
+// The frame `frame` (the window with the desktop's title bar and borders)
+// moved to lie whole inside `available`, and cut to it where it is larger; a
+// frame already inside is kept as it is.
+QRect FrameInside(const QRect& frame, const QRect& available);
+// The window's own rectangle that gives it the frame FrameInside finds, the
+// frame's borders kept as they are: `window` lies inside `frame`.
+QRect WindowForFrame(const QRect& window, const QRect& frame, const QRect& available);
+
 // A stored rectangle that no screen of `screens` shows enough of to grab is
 // moved onto `primary`, cut to fit it; one that a screen shows is kept as it is.
 QRect KeepOnScreens(const QRect& stored, const QList<QRect>& screens, const QRect& primary);

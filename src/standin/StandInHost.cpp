@@ -435,6 +435,13 @@ void TStandInHost::ShowWindow() {
     PlaceMapWindow();
   }
   UpdateWindow();
+  if (QScreen* primary = QApplication::primaryScreen(); primary && !m_placedMaximized)
+    // Placed by its inside with room guessed for the frame: once the frame is
+    // known, all of it is kept inside the screen, the status bar at its foot with it.
+    m_mapWindow->OnFramed = [window = m_mapWindow.get(), available = primary->availableGeometry()] {
+      const QRect wanted = WindowForFrame(window->geometry(), window->frameGeometry(), available);
+      if (wanted != window->geometry()) window->setGeometry(wanted);
+    };
   if (m_placedMaximized)
     m_mapWindow->showMaximized();
   else

@@ -49,6 +49,25 @@ TEST(MapPlacement, APlacementNoScreenShowsMovesOntoThePrimary) {
   for (const auto& c : cases) EXPECT_EQ(KeepOnScreens(c.Stored, c.Screens, primary), c.Expected) << c.Stored.x();
 }
 
+// A 1366x768 screen and a frame of a 21-pixel title bar and 1-pixel borders:
+// the whole frame comes inside the screen, the borders kept round the window.
+TEST(MapPlacement, TheWholeFrameComesInsideTheScreen) {
+  const QRect screen(0, 0, 1366, 768);
+  const QMargins borders(1, 21, 1, 1);
+  const struct {
+    const char* What;
+    QRect Window, Expected;
+  } cases[] = {
+      {"foot 12 pixels below the screen", QRect(4, 49, 900, 730), QRect(4, 37, 900, 730)},
+      {"taller than the screen", QRect(4, 32, 900, 800), QRect(4, 21, 900, 746)},
+      {"past the right edge", QRect(700, 32, 900, 600), QRect(465, 32, 900, 600)},
+      {"inside already", QRect(4, 32, 900, 700), QRect(4, 32, 900, 700)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WindowForFrame(c.Window, c.Window.marginsAdded(borders), screen), c.Expected) << c.What;
+  }
+}
+
 TEST(MapPlacement, BesideAnOpenWindowOnItsWiderSide) {
   const QRect screen(0, 32, 1366, 728);
   EXPECT_EQ(BesideClient(screen, QRect(359, 230, 635, 470)), QRect(1002, 32, 364, 728));

@@ -142,7 +142,7 @@ void PaintMapDetail(QPainter& painter, const TBasemap& detail, const TMercatorVi
 }
 
 void PaintPlaceNames(QPainter& painter, const TPlaces& places, const TMercatorView& view, const TLabelBox& room,
-                     TPlaceNameCache& cache) {
+                     TPlaceNameCache& cache, const TDeclutter* stations) {
   std::array<QFont, kNamePoints.size()> fonts;
   for (std::size_t i = 0; i < fonts.size(); ++i) {
     fonts[i] = painter.font();
@@ -167,7 +167,7 @@ void PaintPlaceNames(QPainter& painter, const TPlaces& places, const TMercatorVi
     const QSizeF size = laidOut(place).size();
     return TLabelSize{size.width(), size.height()};
   };
-  const std::vector<TPlaceLabel> labels = PickPlaces(places, view, measure, room);
+  const std::vector<TPlaceLabel> labels = PickPlaces(places, view, measure, room, stations);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   for (const TPlaceLabel& label : labels) {

@@ -31,9 +31,9 @@ struct TPlaceNameCache {
   qreal Ratio = 0;                          // the device pixel ratio they were laid out for
 };
 
-// The names PickPlaces chooses for the view within `room`, each with its dot,
-// larger places in a larger type.
+// The names PickPlaces chooses for the view within `room`, clear of
+// `stations`, each with its dot, larger places in a larger type.
 void PaintPlaceNames(QPainter& painter, const TPlaces& places, const TMercatorView& view, const TLabelBox& room,
-                     TPlaceNameCache& cache);
+                     TPlaceNameCache& cache, const TDeclutter* stations = nullptr);
 
 }  // namespace standin

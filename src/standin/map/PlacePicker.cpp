@@ -29,7 +29,7 @@ std::uint32_t MinPopulationFor(double worldPixels) {
 }
 
 std::vector<TPlaceLabel> PickPlaces(const TPlaces& places, const TMercatorView& view, const TMeasureName& measure,
-                                    const TLabelBox& room) {
+                                    const TLabelBox& room, const TDeclutter* stations) {
   std::vector<TPlaceLabel> labels;
   const TWorldPoint topLeft = view.ToWorld({0, 0});
   const TWorldPoint bottomRight = view.ToWorld({double(view.PixelWidth()), double(view.PixelHeight())});
@@ -56,7 +56,7 @@ std::vector<TPlaceLabel> PickPlaces(const TPlaces& places, const TMercatorView& 
         if (box.Left < room.Left || box.Top < room.Top || box.Right > room.Right || box.Bottom > room.Bottom) continue;
         // Half the gap around each label keeps two labels a whole gap apart.
         const TLabelBox margin{box.Left - kGap / 2, box.Top - kGap / 2, box.Right + kGap / 2, box.Bottom + kGap / 2};
-        if (!placed.Free(margin)) continue;
+        if (!placed.Free(margin) || (stations && !stations->Free(margin))) continue;
         placed.Add(margin);
         labels.push_back({i, at, box, onTheRight ? at.X + kPlaceNameOffset : box.Left});
         break;

@@ -40,8 +40,9 @@ std::uint32_t MinPopulationFor(double worldPixels);
 
 // The place labels for `view`, largest places first, none nearer another than
 // the gap, each whole inside `room` (the window less what lies over it); at
-// most 150.
+// most 150. Stations come first: no label comes nearer than the gap to a box
+// of `stations` (their icons and labels) either.
 std::vector<TPlaceLabel> PickPlaces(const TPlaces& places, const TMercatorView& view, const TMeasureName& measure,
-                                    const TLabelBox& room);
+                                    const TLabelBox& room, const TDeclutter* stations = nullptr);
 
 }  // namespace standin

@@ -16,6 +16,10 @@ namespace standin {
 namespace {
 
 constexpr double kMilesPerKm = 0.621371192;
+constexpr double kKmhPerKnot = 1.852;
+constexpr double kMphPerKnot = 1.150779;
+constexpr double kMetresPerFoot = 0.3048;
+constexpr double kMmPerInch = 25.4;
 constexpr int kSecondsPerMinute = 60;
 constexpr int kSecondsPerHour = 3600;
 constexpr int kSecondsPerDay = 86400;
@@ -126,9 +130,29 @@ std::string WeatherText(const aprs::TAprsPacket& packet, const TWeatherUnits& un
   if (packet.Humidity > 0 && packet.Humidity <= kMostHumidity) add(Format("%d%% humidity", packet.Humidity));
   if (packet.Pressure >= kLowestPressureHpa && packet.Pressure <= kHighestPressureHpa)
     add(Format("%.1f hPa", packet.Pressure));
-  if (packet.RainLastHour > 0) add(Format("rain %.2f in last hour", packet.RainLastHour));
-  if (packet.Rain24Hours > 0) add(Format("%.2f in in 24 h", packet.Rain24Hours));
+  // Rain comes in inches; whoever reads the wind in km/h reads the rain in mm.
+  const auto rain = [&units](double inches) {
+    return units.Mph ? Format("%.2f in", inches) : Format("%.1f mm", inches * kMmPerInch);
+  };
+  if (packet.RainLastHour > 0) add("rain " + rain(packet.RainLastHour) + " last hour");
+  if (packet.Rain24Hours > 0) add(rain(packet.Rain24Hours) + " in 24 h");
   return text;
+}
+
+std::vector<std::pair<std::string, std::string>> MotionRows(const aprs::TAprsPacket& packet,
+                                                            const TWeatherUnits& units) {
+  // A course of 0 is "not known" (north is 360); course and speed both 0 is a station that sent neither.
+  const aprs::TPositionRec& pos = packet.Position;
+  std::vector<std::pair<std::string, std::string>> rows;
+  if (pos.Course > 0 && pos.Course <= kFullCircle)
+    rows.emplace_back("Course", Format("%d\u00B0 %s", pos.Course, CompassPoint(pos.Course).data()));
+  if (pos.Speed > 0 || pos.Course > 0)
+    rows.emplace_back("Speed", units.Mph ? Format("%.0f mph", pos.Speed * kMphPerKnot)
+                                         : Format("%.0f km/h", pos.Speed * kKmhPerKnot));
+  if (pos.Altitude != 0)
+    rows.emplace_back("Altitude",
+                      units.Mph ? Format("%d ft", pos.Altitude) : Format("%.0f m", pos.Altitude * kMetresPerFoot));
+  return rows;
 }
 
 TStationInfo DescribeStation(const TStationFacts& facts, const aprs::TAprsPacket* packet,
@@ -155,6 +179,7 @@ TStationInfo DescribeStation(const TStationFacts& facts, const aprs::TAprsPacket
   std::string path;
   for (const std::string& line : PathLines(*packet)) path += (path.empty() ? "" : "\n") + line;
   row("Path", std::move(path));
+  for (auto& [label, value] : MotionRows(*packet, units)) row(std::move(label), std::move(value));
   row("PHG", PhgText(*packet));
   // The PHG shown above is left out of the comment the decoder keeps it in.
   std::string_view comment = packet->Comment;

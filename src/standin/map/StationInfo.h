@@ -56,9 +56,14 @@ std::vector<std::string> PathLines(const aprs::TAprsPacket& packet);
 std::string PhgText(const aprs::TAprsPacket& packet);
 
 // "-3 °C, wind from 270° at 15 km/h gusting 25 km/h, 80% humidity, 1013.2 hPa,
-// rain 0.10 in last hour"; empty without weather. Values no weather can have
+// rain 2.5 mm last hour" (in inches with wind in mph); empty without weather. Values no weather can have
 // are left out.
 std::string WeatherText(const aprs::TAprsPacket& packet, const TWeatherUnits& units);
+
+// "Course", "Speed" and "Altitude" rows of a station that sent them, speed
+// and altitude in km/h and metres, or mph and feet with wind in mph.
+std::vector<std::pair<std::string, std::string>> MotionRows(const aprs::TAprsPacket& packet,
+                                                            const TWeatherUnits& units);
 
 // The whole panel's text. `packet` is the station's latest packet parsed
 // again; none when it does not parse (the rows then hold the raw line).

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "aprs/APRSParser.h"
 #include "standin/map/FindBox.h"
@@ -35,6 +36,8 @@ namespace {
 constexpr TMercatorView::TLimits kWindowLimits{120, 1400};
 constexpr int kOpeningPixelWidth = 900;
 constexpr double kWheelStep = 120.0;  // one notch of a wheel
+constexpr int kFrameWatchMs = 100;
+constexpr int kFrameWatchTicks = 30;  // three seconds: a desktop frames a window well within them
 constexpr double kZoomPerNotch = 1.25;
 constexpr double kZoomPerKey = 2.0;
 constexpr double kPanPerKey = 0.25;            // of the window's width or height
@@ -86,6 +89,11 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
   };
   m_info->OnReport = [this] { ShowFullReport(); };
   m_infoAge.setInterval(1000);
+  m_frameWatch.setInterval(kFrameWatchMs);
+  connect(&m_frameWatch, &QTimer::timeout, this, [this, ticks = 0]() mutable {
+    CheckFramed();
+    if (++ticks >= kFrameWatchTicks) m_frameWatch.stop();
+  });
   connect(&m_infoAge, &QTimer::timeout, this, &TMapWindow::RefreshInfo);
   auto* find = new QShortcut(QKeySequence::Find, this);
   connect(find, &QShortcut::activated, this, &TMapWindow::OpenFind);
@@ -96,7 +104,10 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
     m_status->addWidget(label);
     return label;
   };
-  m_feed = stateLabel("lblFeed");
+  // The feed's state is the longest: it gives way, cut short, when the window is narrow.
+  m_feed = new TElidedLabel(m_status);
+  m_feed->setObjectName(QStringLiteral("lblFeed"));
+  m_status->addWidget(m_feed, 1);
   m_heardCount = stateLabel("lblHeard");
   m_tilesState = stateLabel("lblTiles");
   m_detailProblem = stateLabel("lblMapDetail");
@@ -217,10 +228,20 @@ QString TMapWindow::StationTitleAt(QPointF pixel) const {
 
 QString TMapWindow::StationReportAt(QPointF pixel) const { return ReportOf(StationNear(pixel)); }
 
+std::unique_ptr<aprs::TAprsPacket> TMapWindow::ParsedAsHeard(std::size_t index) const {
+  const TMapStation* station = m_stations.At(index);
+  aprs::TParseOptions options;
+  // The line's times (received, and a time stamp of day and hour) are its
+  // own: the clock is taken back by the station's age to when it was heard.
+  const double age = station ? std::max(0.0, Clock() - station->HeardAt) : 0.0;
+  options.Received = aprs::NowUtc() - age / units::kSecondsPerDay;
+  return aprs::ParsePacket((*m_heard)[index].Line(), options);
+}
+
 QString TMapWindow::ReportOf(std::size_t found) const {
   if (!m_heard || found >= m_heard->size()) return {};
   const THeardStation& heard = (*m_heard)[found];
-  const auto packet = aprs::ParsePacket(heard.Line());
+  const auto packet = ParsedAsHeard(found);
   if (!packet) return QString::fromUtf8(heard.Line().data(), static_cast<qsizetype>(heard.Line().size()));
   std::string report = packet->AsText(aprs::tsAll);
   if (heard.PlacedBySender) report.insert(0, std::string(heard.Callsign()) + ", sent by " + heard.Sender() + "\r\n");
@@ -284,7 +305,7 @@ void TMapWindow::RefreshInfo() {
                             clock,
                             age,
                             m_stations.PacketsHeard(index, now)};
-  const auto packet = aprs::ParsePacket(heard.Line());
+  const auto packet = ParsedAsHeard(index);
   m_info->Show(DescribeStation(facts, packet ? &*packet : nullptr, m_own, m_weatherUnits));
 }
 
@@ -328,7 +349,8 @@ void TMapWindow::SetBasemap(std::shared_ptr<const TBasemap> basemap, QString pro
 
 void TMapWindow::SetMapDetail(std::shared_ptr<const TBasemap> detail, std::shared_ptr<const TPlaces> places,
                               const QString& problem) {
-  m_backgroundLayer.SetDetail(std::move(detail), std::move(places));
+  m_backgroundLayer.SetDetail(std::move(detail));
+  m_placeNamesLayer.SetPlaces(std::move(places));
   m_detailProblem->setText(problem);
   m_detailProblem->setToolTip(problem);
   m_detailProblem->setVisible(!problem.isEmpty());
@@ -339,6 +361,7 @@ void TMapWindow::SetTiles(TTileFetcher* tiles) {
   if (m_tiles) m_tiles->disconnect(this);
   m_tiles = tiles;
   m_backgroundLayer.SetTiles(tiles);
+  m_placeNamesLayer.SetTiles(tiles);
   m_creditLayer.SetTiles(tiles);
   if (m_tiles) {
     // Tiles arrive one by one: the background is drawn again at most once a frame.
@@ -367,8 +390,8 @@ void TMapWindow::paintEvent(QPaintEvent*) {
 void TMapWindow::ShowHostState(const QString& feedState, int heardCount) {
   // The status bar has one line: the feed's further lines follow after a bar, all of it in the tooltip.
   QString text = QStringLiteral("Feed: ") + feedState;
-  m_feed->setToolTip(text);
   m_feed->setText(text.replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+  m_feed->setToolTip(QStringLiteral("Feed: ") + feedState);
   m_heardCount->setText(QStringLiteral("Stations heard: %1").arg(heardCount));
 }
 
@@ -447,7 +470,18 @@ void TMapWindow::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
+void TMapWindow::CheckFramed() {
+  if (!OnFramed || frameGeometry() == geometry()) return;
+  m_frameWatch.stop();
+  std::exchange(OnFramed, nullptr)();
+}
+
 bool TMapWindow::event(QEvent* event) {
+  // The desktop frames the window some time after it is shown, and tells the
+  // frame's size later still, with no event of its own: it is looked for at
+  // each move and resize, and a few times a second for a while after the show.
+  if (event->type() == QEvent::Show && OnFramed) m_frameWatch.start();
+  if (event->type() == QEvent::Move || event->type() == QEvent::Resize) CheckFramed();
   if (event->type() != QEvent::ToolTip) return QWidget::event(event);
   const auto* help = static_cast<QHelpEvent*>(event);
   const QString title = StationTitleAt(help->pos());

@@ -38,6 +38,7 @@
 #include "standin/map/StandInMap.h"
 #include "standin/map/StationInfoPanel.h"
 #include "standin/map/WeatherLabel.h"
+#include "standin/mapwindow/ElidedLabel.h"
 #include "standin/mapwindow/layers/BackgroundLayer.h"
 #include "standin/mapwindow/layers/CirclesLayer.h"
 #include "standin/mapwindow/layers/CreditLayer.h"
@@ -45,6 +46,7 @@
 #include "standin/mapwindow/layers/LayerStack.h"
 #include "standin/mapwindow/layers/MapStyle.h"
 #include "standin/mapwindow/layers/OverlayLayer.h"
+#include "standin/mapwindow/layers/PlaceNamesLayer.h"
 #include "standin/mapwindow/layers/ScaleLayer.h"
 #include "standin/mapwindow/layers/StationsLayer.h"
 
@@ -143,6 +145,8 @@ class TMapWindow : public QWidget {
 
   // The window is being closed by the user.
   std::function<void()> OnClosing;
+  // Called once, when the desktop has put its frame round the window.
+  std::function<void()> OnFramed;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -171,6 +175,8 @@ class TMapWindow : public QWidget {
     const TMapWindow& m_window;
   };
 
+  // The latest line of the station at `index` of the heard list, parsed as when it was heard.
+  std::unique_ptr<aprs::TAprsPacket> ParsedAsHeard(std::size_t index) const;
   // The full text report of the latest packet of the station at `index` of the heard list.
   QString ReportOf(std::size_t index) const;
   // The index of the station drawn nearest `pixel` within a click's reach, else Size().
@@ -198,17 +204,20 @@ class TMapWindow : public QWidget {
   TCirclesLayer m_circlesLayer{*m_map};
   TOverlayLayer m_overlayLayer{*m_map};
   TStationsLayer m_stationsLayer{m_shown};
+  TPlaceNamesLayer m_placeNamesLayer{m_stationsLayer};
   TScaleLayer m_scaleLayer;
   TCreditLayer m_creditLayer;
-  TLayerStack m_layers{&m_backgroundLayer, &m_graticuleLayer, &m_circlesLayer, &m_overlayLayer,
-                       &m_stationsLayer,   &m_scaleLayer,     &m_creditLayer};
+  TLayerStack m_layers{&m_backgroundLayer, &m_graticuleLayer,  &m_circlesLayer, &m_overlayLayer,
+                       &m_stationsLayer,   &m_placeNamesLayer, &m_scaleLayer,   &m_creditLayer};
   QStatusBar* m_status = nullptr;
   class TFindBox* m_find = nullptr;
   TStationInfoPanel* m_info = nullptr;
   std::optional<std::size_t> m_infoIndex;
-  QTimer m_infoAge;  // the panel's "last heard" ages by the second
+  QTimer m_infoAge;     // the panel's "last heard" ages by the second
+  QTimer m_frameWatch;  // looks for the desktop's frame after the show
+  void CheckFramed();
   QLabel* m_pointer = nullptr;
-  QLabel* m_feed = nullptr;
+  TElidedLabel* m_feed = nullptr;
   QLabel* m_heardCount = nullptr;
   QLabel* m_tilesState = nullptr;
   QLabel* m_detailProblem = nullptr;

@@ -212,6 +212,31 @@ TEST(PlacePicker, LabelsNeverCrowdAndZoomingInNamesMore) {
   }
 }
 
+// A station's icon or label wins: a town whose name would touch it is left out, the others stay.
+TEST(PlacePicker, ANameThatWouldTouchAStationIsLeftOut) {
+  TPlaces places;
+  std::string error;
+  ASSERT_TRUE(LoadPlaces(kPlacesPath, places, error)) << error;
+  const TMercatorView view = TMercatorView::Fitting({-73.0 * 60, 49.0 * 60, 2.5 * 60, -1.0 * 60}, 1000, {});
+  const TLabelBox room{0, 0, double(view.PixelWidth()), double(view.PixelHeight())};
+  const std::vector<TPlaceLabel> alone = PickPlaces(places, view, Measure, room);
+  const std::vector<std::string> named = NamesIn(places, alone);
+  const auto alma = std::find(named.begin(), named.end(), "Alma");
+  ASSERT_NE(alma, named.end());
+  const TPixel at = alone[static_cast<std::size_t>(alma - named.begin())].At;
+  const std::vector<std::pair<const char*, TLabelBox>> stations = {
+      {"an icon on the town's dot", {at.X - 8, at.Y - 8, at.X + 8, at.Y + 8}},
+      {"a label ending 2 pixels short of the dot", {at.X - 60, at.Y - 6, at.X - kPlaceDotRadius - 2, at.Y + 6}},
+  };
+  for (const auto& [what, box] : stations) {
+    TDeclutter taken(view.PixelWidth(), view.PixelHeight());
+    taken.Add(box);
+    const std::vector<std::string> names = NamesIn(places, PickPlaces(places, view, Measure, room, &taken));
+    EXPECT_EQ(std::find(names.begin(), names.end(), "Alma"), names.end()) << what;
+    EXPECT_NE(std::find(names.begin(), names.end(), "Roberval"), names.end()) << what;
+  }
+}
+
 TEST(PlacePicker, ACrowdOfPlacesAtOneSpotGetsOneLabel) {
   TPlacesWriter w;
   w.Fixed(50);

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <vector>
 
+#include "aprs/APRSParser.h"
+#include "aprs/Calendar.h"
 #include "host/OxbOverlay.h"
 #include "standin/StandInHost.h"
 #include "standin/map/StandInMap.h"
@@ -218,6 +220,28 @@ TEST(MapWindowStations, HeardStationsAreShownByTheirLastPosition) {
   EXPECT_EQ(stations.Size(), 2U);
   EXPECT_EQ(window.NameAt(0), "N0CALL-9");
   EXPECT_TRUE(window.StationReportAt(QPointF(object.X, object.Y)).isEmpty());
+}
+
+// Opened at 03:43:55, the report of a packet heard at 03:41:21 gives the packet's times.
+TEST(MapWindowStations, TheFullReportGivesThePacketsOwnTimes) {
+  QTemporaryDir dir;
+  TStandInSettings settings;
+  settings.Feed = "file:" + dir.filePath("none.txt").toStdString();
+  settings.Map = kArea;
+  auto host = std::make_shared<TStandInHost>(settings, dir.path());
+  host->ShowWindow();
+  TMapWindow& window = *host->MapWindow();
+  double seconds = 1000.0;
+  window.Clock = [&seconds] { return seconds; };
+  const aprs::TUtcClock previous = aprs::SetUtcClock([] { return *aprs::calendar::Join(2026, 12, 14, 3, 43, 55); });
+  host->HandleLine("N0CALL-9>APRS:!4500.00N/09300.00W>mobile");
+  seconds += 154.0;
+  window.grab();
+  const TPixel at = window.View().ToPixel(-93.0 * 60, 45.0 * 60);
+  const std::string report = window.StationReportAt(QPointF(at.X, at.Y)).toStdString();
+  EXPECT_NE(report.find("Received: 12/14/26 03:41:21"), std::string::npos) << report;
+  EXPECT_NE(report.find("Time Stamp: 12/14/26 03:41:21"), std::string::npos) << report;
+  aprs::SetUtcClock(previous);
 }
 
 // The map offers the overlay: a solid polygon shows at its place over the

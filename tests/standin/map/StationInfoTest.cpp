@@ -43,7 +43,7 @@ TEST(StationInfo, RowsOfDigipeaterWeatherStationAndObject) {
       {"DIGI>APRS:!0000.00N/00100.00E#", "", "PHG", ""},
       {"WX>APRS,TCPIP*,qAC,T2TEST:@092345z0000.00N/00100.00E_220/004g005t077r010p000P000h50b09900", "", "Path", "via the Internet, qAC from T2TEST"},
       {"WX>APRS,TCPIP*,qAC,T2TEST:@092345z0000.00N/00100.00E_220/004g005t077r010p000P000h50b09900", "", "Weather",
-       "25\u00B0C 220\u00B0 6 km/h g8, 50% humidity, 990.0 hPa, rain 0.10 in last hour"},
+       "25\u00B0C 220\u00B0 6 km/h g8, 50% humidity, 990.0 hPa, rain 2.5 mm last hour"},
       {"WX>APRS:@092345z0000.00N/00100.00E_220/004g005t999h50", "", "Weather", "220\u00B0 6 km/h g8, 50% humidity"},
       {"N0CALL>APRS,WIDE1*,qAR,IG:;MEETING  *111111z0000.00N/00100.00E-net", "N0CALL", "Sent by", "N0CALL"},
       {"N0CALL>APRS,WIDE1*,qAR,IG:;MEETING  *111111z0000.00N/00100.00E-net", "N0CALL", "Path", "WIDE1, used|via the Internet, qAR from IG"},
@@ -69,6 +69,24 @@ TEST(StationInfo, RowsOfDigipeaterWeatherStationAndObject) {
   const std::vector<std::pair<double, std::string>> ages = {
       {45.9, "45 s"}, {185, "3 min 5 s"}, {7800, "2 h 10 min"}, {273600, "3 d 4 h"}, {-3, "0 s"}};
   for (const auto& [seconds, text] : ages) EXPECT_EQ(AgeText(seconds), text) << seconds;
+}
+
+// Course, speed, altitude and rain in the units the user reads the wind in.
+TEST(StationInfo, MotionAndRainInTheChosenUnits) {
+  const auto packet = aprs::ParsePacket("WX>APRS:@092345z0000.00N/00100.00E_220/004g005t077r010p053");
+  ASSERT_TRUE(packet);
+  packet->Position.Course = 85;
+  packet->Position.Speed = 18;
+  packet->Position.Altitude = 1234;
+  const TStationFacts facts{"NAME", "", '/', '>', true, 0.0, 1.0, "12:00:00", 0, 1};
+  const TStationInfo metric = DescribeStation(facts, &*packet, std::nullopt, TWeatherUnits{});
+  const TStationInfo imperial = DescribeStation(facts, &*packet, std::nullopt, TWeatherUnits{true, true, true});
+  EXPECT_EQ(Row(metric, "Course"), "85\u00B0 E");
+  EXPECT_EQ(Row(metric, "Speed"), "33 km/h");
+  EXPECT_EQ(Row(metric, "Altitude"), "376 m");
+  EXPECT_EQ(Row(imperial, "Speed"), "21 mph");
+  EXPECT_NE(Row(metric, "Weather").find("rain 2.5 mm last hour, 13.5 mm in 24 h"), std::string::npos);
+  EXPECT_NE(Row(imperial, "Weather").find("rain 0.10 in last hour, 0.53 in in 24 h"), std::string::npos);
 }
 
 TEST(StationInfoPanel, AClickOpensItAndItFollowsTheStation) {

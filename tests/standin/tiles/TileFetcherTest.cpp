@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -414,9 +415,11 @@ TEST(TileFetcher, TheMapDrawsTheTilesThatCameAndTheBasemapWhereNoneDid) {
     const TTileRect at = placement.Place(x, y);
     return image.pixelColor(at.Left + at.Width / 2 + 3, at.Top + at.Height / 2 + 3);
   };
-  const auto attributed = [](const QImage& image) {  // dark text in the bottom-right corner
+  // Dark text in the map's bottom-right corner, above the status bar.
+  const int foot = window.findChild<QStatusBar*>()->sizeHint().height();
+  const auto attributed = [foot](const QImage& image) {
     for (int x = image.width() - 40; x < image.width(); ++x)
-      for (int y = image.height() - 8; y < image.height(); ++y)
+      for (int y = image.height() - foot - 8; y < image.height() - foot; ++y)
         if (image.pixelColor(x, y).lightness() < 100) return true;
     return false;
   };

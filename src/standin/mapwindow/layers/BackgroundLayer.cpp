@@ -1,29 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "standin/mapwindow/layers/BackgroundLayer.h"
 
-#include "standin/map/Declutter.h"
 #include "standin/map/TilePlacement.h"
 #include "standin/mapwindow/layers/MapStyle.h"
 #include "standin/tiles/TileFetcher.h"
 
 namespace standin {
 
-void TBackgroundLayer::SetDetail(std::shared_ptr<const TBasemap> detail, std::shared_ptr<const TPlaces> places) {
-  m_detail = std::move(detail);
-  m_places = std::move(places);
-  m_placeNames = {};
-}
-
 void TBackgroundLayer::Paint(QPainter& painter, const TLayerView& view) {
   painter.fillRect(view.Rect, m_basemap ? style::kSea : style::kBackground);
   if (m_basemap) PaintBasemap(painter, *m_basemap, view.Map);
   if (m_detail) PaintMapDetail(painter, *m_detail, view.Map);
   PaintTiles(painter, view.Map);
-  if (m_places && !(m_tiles && m_tiles->Enabled())) {
-    // Clear of the menu bar and the status bar, which lie over the map.
-    const TLabelBox room{0, double(view.Top), double(view.Rect.width()), double(view.Rect.height() - view.Foot)};
-    PaintPlaceNames(painter, *m_places, view.Map, room, m_placeNames);
-  }
 }
 
 void TBackgroundLayer::PaintTiles(QPainter& painter, const TMercatorView& view) const {

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The map's ground: the sea and the offline basemap (a plain chart without
-// one), lakes, rivers and regions over it, the online tiles while they are on,
-// and place names while they are off (tiles carry names of their own).
+// one), lakes, rivers and regions over it, and the online tiles while they are
+// on. Place names are a layer of their own, over the stations.
 #pragma once
 
 #include <memory>
 
 #include "standin/map/Basemap.h"
 #include "standin/map/BasemapPainter.h"
-#include "standin/map/Places.h"
 #include "standin/mapwindow/layers/MapLayer.h"
 
 namespace standin {
@@ -22,7 +21,7 @@ class TBackgroundLayer final : public TMapLayer {
 
   // Any of them may be null.
   void SetBasemap(std::shared_ptr<const TBasemap> basemap) { m_basemap = std::move(basemap); }
-  void SetDetail(std::shared_ptr<const TBasemap> detail, std::shared_ptr<const TPlaces> places);
+  void SetDetail(std::shared_ptr<const TBasemap> detail) { m_detail = std::move(detail); }
   // Asked for the tiles of the view it paints.
   void SetTiles(TTileFetcher* tiles) { m_tiles = tiles; }
 
@@ -31,8 +30,6 @@ class TBackgroundLayer final : public TMapLayer {
 
   std::shared_ptr<const TBasemap> m_basemap;
   std::shared_ptr<const TBasemap> m_detail;
-  std::shared_ptr<const TPlaces> m_places;
-  TPlaceNameCache m_placeNames;  // laid out as the background is drawn
   TTileFetcher* m_tiles = nullptr;
 };
 

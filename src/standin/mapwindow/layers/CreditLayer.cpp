@@ -22,7 +22,8 @@ void TCreditLayer::Paint(QPainter& painter, const TLayerView& view) {
     painter.setFont(font);
     const QFontMetrics metrics(font);
     QRect box = metrics.boundingRect(text).adjusted(-kAttributionPadding, 0, kAttributionPadding, 0);
-    box.moveBottomRight(view.Rect.bottomRight());
+    // On the map's corner above the status bar, whose text it would otherwise cover.
+    box.moveBottomRight(view.Rect.bottomRight() - QPoint(0, view.Foot));
     painter.fillRect(box, style::kAttributionBack);
     painter.setPen(style::kAttribution);
     painter.drawText(box, Qt::AlignCenter, text);
@@ -30,7 +31,7 @@ void TCreditLayer::Paint(QPainter& painter, const TLayerView& view) {
   if (!m_basemapProblem.isEmpty()) {
     painter.setFont(style::LabelFont(painter.font()));
     painter.setPen(style::kProblem);
-    painter.drawText(view.Rect.adjusted(kProblemMargin, 0, -kProblemMargin, -kProblemMargin),
+    painter.drawText(view.Rect.adjusted(kProblemMargin, 0, -kProblemMargin, -kProblemMargin - view.Foot),
                      Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, m_basemapProblem);
   }
 }

@@ -164,9 +164,9 @@ void TStationsLayer::Paint(QPainter& painter, const TLayerView& view) {
   }
   Gather(view);
   // Icons first, none over another; then labels, none over an icon or a label.
-  TDeclutter placed(view.Rect.width(), view.Rect.height());
-  PaintIcons(painter, view, placed);
-  PaintLabels(painter, placed);
+  m_taken = TDeclutter(view.Rect.width(), view.Rect.height());
+  PaintIcons(painter, view, m_taken);
+  PaintLabels(painter, m_taken);
 }
 
 void TStationsLayer::PaintIcons(QPainter& painter, const TLayerView& view, TDeclutter& placed) {

@@ -56,6 +56,8 @@ class TStationsLayer final : public TMapLayer {
   // A station's label is laid out again (it was heard, or left).
   void ForgetLabel(std::size_t index) { m_labels.remove(static_cast<std::uint32_t>(index)); }
   void ForgetLabels() { m_labels.clear(); }
+  // The boxes of the icons and labels the last frame drew, which place names keep clear of.
+  const TDeclutter& Taken() const { return m_taken; }
 
  private:
   struct TDrawnStation {
@@ -82,6 +84,7 @@ class TStationsLayer final : public TMapLayer {
   qreal m_symbolsRatio = 1.0;                  // the device pixel ratio the icons are drawn for
   QHash<std::uint32_t, QStaticText> m_labels;  // by station index; dropped when the station is heard
   std::vector<TDrawnStation> m_drawn;          // the last frame's, in drawing order
+  TDeclutter m_taken{0, 0};                    // the last frame's icons and labels
   QHash<std::uint32_t, TPixel> m_fanned;       // offsets of the last frame's fanned-out icons
 };
 
