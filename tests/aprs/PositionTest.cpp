@@ -382,8 +382,8 @@ TEST(PositionDecoders, TruncatedAndHostileFieldsNeverReadPastTheEnd) {
   infos.push_back("/" + high);
   infos.push_back("[" + high);
   infos.push_back(high);
-  infos.push_back(std::string("!\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 20));
-  infos.push_back(std::string("=\0\0\0\0\0\0\0\0\0\0\0\0\0", 14));
+  infos.emplace_back("!\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 20);
+  infos.emplace_back("=\0\0\0\0\0\0\0\0\0\0\0\0\0", 14);
   // Every line has a sound header, so every one must give a packet: nothing may escape a decoder.
   int lines = 0;
   int parsed = 0;
