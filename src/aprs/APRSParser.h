@@ -90,6 +90,10 @@ struct TLatLon {
 // Decodes one position at the start of `text` and removes what it used.
 void DecodePosition(std::string_view& text, TAprsPacket& packet);
 void DecodeTimeStamp(std::string_view stamp, TAprsPacket& packet);
+// A coordinate as an uncompressed position sends it, ambiguity spaces allowed;
+// ParseCoordinate reads any text, these say whether it is one.
+bool IsLatitudeText(std::string_view text);
+bool IsLongitudeText(std::string_view text);
 TCoordinateRec ParseCoordinate(std::string_view text);
 double CoordinateValue(std::string_view text);
 std::string FormatLatitude(double degrees);

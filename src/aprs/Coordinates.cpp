@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::size_t kLatitudeTextLength = 8;
 constexpr std::size_t kLongitudeTextLength = 9;
+constexpr std::size_t kMinutesTextLength = 5;  // "MM.mm"
+constexpr std::size_t kMinutesPointAt = 2;
 
 // Plain "ddd.dd" without sign or exponent, as nearly every position sends it:
 // digits over a power of ten is one correctly rounded division, so the result is
@@ -156,7 +158,25 @@ std::string FormatCoordinate(double degrees, std::size_t degreeDigits, char posi
   return out;
 }
 
+// Whole degrees in digits, then minutes MM.mm whose digits position ambiguity
+// may blank with spaces, then the hemisphere letter: "4903.50N", "49  .  N".
+bool IsCoordinateText(std::string_view coordinate, std::size_t degreeDigits, std::string_view hemispheres) {
+  if (coordinate.size() != degreeDigits + kMinutesTextLength + 1) return false;
+  for (std::size_t i = 0; i < degreeDigits; ++i)
+    if (!text::IsDigit(coordinate[i])) return false;
+  const std::string_view minutes = coordinate.substr(degreeDigits, kMinutesTextLength);
+  for (std::size_t i = 0; i < minutes.size(); ++i) {
+    const bool valid = i == kMinutesPointAt ? minutes[i] == '.' : text::IsDigit(minutes[i]) || minutes[i] == ' ';
+    if (!valid) return false;
+  }
+  return hemispheres.find(coordinate.back()) != std::string_view::npos;
+}
+
 }  // namespace
+
+bool IsLatitudeText(std::string_view latitude) { return IsCoordinateText(latitude, 2, "NSns"); }
+
+bool IsLongitudeText(std::string_view longitude) { return IsCoordinateText(longitude, 3, "EWew"); }
 
 double CoordinateValue(std::string_view coordinate) {
   std::size_t degreeDigits = 0;

@@ -5,12 +5,14 @@
 //   !4903.50N/07201.75W-Test      uncompressed: latitude, table, longitude, code
 //   =/5L!!<*e7>7P[                compressed: table, 4+4 base-91 bytes, code, c, s, T
 //   @092345z4903.50N/07201.75W>   the same after a seven-character time stamp
+//   !4903.50N/07201.75W>088/036/A=001234   course/speed, and an altitude in the comment
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
 #include <exception>
 #include <limits>
+#include <optional>
 
 #include "aprs/APRSParser.h"
 #include "aprs/Calendar.h"
@@ -39,6 +41,18 @@ constexpr int kNmeaSourceMask = 0x18;
 constexpr int kNmeaSourceGga = 0x10;
 
 constexpr char kWeatherSymbol = '_';
+// A weather station's course/speed bytes are its wind, in knots; it reports wind in mph.
+constexpr double kMphPerKnot = 1852.0 / 1609.344;
+
+// "088/036" right after an uncompressed position's symbol: course in degrees
+// (1 to 360, 000 when unknown) and speed in knots.
+constexpr std::size_t kCourseSpeedLength = 7;
+constexpr std::size_t kCourseSpeedSlashAt = 3;
+constexpr int kMaxCourse = 360;
+// "/A=001234" anywhere in the comment: feet above sea level; a "-" may take
+// the first of the six places.
+constexpr std::string_view kAltitudeTag = "/A=";
+constexpr std::size_t kAltitudeLength = 6;
 
 constexpr std::string_view kInvalidPosition = "Invalid position (lat/lon) value";
 constexpr std::string_view kInvalidCompressed = "Invalid compressed position format";
@@ -68,6 +82,35 @@ int RoundToInt(double v) {
   return static_cast<int>(text::RoundHalfEven(v));
 }
 
+// The value of a text of digits only; nothing for any other text.
+std::optional<int> DigitsValue(std::string_view digits) {
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), text::IsDigit)) return std::nullopt;
+  return text::ToInt(digits);
+}
+
+// A weather station's "ddd/sss" in that place is its wind, which the weather decoder reads.
+void DecodeCourseSpeed(std::string_view rest, TAprsPacket& packet) {
+  if (packet.SymbolCode == kWeatherSymbol || rest.size() < kCourseSpeedLength || rest[kCourseSpeedSlashAt] != '/')
+    return;
+  const auto course = DigitsValue(rest.substr(0, kCourseSpeedSlashAt));
+  const auto speed = DigitsValue(rest.substr(kCourseSpeedSlashAt + 1, kCourseSpeedLength - kCourseSpeedSlashAt - 1));
+  if (!course || !speed || *course > kMaxCourse) return;
+  packet.Position.Course = *course;
+  packet.Position.Speed = *speed;
+}
+
+void DecodeCommentAltitude(std::string_view rest, TPositionRec& pos) {
+  const std::size_t at = rest.find(kAltitudeTag);
+  if (at == std::string_view::npos) return;
+  const std::string_view value = rest.substr(at + kAltitudeTag.size(), kAltitudeLength);
+  if (value.size() != kAltitudeLength) return;
+  if (value.front() == '-') {
+    if (const auto below = DigitsValue(value.substr(1))) pos.Altitude = -*below;
+  } else if (const auto feet = DigitsValue(value)) {
+    pos.Altitude = *feet;
+  }
+}
+
 void InvalidPosition(TAprsPacket& packet, std::string_view message) {
   packet.Position.Valid = false;
   packet.ErrorMessage = std::string(message);
@@ -83,11 +126,14 @@ void DecodeUncompressed(std::string_view& textInOut, TAprsPacket& packet) {
   pos.Longitude = ParseCoordinate(longitude);
   packet.SymbolTable = CharAt(field, 9);
   packet.SymbolCode = CharAt(field, 19);
-  // A cut-off coordinate would read as 0 degrees and put the station on the
-  // equator or the prime meridian; it is no position at all.
-  if (latitude.size() != 8 || longitude.size() != 9 || !InWorld(pos.Latitude.Value, pos.Longitude.Value))
+  // A cut-off or garbled coordinate ("49X3.50N") would read as whole degrees,
+  // or as 0 on the equator or the prime meridian; it is no position at all.
+  if (!IsLatitudeText(latitude) || !IsLongitudeText(longitude) || !InWorld(pos.Latitude.Value, pos.Longitude.Value))
     InvalidPosition(packet, kInvalidPosition);
   textInOut.remove_prefix(field.size());
+  if (!pos.Valid) return;
+  DecodeCourseSpeed(textInOut, packet);
+  DecodeCommentAltitude(textInOut, pos);
 }
 
 //   /5L!!<*e7>7P[   table, latitude (4), longitude (4), code, c, s, T
@@ -119,17 +165,25 @@ bool DecodeCompressed(std::string_view& textInOut, TAprsPacket& packet) {
   const int cv = Code(c) - kBase91Offset;
   const int sv = Code(field[11]) - kBase91Offset;
   const int tv = Code(field[12]) - kBase91Offset;
+  const bool altitudeBytes = (tv & kNmeaSourceMask) == kNmeaSourceGga;
   if (c != ' ') {
     if (c >= '!' && c <= 'z') {
-      pos.Course = cv * 4;
-      pos.Speed = RoundToInt(std::pow(kSpeedBase, sv) - 1.0);
+      const double knots = std::pow(kSpeedBase, sv) - 1.0;
+      if (packet.SymbolCode == kWeatherSymbol && !altitudeBytes) {
+        packet.WindDirection = cv * 4;
+        packet.WindSpeed = RoundToInt(knots * kMphPerKnot);
+      } else {
+        pos.Course = cv * 4;
+        pos.Speed = RoundToInt(knots);
+      }
     } else if (c == kRangeFlag) {
       packet.Capabilities.Range = static_cast<float>(2.0 * std::pow(kSpeedBase, sv));
       packet.Capabilities.HasCapabilities = true;
     }
-    if ((tv & kNmeaSourceMask) == kNmeaSourceGga) pos.Altitude = RoundToInt(std::pow(kAltitudeBase, cv * 91 + sv));
+    if (altitudeBytes) pos.Altitude = RoundToInt(std::pow(kAltitudeBase, cv * 91 + sv));
   }
   textInOut.remove_prefix(kCompressedLength);
+  if (c == ' ' || !altitudeBytes) DecodeCommentAltitude(textInOut, pos);
   return true;
 }
 

@@ -168,6 +168,30 @@ TEST_P(PositionTableTest, GivesTheFields) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, PositionTableTest, ::testing::ValuesIn(kPositionCases), tarvik::test::TRowName());
 
+// A coordinate of anything but digits, ambiguity blanks in the minutes, the point and a hemisphere is none.
+TEST(DecodePosition, CourseSpeedAltitudeAndGarbledCoordinates) {
+  // clang-format off
+  struct Case { std::string info; bool valid = true; int course = 0, speed = 0, altitude = 0; };
+  const std::vector<Case> cases = {
+      {"!4903.50N/07201.75W>085/018Hwy 17 east", true, 85, 18}, {"!/5L!!<*e7>7P[/A=001234", true, 88, 36, 1234},
+      {"/092345z4903.50N/07201.75W>045/030/A=001234", true, 45, 30, 1234},
+      {";LEADER   *092345z4903.50N/07201.75W>088/036", true, 88, 36},
+      {"=4903.50N/07201.75W-/A=-00012", true, 0, 0, -12}, {"!4903.50N/07201.75W>400/010/A=123"},
+      {"!4903.50N/07201.75W_220/004g005"}, {"@051340z/:wgjGXfn_??bg028t063"},  // a weather station's wind is no course
+      {"=49X3.50N/07201.75W-", false}, {"!4A03.50N/07201.75W-", false}, {"!4 03.50N/07201.75W-", false},
+      {"!4903,50N/07201.75W-", false}, {"!4903.50X/07201.75W-", false}, {"!4903.50N/0720A.75W-", false},
+      {"!4903.5 N/07201.7 W-"}, {"!4903.  N/07201.  W-"}, {"!490 .  N/0720 .  W-"}, {"!4903.50n/07201.75w-"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const auto p = Parse(c.info);
+    const TPositionRec& q = p->Position;
+    EXPECT_EQ(q.Valid, c.valid) << c.info;
+    EXPECT_EQ(p->ErrorMessage, c.valid ? "" : "Invalid position (lat/lon) value") << c.info;
+    EXPECT_EQ(std::vector({q.Course, q.Speed, q.Altitude}), std::vector({c.course, c.speed, c.altitude})) << c.info;
+  }
+}
+
 TEST(DecodePosition, RemovesWhatItUsed) {
   struct Case {
     std::string text;
@@ -358,8 +382,8 @@ TEST(PositionDecoders, TruncatedAndHostileFieldsNeverReadPastTheEnd) {
   infos.push_back("/" + high);
   infos.push_back("[" + high);
   infos.push_back(high);
-  infos.push_back(std::string("!\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 20));
-  infos.push_back(std::string("=\0\0\0\0\0\0\0\0\0\0\0\0\0", 14));
+  infos.emplace_back("!\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 20);
+  infos.emplace_back("=\0\0\0\0\0\0\0\0\0\0\0\0\0", 14);
   // Every line has a sound header, so every one must give a packet: nothing may escape a decoder.
   int lines = 0;
   int parsed = 0;

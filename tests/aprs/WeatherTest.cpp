@@ -70,6 +70,9 @@ const std::vector<WxCase> kWxCases = {
     {"hour 24", "N0CALL>APRS:_10092400t050", kPinnedNow, 0, 0, 0, 50, 0.0, 0.0, 0.0, 0, 0.0},
     {"peet bros hash", "N0CALL>APRS:#10090556t050", At(kOct9, 5, 56, 56), 0, 0, 0, 50, 0.0, 0.0, 0.0, 0, 0.0},
     {"peet bros star", "N0CALL>APRS:*t050h20", kNowToSecond, 0, 0, 0, 50, 0.0, 0.0, 0.0, 20, 0.0},
+    // A compressed position's c and s bytes: from 120 degrees at 1.08^30 - 1 = 9.06 knots, 10.4 mph.
+    {"compressed position wind", "CU3CO>APU25N,TCPIP*,qAC,PORTUGAL:@051340z/:wgjGXfn_??bg028t063r000p000P000h72b09886",
+     kNowToSecond, 120, 10, 28, 63, 0.0, 0.0, 0.0, 72, 988.6},
     {"weather object", "N0CALL>APRS:;WXSTN    *092345z4903.50N/07201.75W_220/004g005t077", kNowToSecond, 220, 4, 5,
      77, 0.0, 0.0, 0.0, 0, 0.0},
     {"weather item", "N0CALL>APRS:)WX1!4903.50N/07201.75W_090/010t050", kNowToSecond, 90, 10, 0, 50, 0.0, 0.0, 0.0, 0,
