@@ -72,7 +72,7 @@ class TAprsIsFeed : public TTcpFeed {
   // No packet (comments do not count) for this long from the login on: the state
   // says so at the server's next keepalive. A server that sends not even those is
   // left after kServerSilenceMs.
-  static constexpr std::int64_t kQuietMs = 60 * 1000;
+  static constexpr std::int64_t kQuietMs = std::int64_t{60} * 1000;
 
   // With `followView` the filter is the area around the map's view (see
   // ViewFilter.h) instead of the login's filter.
