@@ -32,6 +32,20 @@ TFeedParts Shown(const TFeedKind& kind, std::string_view feed) {
   return {std::string(kind.OfferedPlace), std::string(kind.OfferedNumber)};
 }
 
+// The red reason under a field. It takes the width the form gives it and wraps
+// there: a long path or address in it never widens the dialog (past the screen);
+// the whole text is in its tooltip when a word is cut.
+QLabel* ReasonLabel(QWidget* parent) {
+  auto* reason = new QLabel(parent);
+  reason->setStyleSheet(QStringLiteral("color: #b00000"));
+  reason->setWordWrap(true);
+  QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  reason->setSizePolicy(policy);
+  reason->hide();
+  return reason;
+}
+
 }  // namespace
 
 THostSettingsDialog::THostSettingsDialog(const TStandInSettings& current, QWidget* parent)
@@ -147,11 +161,10 @@ QWidget* THostSettingsDialog::BuildSerialPage(const TStandInSettings& current, c
   cbDevice->setEditable(true);
   cbDevice->addItems(SerialDeviceChoices());
   cbDevice->setEditText(Q(device.Place));
-  auto* deviceReason = new QLabel(serialPage);
-  deviceReason->setStyleSheet(QStringLiteral("color: #b00000"));
+  QLabel* deviceReason = ReasonLabel(serialPage);
   serialForm->addRow(QStringLiteral("Device:"), cbDevice);
   serialForm->addRow(QString(), deviceReason);
-  m_reasons[cbDevice->lineEdit()] = deviceReason;
+  WatchField(cbDevice->lineEdit(), deviceReason);
   edSpeed =
       AddField(serialForm, QStringLiteral("edSpeed"), QStringLiteral("Speed (bits per second):"), Q(device.Number));
   cbFlow = new QCheckBox(QStringLiteral("RTS/CTS flow control"), serialPage);
@@ -207,20 +220,28 @@ QLineEdit* THostSettingsDialog::AddField(QFormLayout* form, const QString& name,
   QWidget* parent = form->parentWidget() != nullptr ? form->parentWidget() : this;
   auto* field = new QLineEdit(value, parent);
   field->setObjectName(name);
-  auto* reason = new QLabel(parent);
+  QLabel* reason = ReasonLabel(parent);
   reason->setObjectName(name + QStringLiteral("Reason"));
-  reason->setStyleSheet(QStringLiteral("color: #b00000"));
-  reason->setWordWrap(true);
-  reason->hide();
   form->addRow(label, field);
   form->addRow(QString(), reason);
-  m_reasons[field] = reason;
+  WatchField(field, reason);
   return field;
+}
+
+void THostSettingsDialog::WatchField(QLineEdit* field, QLabel* reason) {
+  m_reasons[field] = reason;
+  // The user is correcting it: the reason was for what stood there before.
+  connect(field, &QLineEdit::textChanged, reason, [reason] {
+    reason->clear();
+    reason->setToolTip(QString());
+    reason->hide();
+  });
 }
 
 void THostSettingsDialog::Refuse(QLineEdit* field, const std::optional<std::string>& reason, bool& ok) {
   QLabel* label = m_reasons.at(field);
   label->setText(reason ? Q(*reason) : QString());
+  label->setToolTip(label->text());
   label->setVisible(reason.has_value());
   if (reason) ok = false;
 }

@@ -58,6 +58,8 @@ class THostSettingsDialog : public QDialog {
   void CheckFeed(TFeedKindId kind, TStandInSettings& wanted, bool& ok);
 
   QLineEdit* AddField(QFormLayout* form, const QString& name, const QString& label, const QString& value);
+  // Keeps `reason` as the field's and clears it as soon as the field is edited.
+  void WatchField(QLineEdit* field, QLabel* reason);
   void Refuse(QLineEdit* field, const std::optional<std::string>& reason, bool& ok);
   void ChooseFile();
 

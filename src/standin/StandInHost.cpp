@@ -195,10 +195,21 @@ void TStandInHost::ConnectFeed() {
   connect(m_feed.get(), &TFeed::StateChanged, this, [this] { UpdateWindow(); });
 }
 
-bool TStandInHost::ChangeFeed(const std::string& feed) {
+bool TStandInHost::ChangeFeed(const std::string& feed, const std::optional<std::string>& filter) {
   m_settings.Feed = feed;
-  const bool kept = KeepInSettings([&feed](const std::string& iniPath) {
-    return settings::WritePrivateProfileString(kHostSection, "Feed", feed, iniPath);
+  if (filter) {
+    // Following the map keeps the filter it replaces for "Filter follows map" to turn back to.
+    if (IsViewFilter(*filter) && !IsViewFilter(m_settings.Filter)) m_settings.FilterLast = m_settings.Filter;
+    m_settings.Filter = *filter;
+    if (m_mapWindow) ShowFilterFollowsMap(*m_mapWindow, IsViewFilter(*filter));
+  }
+  const bool kept = KeepInSettings([this, &feed, &filter](const std::string& iniPath) {
+    settings::TWriteResult written = settings::WritePrivateProfileString(kHostSection, "Feed", feed, iniPath);
+    if (written.Ok && filter)
+      written = settings::WritePrivateProfileString(kHostSection, "Filter", m_settings.Filter, iniPath);
+    if (written.Ok && filter)
+      written = settings::WritePrivateProfileString(kHostSection, "FilterLast", m_settings.FilterLast, iniPath);
+    return written;
   });
   RestartFeed();
   return kept;
@@ -424,7 +435,8 @@ void TStandInHost::ShowWindow() {
     connect(this, &TStandInHost::StationHeard, m_mapWindow.get(), &TMapWindow::StationHeard);
     connect(this, &TStandInHost::StationRemoved, m_mapWindow.get(), &TMapWindow::StationRemoved);
     TMapWindow& window = *m_mapWindow;
-    AddFeedMenu(window, DialogFeedChoosers(&window), [this](const std::string& feed) { ChangeFeed(feed); });
+    AddFeedMenu(window, DialogFeedChoosers(&window, m_settings),
+                [this](const TFeedChoice& choice) { ChangeFeed(choice.Feed, choice.Filter); });
     AddFilterFollowsMapEntry(window, IsViewFilter(m_settings.Filter), [this](bool on) { SetFilterFollowsMap(on); });
     AddSettingsEntry(window, [this] { OpenSettings(); });
     AddTilesEntry(window, m_tiles->Problem(), m_tiles->Enabled(), [this](bool on) { SetTilesOn(on); });

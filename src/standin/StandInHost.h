@@ -85,9 +85,10 @@ class TStandInHost : public QObject,
   void StartFeed();
   void StopFeed();
   // Closes the running feed, starts `feed` (a Feed setting, as FeedSetting.h spells it)
-  // and keeps it in the settings file. False, with the reason in the window, when
-  // the file could not be written; the new feed runs all the same.
-  bool ChangeFeed(const std::string& feed);
+  // with `filter` as its Filter setting when given, and keeps both in the settings
+  // file. False, with the reason in the window, when the file could not be written;
+  // the new feed runs all the same.
+  bool ChangeFeed(const std::string& feed, const std::optional<std::string>& filter = std::nullopt);
   void ShowWindow();
   // The user turned "Filter follows map" on or off: the APRS-IS feed follows the
   // view (Filter=view) or goes back to the filter typed before (kept as FilterLast).

@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "settings/PrivateProfile.h"
 #include "standin/StandInHost.h"
+#include "standin/feeds/AprsIsDialog.h"
 #include "standin/feeds/FeedMenu.h"
 #include "standin/feeds/TcpFeed.h"
 #include "standin/mapwindow/MapWindow.h"
@@ -31,7 +33,7 @@ TEST(FeedMenu, EachEntryHandsOnItsChoiceAndCancelHandsOnNothing) {
   choosers["aprsis:"] = [] { return std::optional<std::string>(); };  // cancelled
   choosers["kiss:"] = [] { return NetworkFeedSetting("kiss", " 127.0.0.1:8001 "); };
   choosers["serial:"] = [] { return SerialFeedSetting("/dev/ttyUSB0", " 9600"); };
-  AddFeedMenu(window, choosers, [&](const std::string& feed) { chosen.push_back(feed); });
+  AddFeedMenu(window, choosers, [&](const TFeedChoice& choice) { chosen.push_back(choice.Feed); });
   const auto actions = FeedActions(window);
   ASSERT_EQ(actions.size(), 5);
   EXPECT_EQ(actions[0]->text(), "&Demo");
@@ -105,6 +107,65 @@ TEST(FeedMenu, FilterFollowsMapKeepsTheTypedFilterAndFollowsPans) {
   check->trigger();
   EXPECT_EQ(feed.CurrentFilter(), "r/49/-72/200");
   EXPECT_EQ(settings::GetPrivateProfileString("Host", "Filter", "", ini), "r/49/-72/200");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FeedMenu, TheAprsIsDialogOffersAFilterFirstTheRangeAroundTheOwnPosition) {
+  struct Case {
+    const char* position;
+    const char* feed;
+    const char* filter;
+    const char* picked;  // a choice the user clicks, or none
+    const char* server;  // typed over the one shown, or none
+    std::optional<std::string> feedChosen;
+    std::optional<std::string> filterChosen;
+  };
+  const Case cases[] = {
+      {"49.0512,-72.0349", "demo", "", nullptr, nullptr, "aprsis:rotate.aprs2.net:14580", "r/49.05/-72.03/100"},
+      {"FN39wa", "aprsis:example.net:10152", "", nullptr, nullptr, "aprsis:example.net:10152", "r/49.02/-72.13/100"},
+      {"", "demo", "", nullptr, nullptr, "aprsis:rotate.aprs2.net:14580", "view"},
+      {"", "demo", "", "rbRange", nullptr, "aprsis:rotate.aprs2.net:14580", "view"},  // no position: not offered
+      {"49,-72", "demo", "view", nullptr, nullptr, "aprsis:rotate.aprs2.net:14580", "view"},
+      {"49,-72", "demo", "b/N0CALL*", nullptr, nullptr, "aprsis:rotate.aprs2.net:14580", "b/N0CALL*"},
+      {"49,-72", "demo", "b/N0CALL*", "rbFollowMap", nullptr, "aprsis:rotate.aprs2.net:14580", "view"},
+      {"49,-72", "demo", "", nullptr, "localhost", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.position) + " " + c.filter + " " + (c.picked ? c.picked : ""));
+    TStandInSettings settings;
+    settings.MyPosition = c.position;
+    settings.Feed = c.feed;
+    settings.Filter = c.filter;
+    TAprsIsDialog dialog(settings);
+    if (c.picked) QTest::mouseClick(dialog.findChild<QRadioButton*>(c.picked), Qt::LeftButton);
+    if (c.server) dialog.findChild<QLineEdit*>("edServer")->setText(c.server);
+    const auto choice = dialog.Choice();
+    EXPECT_EQ(choice.has_value(), c.feedChosen.has_value());
+    if (!choice) continue;
+    EXPECT_EQ(choice->Feed, c.feedChosen);
+    EXPECT_EQ(choice->Filter, c.filterChosen);
+  }
+}
+
+TEST(FeedMenu, AFeedChosenWithItsFilterKeepsBothAndShowsTheCheck) {
+  QTemporaryDir folder;
+  const std::string ini = folder.filePath("Oxbel32.INI").toStdString();
+  ASSERT_TRUE(settings::WritePrivateProfileString("Host", "Filter", "b/N0CALL*", ini).Ok);
+  auto host = std::make_shared<TStandInHost>(LoadStandInSettings(ini), folder.path());
+  host->ShowWindow();
+  auto* check = host->Window()->findChild<QAction*>("actFilterFollowsMap");
+  ASSERT_NE(check, nullptr);
+  host->ChangeFeed("aprsis:127.0.0.1:9", "view");
+  EXPECT_TRUE(check->isChecked());
+  EXPECT_EQ(settings::GetPrivateProfileString("Host", "Filter", "", ini), "view");
+  EXPECT_EQ(settings::GetPrivateProfileString("Host", "FilterLast", "", ini), "b/N0CALL*");
+  host->ChangeFeed("aprsis:127.0.0.1:9", "r/49/-72/100");
+  EXPECT_FALSE(check->isChecked());
+  EXPECT_EQ(dynamic_cast<TAprsIsFeed&>(host->Feed()).CurrentFilter(), "r/49/-72/100");
+  EXPECT_EQ(settings::GetPrivateProfileString("Host", "Filter", "", ini), "r/49/-72/100");
 }
 
 }  // namespace

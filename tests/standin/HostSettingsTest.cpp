@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +90,31 @@ TEST(HostSettingsDialog, OkSwitchesTheFeedAtOnceAndKeepsTheStations) {
   EXPECT_EQ(reread.MyPosition, "FN39wa");
   EXPECT_EQ(reread.Feed, "file:" + capture);
   EXPECT_EQ(reread.FeedRate, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostSettingsDialog, ARefusalNeitherWidensTheDialogNorOutlivesTheCorrection) {
+  THostSettingsDialog dialog(TStandInSettings{});
+  dialog.findChild<QComboBox*>("cbFeed")->setCurrentIndex(THostSettingsDialog::FeedChoice(TFeedKindId::File));
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const int before = dialog.width();
+  // A long path in the reason has no place to wrap.
+  Type(dialog, "edFile", "/nonexistent/" + QString(300, QLatin1Char('x')) + "/capture.txt");
+  Type(dialog, "edCall", "");
+  dialog.accept();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(dialog.Refusal("edFile").isEmpty());
+  EXPECT_LE(dialog.width(), before);
+  EXPECT_LE(dialog.minimumSizeHint().width(), before);
+
+  Type(dialog, "edCall", "VE2");
+  EXPECT_TRUE(dialog.Refusal("edCall").isEmpty()) << "gone as the field is edited, not at OK";
+  EXPECT_FALSE(dialog.findChild<QLabel*>("edCallReason")->isVisible());
+  EXPECT_FALSE(dialog.Refusal("edFile").isEmpty()) << "a field not edited keeps its reason";
 }
 
 }  // namespace

@@ -15,9 +15,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace standin {
 
@@ -45,6 +47,15 @@ struct TFeedSyntax {
 struct TFeedParts {
   std::string Place;
   std::string Number;
+};
+
+// A feed as the user chose it in the Feed menu: its setting and, when the
+// choice sets one, the APRS-IS Filter setting that goes with it.
+struct TFeedChoice {
+  TFeedChoice(std::string feed, std::optional<std::string> filter = std::nullopt)  // NOLINT: a setting is a choice
+      : Feed(std::move(feed)), Filter(std::move(filter)) {}
+  std::string Feed;
+  std::optional<std::string> Filter;
 };
 
 // The setting of a new installation.

@@ -2,6 +2,9 @@
 #include "standin/feeds/AprsIs.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "text/Text.h"
 
 namespace standin {
 
@@ -10,6 +13,25 @@ std::string AprsIsLoginLine(const TAprsIsLogin& login) {
   if (!login.Filter.empty()) line += " filter " + login.Filter;
   line += "\r\n";
   return line;
+}
+
+TLoginAnswer ParseLoginAnswer(std::string_view line) {
+  constexpr std::string_view kLogResp = "# logresp ";
+  if (!line.starts_with(kLogResp)) return TLoginAnswer::None;
+  line.remove_prefix(kLogResp.size());
+  const std::size_t call = line.find(' ');  // the login the server took
+  if (call == std::string_view::npos) return TLoginAnswer::None;
+  line.remove_prefix(call + 1);
+  const std::string_view word = line.substr(0, line.find_first_of(", "));
+  if (word == "verified") return TLoginAnswer::Verified;
+  if (word == "unverified") return TLoginAnswer::Unverified;
+  return TLoginAnswer::None;
+}
+
+std::string RangeFilter(double latitude, double longitude, double km) {
+  constexpr double kSteps = 100.0;
+  const auto degrees = [](double value) { return text::FormatReal(std::round(value * kSteps) / kSteps + 0.0); };
+  return "r/" + degrees(latitude) + "/" + degrees(longitude) + "/" + text::FormatGeneral(km);
 }
 
 void TLineSplitter::Reset() {

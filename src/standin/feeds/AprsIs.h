@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of an APRS-IS client that need no socket: the login line, the
-// line splitter that bounds what a server can make us hold.
+// server's answer to it, the range filter and the line splitter that bounds
+// what a server can make us hold.
 #pragma once
 
 #include <functional>
@@ -19,6 +20,20 @@ struct TAprsIsLogin {
 // "user <Login> pass <Passcode> vers Tarvik <version> filter <Filter>" and CR LF;
 // the filter part is left out when there is no filter.
 std::string AprsIsLoginLine(const TAprsIsLogin& login);
+
+// What the server answered to the login. A port-14580 server sends only what a
+// filter asks for, so an unverified login (passcode -1, or a wrong one) still
+// receives; it may not send.
+//   # logresp N0CALL unverified, server T2TEST
+enum class TLoginAnswer { None, Verified, Unverified };
+TLoginAnswer ParseLoginAnswer(std::string_view line);
+
+// The server-side range filter for the stations within `km` of a place in
+// degrees, north and east positive, to a hundredth of a degree (about a kilometre):
+//   r/49.05/-72.03/100
+std::string RangeFilter(double latitude, double longitude, double km);
+// The range the APRS-IS dialog offers around the own position.
+inline constexpr double kDefaultRangeKm = 100.0;
 
 // True for a server's comment line (banner, keep-alive, login answer).
 inline bool IsServerComment(std::string_view line) { return !line.empty() && line[0] == '#'; }

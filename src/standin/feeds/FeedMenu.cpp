@@ -6,7 +6,9 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QSerialPortInfo>
+#include <QSignalBlocker>
 
+#include "standin/feeds/AprsIsDialog.h"
 #include "standin/feeds/FeedKinds.h"
 
 namespace standin {
@@ -25,16 +27,24 @@ namespace {
 QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 TFeedChooser AskFile(QWidget* parent, const TFeedKind& kind) {
-  return [parent, id = kind.Id, title = Latin1(kind.AskTitle)]() -> std::optional<std::string> {
+  return [parent, id = kind.Id, title = Latin1(kind.AskTitle)]() -> std::optional<TFeedChoice> {
     const QString path = QFileDialog::getOpenFileName(parent, title);
     if (path.isEmpty()) return std::nullopt;
     return ComposeFeed(id, path.toStdString());
   };
 }
 
+TFeedChooser AskAprsIs(QWidget* parent, const TStandInSettings& current) {
+  return [parent, &current]() -> std::optional<TFeedChoice> {
+    TAprsIsDialog dialog(current, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Choice();
+  };
+}
+
 TFeedChooser AskAddress(QWidget* parent, const TFeedKind& kind) {
   return [parent, name = Latin1(FeedName(kind.Id)), title = Latin1(kind.AskTitle),
-          suggestion = Latin1(kind.Suggestion)]() -> std::optional<std::string> {
+          suggestion = Latin1(kind.Suggestion)]() -> std::optional<TFeedChoice> {
     bool ok = false;
     const QString typed =
         QInputDialog::getText(parent, title, QStringLiteral("Server (HOST:PORT):"), QLineEdit::Normal, suggestion, &ok);
@@ -44,7 +54,7 @@ TFeedChooser AskAddress(QWidget* parent, const TFeedKind& kind) {
 }
 
 TFeedChooser AskSerial(QWidget* parent, const TFeedKind& kind) {
-  return [parent, title = Latin1(kind.AskTitle)]() -> std::optional<std::string> {
+  return [parent, title = Latin1(kind.AskTitle)]() -> std::optional<TFeedChoice> {
     bool ok = false;
     // Editable: a device Qt does not list (a Bluetooth rfcomm link, a symlink) can be typed.
     const QString device =
@@ -60,13 +70,15 @@ TFeedChooser AskSerial(QWidget* parent, const TFeedKind& kind) {
 
 }  // namespace
 
-TFeedChoosers DialogFeedChoosers(QWidget* parent) {
+TFeedChoosers DialogFeedChoosers(QWidget* parent, const TStandInSettings& current) {
   TFeedChoosers choosers;
   for (const TFeedKind& kind : FeedKinds()) {
     TFeedChooser chooser;
     switch (kind.Ask) {
       case TFeedAsk::File: chooser = AskFile(parent, kind); break;
-      case TFeedAsk::Address: chooser = AskAddress(parent, kind); break;
+      case TFeedAsk::Address:
+        chooser = kind.Id == TFeedKindId::AprsIs ? AskAprsIs(parent, current) : AskAddress(parent, kind);
+        break;
       case TFeedAsk::Serial: chooser = AskSerial(parent, kind); break;
       case TFeedAsk::NotInMenu:
       case TFeedAsk::Nothing: break;
@@ -102,7 +114,14 @@ QAction* AddFilterFollowsMapEntry(QWidget& window, bool on, std::function<void(b
   return action;
 }
 
-void AddFeedMenu(QWidget& window, TFeedChoosers choosers, const std::function<void(const std::string&)>& onFeed) {
+void ShowFilterFollowsMap(QWidget& window, bool on) {
+  auto* action = window.findChild<QAction*>(QStringLiteral("actFilterFollowsMap"));
+  if (!action) return;
+  const QSignalBlocker quiet(action);
+  action->setChecked(on);
+}
+
+void AddFeedMenu(QWidget& window, TFeedChoosers choosers, const std::function<void(const TFeedChoice&)>& onFeed) {
   // A window that has its menu bar already gets the Feed menu on it.
   auto* bar = window.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
   const bool made = !bar;
@@ -113,7 +132,7 @@ void AddFeedMenu(QWidget& window, TFeedChoosers choosers, const std::function<vo
     if (kind.MenuEntry.empty()) continue;
     TFeedChooser choose;
     if (kind.Ask == TFeedAsk::Nothing) {
-      choose = [setting = ComposeFeed(kind.Id)] { return std::optional<std::string>(setting); };
+      choose = [setting = ComposeFeed(kind.Id)] { return std::optional<TFeedChoice>(setting); };
     } else if (const auto it = choosers.find(kind.Prefix()); it != choosers.end()) {
       choose = std::move(it->second);
     }

@@ -72,6 +72,7 @@ void TReconnectingFeed::ShowState() {
   QString state = OpenState() + QStringLiteral(", %1 lines received").arg(m_lines);
   if (m_dropped > 0) state += QStringLiteral(", %1 dropped").arg(m_dropped);
   if (!m_lastError.isEmpty()) state += QStringLiteral(" (last error: %1)").arg(m_lastError);
+  if (const QString notes = Notes(); !notes.isEmpty()) state += QStringLiteral("; ") + notes;
   SetState(state);
 }
 

@@ -52,6 +52,8 @@ class TReconnectingFeed : public TFeed {
   virtual QString OpenState() const = 0;
   // The state while waiting `seconds` to open again after `why`.
   virtual QString RetryState(const QString& why, int seconds) const;
+  // What the open state adds after the counts, for the user to act on; empty when nothing.
+  virtual QString Notes() const { return {}; }
 
   // The connection is up: from now on it counts towards kSteadyMs.
   void Opened();
@@ -60,7 +62,7 @@ class TReconnectingFeed : public TFeed {
   // A packet line has arrived: counts it.
   void CountLine();
   void CountDropped(int n) { m_dropped += n; }
-  // The open state with the counts and the last error.
+  // The open state with the counts, the last error and the notes.
   void ShowState();
   // Changes whenever the connection is let go of: work scheduled for an earlier one compares it.
   int Generation() const { return m_generation; }

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QStringList>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -114,17 +115,46 @@ TAprsIsFeed::TAprsIsFeed(QString host, quint16 port, TAprsIsLogin login, bool fo
   m_loginTimer.setInterval(kLoginWaitMs);
   connect(&m_loginTimer, &QTimer::timeout, this, &TAprsIsFeed::SendLogin);
   m_splitter.OnLine = [this](std::string_view line) {
-    if (IsServerComment(line)) {
-      SendLogin();  // the banner: the server is ready for our login
-      return;
-    }
-    if (line.empty()) return;
-    CountLine();
-    emit LineReceived(QByteArray(line.data(), static_cast<qsizetype>(line.size())));
+    if (IsServerComment(line))
+      HeardComment(line);
+    else if (!line.empty())
+      HeardPacket(line);
   };
 }
 
 void TAprsIsFeed::OnConnected() { m_loginTimer.start(); }
+
+void TAprsIsFeed::HeardComment(std::string_view line) {
+  if (ParseLoginAnswer(line) == TLoginAnswer::Unverified) {
+    m_unverified = true;
+    ShowState();
+  }
+  // The server's keepalive, every 20 s, is when a quiet filter is noticed.
+  if (m_loggedIn && !m_quiet && m_clock() - m_lastPacketAt >= kQuietMs) {
+    m_quiet = true;
+    ShowState();
+  }
+  SendLogin();  // the banner: the server is ready for our login
+}
+
+void TAprsIsFeed::HeardPacket(std::string_view line) {
+  m_lastPacketAt = m_clock();
+  m_quiet = false;
+  CountLine();
+  emit LineReceived(QByteArray(line.data(), static_cast<qsizetype>(line.size())));
+}
+
+QString TAprsIsFeed::Notes() const {
+  QStringList notes;
+  if (m_unverified) notes << QStringLiteral("login unverified: receive only");
+  if (m_quiet) {
+    const std::string filter = CurrentFilter();
+    notes << (filter.empty()
+                  ? QStringLiteral("no packets for a minute: no filter set")
+                  : QStringLiteral("no packets for a minute with filter %1").arg(QString::fromStdString(filter)));
+  }
+  return notes.join(QStringLiteral("; "));
+}
 
 void TAprsIsFeed::SendLogin() {
   m_loginTimer.stop();
@@ -133,7 +163,8 @@ void TAprsIsFeed::SendLogin() {
   TAprsIsLogin login = m_login;
   login.Filter = CurrentFilter();
   WriteBytes(QByteArray::fromStdString(AprsIsLoginLine(login)));
-  m_pacer.LoggedIn(login.Filter, m_clock());
+  m_lastPacketAt = m_clock();
+  m_pacer.LoggedIn(login.Filter, m_lastPacketAt);
 }
 
 std::string TAprsIsFeed::CurrentFilter() const {
@@ -180,6 +211,8 @@ void TAprsIsFeed::OnReset() {
   m_loginTimer.stop();
   m_loggedIn = false;
   m_pacer.Reset();
+  m_unverified = false;
+  m_quiet = false;
 }
 
 // ---- KISS over TCP ---------------------------------------------------------

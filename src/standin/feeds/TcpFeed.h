@@ -7,7 +7,9 @@
 // holds the window nor fills our memory. TCP keepalive is on, so a peer that
 // vanished without a word (a half-open connection) is noticed; an APRS-IS
 // server, which speaks at least every 20 s, is also given up after
-// kServerSilenceMs without a byte.
+// kServerSilenceMs without a byte. The APRS-IS state tells the user when the
+// login was unverified and when no packet has come for kQuietMs, which on a
+// filtered port means the filter asks for nothing that is heard.
 #pragma once
 
 #include <QTcpSocket>
@@ -67,6 +69,10 @@ class TAprsIsFeed : public TTcpFeed {
   // APRS-IS servers send a comment line at least every 20 s: this long
   // without a byte, and the connection is dead though no packet said so.
   static constexpr int kServerSilenceMs = 2 * 60 * 1000;
+  // No packet (comments do not count) for this long from the login on: the state
+  // says so at the server's next keepalive. A server that sends not even those is
+  // left after kServerSilenceMs.
+  static constexpr std::int64_t kQuietMs = std::int64_t{60} * 1000;
 
   // With `followView` the filter is the area around the map's view (see
   // ViewFilter.h) instead of the login's filter.
@@ -78,7 +84,8 @@ class TAprsIsFeed : public TTcpFeed {
   bool FollowsView() const override { return m_followView; }
   // The filter the feed asks for now: the view's area or the login's filter.
   std::string CurrentFilter() const;
-  // Milliseconds on a steady clock, and when to look at a waiting filter again; tests pass their own.
+  // Milliseconds on a steady clock (for the filter's pace and a quiet server), and
+  // when to look at a waiting filter again; tests pass their own.
   void SetFilterClock(TClock clock, TRetryScheduler later) {
     m_clock = std::move(clock);
     m_later = std::move(later);
@@ -88,9 +95,12 @@ class TAprsIsFeed : public TTcpFeed {
   void OnConnected() override;
   void OnBytes(std::string_view bytes) override;
   void OnReset() override;
+  QString Notes() const override;
 
  private:
   void SendLogin();
+  void HeardComment(std::string_view line);
+  void HeardPacket(std::string_view line);
   // Sends the waiting filter when its time has come, else looks again then.
   void PaceFilter();
 
@@ -104,6 +114,9 @@ class TAprsIsFeed : public TTcpFeed {
   TClock m_clock;
   TRetryScheduler m_later;
   bool m_paceScheduled = false;
+  bool m_unverified = false;
+  std::int64_t m_lastPacketAt = 0;
+  bool m_quiet = false;
 };
 
 class TKissFeed : public TTcpFeed {

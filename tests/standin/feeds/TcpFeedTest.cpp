@@ -89,6 +89,37 @@ TEST(AprsIsFeed, LogsInAfterTheBannerSkipsCommentsAndKeepsOrder) {
   EXPECT_TRUE(feed.State().startsWith("connected to 127.0.0.1:")) << feed.State().toStdString();
 }
 
+TEST(AprsIsFeed, SaysWhenTheLoginIsUnverifiedAndWhenAMinutePassesWithoutPackets) {
+  TLoopbackServer server;
+  TAprsIsLogin login = Login();
+  login.Filter = RangeFilter(49.0512, -72.0349, kDefaultRangeKm);
+  TAprsIsFeed feed(QStringLiteral("127.0.0.1"), server.Port(), login);
+  std::int64_t now = 0;
+  feed.SetFilterClock([&] { return now; }, [](int, std::function<void()>) {});
+  feed.Start();
+  ASSERT_TRUE(server.WaitForClient(1));
+  server.Last()->write("# aprsc 2.1.4 test\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.received.endsWith("\r\n"); }, 5000));
+  EXPECT_EQ(server.received, QByteArray("user N0CALL pass -1 vers Tarvik 1.0.0 filter r/49.05/-72.03/100\r\n"));
+
+  const auto stateAfter = [&](std::int64_t at, const char* sent) {
+    now = at;
+    const QString before = feed.State();
+    server.Last()->write(sent);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return feed.State() != before; }, 5000)) << sent;
+    return feed.State().toStdString();
+  };
+  const std::string unverified = "; login unverified: receive only";
+  const std::string quiet = "; no packets for a minute with filter r/49.05/-72.03/100";
+  EXPECT_TRUE(stateAfter(1000, "# logresp N0CALL unverified, server T2TEST\r\n").ends_with(unverified));
+  now = 59999;
+  server.Last()->write("# aprsc 2.1.4 keepalive\r\nA>B,TCPIP*:>one\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return feed.LinesReceived() == 1; }, 5000));
+  EXPECT_TRUE(feed.State().toStdString().ends_with(unverified)) << "a keepalive inside the minute";
+  EXPECT_TRUE(stateAfter(119999, "# aprsc 2.1.4 keepalive\r\n").ends_with(unverified + quiet));
+  EXPECT_TRUE(stateAfter(120000, "A>B,TCPIP*:>two\r\n").ends_with(", 2 lines received" + unverified));
+}
+
 TEST(AprsIsFeed, RetriesWithGrowingDelaysAndStartsOverAfterData) {
   TLoopbackServer server;
   TAprsIsFeed feed(QStringLiteral("127.0.0.1"), server.Port(), Login());
