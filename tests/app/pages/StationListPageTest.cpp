@@ -315,11 +315,30 @@ TEST_F(StationListPageTest, LocateStopsWhenTheStationIsRemovedBetweenBlinks) {
 }
 
 TEST_F(StationListPageTest, ExpireAgeFromTheEditBox) {
-  for (const auto& [text, age] : std::vector<std::pair<QString, int>>{{"5", 5}, {"abc", 60}, {"", 60}, {"90", 90}}) {
+  for (const auto& [text, age] : std::vector<std::pair<QString, int>>{{"5", 5}, {"90", 90}}) {
     Child<QLineEdit>(*form, "edExpireAge")->setText(text);
     form->edExpireTimeAge();
     EXPECT_EQ(age, form->Store.MaxAge()) << text.toStdString();
   }
+}
+
+TEST_F(StationListPageTest, ExpireAgeRefusedBesideItsBoxKeepsTheAgeInUse) {
+  auto* box = Child<QLineEdit>(*form, "edExpireAge");
+  auto* reason = Child<QLabel>(*form, "lblExpireAgeReason");
+  box->setText("25");
+  form->edExpireTimeAge();
+  for (const QString text : {"abc", "-5", "0", ""}) {
+    box->setText(text);
+    form->edExpireTimeAge();
+    EXPECT_EQ(25, form->Store.MaxAge()) << text.toStdString();
+    EXPECT_EQ("25", box->text()) << text.toStdString();
+    EXPECT_FALSE(reason->isHidden()) << text.toStdString();
+    EXPECT_TRUE(reason->text().startsWith('"' + text + "\" refused")) << reason->text().toStdString();
+  }
+  box->setText("30");
+  form->edExpireTimeAge();
+  EXPECT_EQ(30, form->Store.MaxAge());
+  EXPECT_TRUE(reason->isHidden());
 }
 
 TEST_F(StationListPageTest, LeavingTheExpiryBoxForAnotherControlSetsTheAge) {
