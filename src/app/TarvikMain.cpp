@@ -129,7 +129,9 @@ void TMainForm::CreatePages() {
 
   // The log first: every other page writes to it.
   tsLogView = new TPacketLogPage(PageControl);
-  const TPageContext context{Store, THostLink(clsOxb), m_pageLog};
+  // The status bar comes after the pages; the pages reach it only from their handlers.
+  const TPageContext context{Store, THostLink(clsOxb), m_pageLog,
+                             [this](const QString& text) { StatusPanels[0]->setText(text); }};
   tsMain = new TCirclesPage(context, *tmrRedrawCircles, PageControl);
   TStationListCircles circles;
   circles.FullSize = [this] { return tsMain->FullSize(); };
