@@ -173,7 +173,7 @@ void TMainForm::CreateBottomPanel() {
   pnlLinks->setObjectName(QStringLiteral("pnlLinks"));
   new QHBoxLayout(pnlLinks);
   pnlLinks->layout()->setContentsMargins(0, 0, 0, 0);
-  pnlLinks->layout()->addWidget(widgets::CreatePayPalLabel1(pnlLinks));
+  if (auto* donation = widgets::CreatePayPalLabel1(pnlLinks)) pnlLinks->layout()->addWidget(donation);
   btnClose = new QPushButton(QStringLiteral("Close"), pnlBottom);
   btnClose->setObjectName(QStringLiteral("btnClose"));
   SetHint(btnClose, QStringLiteral("Press to exit this application"));
