@@ -33,6 +33,14 @@ int ExpireAgeFromText(const QString& text) {
   return text::StrToIntDef(text.toLatin1().toStdString(), aprs::kDefaultMaxAgeMinutes);
 }
 
+TExpireAgeEntry ReadExpireAge(const QString& text) {
+  // Not an integer reads as 0, which is refused like any age below a minute.
+  const int minutes = text::StrToIntDef(text.toLatin1().toStdString(), 0);
+  if (minutes >= 1) return {minutes, {}};
+  return {std::nullopt,
+          QStringLiteral("\"%1\" refused: the expire age is a whole number of minutes, 1 or more").arg(text)};
+}
+
 QString StationLimitText(int maxStations, int letGo) {
   if (letGo == 0) return {};
   return QStringLiteral(" Limit of %1 stations: %2 heard longest ago let go").arg(maxStations).arg(letGo);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace tarvik {
@@ -39,6 +40,16 @@ bool TakeListChanged(bool& listChanged);
 
 // The expiry age in minutes from the text of edExpireAge; not an integer gives 60.
 int ExpireAgeFromText(const QString& text);
+
+// What leaving edExpireAge with `text` gives: a whole number of minutes, 1 or
+// more, is the new expiry age; anything else is refused with the reason shown
+// beside the box, and the age in use stays. A typo must not become a default
+// age, nor a negative one that expires every station at the next purge.
+struct TExpireAgeEntry {
+  std::optional<int> Minutes;
+  QString Refusal;  // empty when accepted
+};
+TExpireAgeEntry ReadExpireAge(const QString& text);
 
 // Where tarvik.INI keeps the most stations the cache holds (0: no limit).
 inline constexpr std::string_view kCacheSection = "Cache";

@@ -129,7 +129,9 @@ void TMainForm::CreatePages() {
 
   // The log first: every other page writes to it.
   tsLogView = new TPacketLogPage(PageControl);
-  const TPageContext context{Store, THostLink(clsOxb), m_pageLog};
+  // The status bar comes after the pages; the pages reach it only from their handlers.
+  const TPageContext context{Store, THostLink(clsOxb), m_pageLog,
+                             [this](const QString& text) { StatusPanels[0]->setText(text); }};
   tsMain = new TCirclesPage(context, *tmrRedrawCircles, PageControl);
   TStationListCircles circles;
   circles.FullSize = [this] { return tsMain->FullSize(); };
@@ -171,7 +173,7 @@ void TMainForm::CreateBottomPanel() {
   pnlLinks->setObjectName(QStringLiteral("pnlLinks"));
   new QHBoxLayout(pnlLinks);
   pnlLinks->layout()->setContentsMargins(0, 0, 0, 0);
-  pnlLinks->layout()->addWidget(widgets::CreatePayPalLabel1(pnlLinks));
+  if (auto* donation = widgets::CreatePayPalLabel1(pnlLinks)) pnlLinks->layout()->addWidget(donation);
   btnClose = new QPushButton(QStringLiteral("Close"), pnlBottom);
   btnClose->setObjectName(QStringLiteral("btnClose"));
   SetHint(btnClose, QStringLiteral("Press to exit this application"));

@@ -40,6 +40,14 @@ void TMainForm::tmrClockTimer() {
   });
 }
 
-void TMainForm::edExpireTimeAge() { Store.SetMaxAge(ExpireAgeFromText(tsMain->edExpireAge->text())); }
+void TMainForm::edExpireTimeAge() {
+  const TExpireAgeEntry entry = ReadExpireAge(tsMain->edExpireAge->text());
+  tsMain->ShowExpireAgeRefusal(entry.Refusal);
+  if (entry.Minutes) {
+    Store.SetMaxAge(*entry.Minutes);
+  } else {
+    tsMain->edExpireAge->setText(QString::number(Store.MaxAge()));
+  }
+}
 
 }  // namespace tarvik

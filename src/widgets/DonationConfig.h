@@ -12,7 +12,8 @@ inline constexpr std::string_view kPaymentServiceAddress = "https://www.paypal.c
 // The payee and the item on PayPalLabel1.
 inline constexpr std::string_view kDonationCompany = "Kestrel Bay Software";
 inline constexpr std::string_view kDonationProduct = "Tarvik";
-inline constexpr std::string_view kDonationEmail = "donations@example.org";
+// Set by the build (TARVIK_DONATION_EMAIL); empty: the program shows no donation label.
+inline constexpr std::string_view kDonationEmail = TARVIK_DONATION_EMAIL;
 
 inline constexpr std::string_view kPayPalLabel1Name = "PayPalLabel1";
 inline constexpr std::string_view kPayPalLabel1Caption = "If you like Tarvik consider making a donation";

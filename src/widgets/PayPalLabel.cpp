@@ -29,13 +29,14 @@ void TPayPalLabel::mouseReleaseEvent(QMouseEvent* event) {
   TUrlLabel::mouseReleaseEvent(event);
 }
 
-TPayPalLabel* CreatePayPalLabel1(QWidget* parent) {
+TPayPalLabel* CreatePayPalLabel1(QWidget* parent, std::string_view email) {
+  if (email.empty()) return nullptr;
   auto* label = new TPayPalLabel(parent);
   label->setObjectName(FromView(kPayPalLabel1Name));
   label->setText(FromView(kPayPalLabel1Caption));
   label->SetCompany(FromView(kDonationCompany));
   label->SetProduct(FromView(kDonationProduct));
-  label->SetEmail(FromView(kDonationEmail));
+  label->SetEmail(FromView(email));
   // The classic dialog face where it is installed, else the desktop's sans.
   QFont font = label->font();
   font.setFamilies(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("Sans Serif")});

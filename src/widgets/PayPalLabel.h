@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <string_view>
+
+#include "widgets/DonationConfig.h"
 #include "widgets/URLLabel.h"
 
 namespace widgets {
@@ -37,7 +40,8 @@ class TPayPalLabel : public TUrlLabel {
 
 // The main window's donation label, configured as DonationConfig.h says:
 // named "PayPalLabel1", captioned "If you like Tarvik consider making a
-// donation", 11-pixel underlined red text whose LinkColor is red.
-TPayPalLabel* CreatePayPalLabel1(QWidget* parent);
+// donation", 11-pixel underlined red text whose LinkColor is red. Nothing
+// when there is no payee address: a link that pays no one is not shown.
+TPayPalLabel* CreatePayPalLabel1(QWidget* parent, std::string_view email = kDonationEmail);
 
 }  // namespace widgets

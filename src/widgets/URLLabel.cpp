@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QDesktopServices>
 #include <QEnterEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QUrl>
@@ -22,7 +23,21 @@ TColor FromQColor(const QColor& color) {
 
 QUrl ShellUrl(const QString& target) { return QUrl::fromUserInput(target); }
 
+QString OpenFailedText(const QString& target) {
+  return QStringLiteral("No web browser could be opened for this link. To visit it, copy it into your browser:\n\n%1")
+      .arg(target);
+}
+
 bool TUrlLabel::DesktopOpen(const QString& target) { return QDesktopServices::openUrl(ShellUrl(target)); }
+
+void TUrlLabel::ShowOpenFailed(QWidget& label, const QString& target) {
+  auto* box = new QMessageBox(QMessageBox::Warning, label.window()->windowTitle(), OpenFailedText(target),
+                              QMessageBox::Ok, label.window());
+  box->setObjectName(QStringLiteral("OpenFailedMessage"));
+  box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+}
 
 TUrlLabel::TUrlLabel(QWidget* parent) : QLabel(parent) {
   // The caption is shown and opened as it stands, never read as markup.
@@ -101,7 +116,8 @@ void TUrlLabel::mouseReleaseEvent(QMouseEvent* event) {
   } else if (m_Pressed) {
     m_Visited = true;
     SetFontColor(m_VLinkColor);
-    if (m_ShellOpen) static_cast<void>(m_ShellOpen(m_URL.isEmpty() ? text() : m_URL));
+    const QString target = m_URL.isEmpty() ? text() : m_URL;
+    if (m_ShellOpen && !m_ShellOpen(target) && m_OpenFailed) m_OpenFailed(*this, target);
   }
   m_Pressed = false;
 }

@@ -25,6 +25,8 @@ QColor ToQColor(TColor color);
 // The address handed to the desktop for a target: an escaped address stays
 // exactly as it is; a bare host name ("www.example.org") gets a scheme.
 QUrl ShellUrl(const QString& target);
+// The message for a link that nothing could open.
+QString OpenFailedText(const QString& target);
 TColor FromQColor(const QColor& color);
 
 class TUrlLabel : public QLabel {
@@ -32,9 +34,12 @@ class TUrlLabel : public QLabel {
 
  public:
   // Hands an address to the desktop ("open"); false when nothing opened it.
-  // The label ignores the result: a failed open leaves no message.
   using TShellOpen = std::function<bool(const QString& target)>;
   static bool DesktopOpen(const QString& target);
+  // Tells the user that nothing opened `target` (no browser, no association).
+  using TOpenFailed = std::function<void(QWidget& label, const QString& target)>;
+  // A message box over the label's window that does not hold up the program.
+  static void ShowOpenFailed(QWidget& label, const QString& target);
 
   explicit TUrlLabel(QWidget* parent = nullptr);
 
@@ -62,6 +67,7 @@ class TUrlLabel : public QLabel {
   bool Visited() const { return m_Visited; }
 
   void SetShellOpen(TShellOpen open) { m_ShellOpen = std::move(open); }
+  void SetOpenFailed(TOpenFailed failed) { m_OpenFailed = std::move(failed); }
 
  protected:
   void enterEvent(QEnterEvent* event) override;
@@ -83,6 +89,7 @@ class TUrlLabel : public QLabel {
   bool m_Inside = false;
   bool m_Visited = false;
   TShellOpen m_ShellOpen = DesktopOpen;
+  TOpenFailed m_OpenFailed = ShowOpenFailed;
 };
 
 }  // namespace widgets

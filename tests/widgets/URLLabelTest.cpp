@@ -51,6 +51,24 @@ struct TLabelWindow {
   }
 };
 
+TEST(UrlLabel, TheUserIsToldWhenNothingOpensTheLink) {
+  for (const bool opened : {true, false}) {
+    TLabelWindow<TUrlLabel> w;
+    w.Link->SetShellOpen([opened](const QString&) { return opened; });
+    QStringList told;
+    w.Link->SetOpenFailed([&told](QWidget&, const QString& target) { told << target; });
+    w.Click();
+    EXPECT_EQ(told, opened ? QStringList{} : QStringList{"example.org"}) << opened;
+  }
+  EXPECT_TRUE(OpenFailedText("https://example.org/a").endsWith("\n\nhttps://example.org/a"));
+}
+
+TEST(PayPalLabel, NoPayeeAddressNoLabel) {
+  QWidget host;
+  EXPECT_EQ(CreatePayPalLabel1(&host, ""), nullptr);
+  EXPECT_TRUE(host.findChildren<TPayPalLabel*>().isEmpty());
+}
+
 TEST(UrlLabel, NewLabelIsBlueUnderlinedWithAHandCursor) {
   TUrlLabel label;
   EXPECT_EQ(label.FontColor(), clBlue);

@@ -15,7 +15,7 @@ enum class OutputMode { GeoJson, Kml, Report };
 
 struct Options {
   OutputMode Mode = OutputMode::GeoJson;
-  std::optional<TGeoBounds> Bounds;  // nothing: the extent of the stations read
+  std::optional<TGeoBounds> Bounds;  // nothing: no map, no circle too small
   bool FullSize = false;
   TCircleChoice Choice;  // --df and --classes
   bool Reach = false;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/tarvik-circles/CirclesRun.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "aprs/APRSParser.h"
 #include "aprs/FeedLine.h"
 #include "stations/CircleCollector.h"
@@ -9,6 +12,7 @@
 #include "stations/df/DfFix.h"
 #include "stations/reach/Coverage.h"
 #include "text/Units.h"
+#include "tools/tarvik-circles/OwnMapCircles.h"
 
 namespace tarvik::circles {
 
@@ -18,6 +22,11 @@ constexpr std::string_view kKmlDocumentName = "Tarvik circles";
 constexpr std::string_view kDfKmlDocumentName = "Tarvik DF fixes";
 
 }  // namespace
+
+std::string TooSmallNote(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " circle" : " circles") +
+         " left out as too small for the map of --bounds (2% of its height across or less)";
+}
 
 TCirclesRun::TCirclesRun(const Options& options) : m_options(options), m_df(options.Window) {
   m_cache.MaxAge = options.MaxAge;
@@ -56,6 +65,17 @@ std::string TCirclesRun::FinishDf() {
   return m_options.Mode == OutputMode::Kml ? DfFixesToKml(fixes, kDfKmlDocumentName) : DfFixesToGeoJson(fixes);
 }
 
+void TCirclesRun::NoteTooSmall(const std::vector<TGeoBounds>& parts, const std::vector<TCoverageRow>& rows,
+                               std::size_t drawn) {
+  const TPlaceFilter inBounds = [&parts](double latitude, double longitude) {
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](const TGeoBounds& part) { return part.Contains(latitude, longitude); });
+  };
+  std::size_t all = CirclesOnOwnMaps(m_cache, m_options.Choice, m_options.FullSize, inBounds).size();
+  if (m_options.Reach) all += ReachCirclesOnOwnMaps(m_cache, rows, inBounds).size();
+  if (all > drawn) m_notes.push_back(TooSmallNote(all - drawn));
+}
+
 std::string TCirclesRun::Finish() {
   if (m_options.DfFix) return FinishDf();
   const aprs::TDateTime cutOff = aprs::NowUtc() - m_cache.MaxAge / units::kMinutesPerDay;
@@ -65,16 +85,22 @@ std::string TCirclesRun::Finish() {
   const std::vector<TCoverageRow> rows = CoverageRows(m_cache, m_reach, cutOff);
   if (m_options.Mode == OutputMode::Report) return CoverageReport(rows);
 
-  // Without bounds the map shows the stations read: the whole world would make every circle too small to draw.
-  const TGeoBounds bounds = m_options.Bounds ? *m_options.Bounds : StationExtent(m_cache).value_or(kWholeWorld);
   std::vector<TExportCircle> circles;
   const auto append = [&circles](std::vector<TExportCircle> more) {
     circles.insert(circles.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   };
-  const std::vector<TGeoBounds> parts = SplitAtAntimeridian(bounds);
-  for (const TGeoBounds& part : parts) append(CollectCircles(m_cache, part, m_options.Choice, m_options.FullSize));
-  if (m_options.Reach) {
-    for (const TGeoBounds& part : parts) append(CollectReachCircles(m_cache, rows, part));
+  if (!m_options.Bounds) {
+    // No map, so no circle is too small for it: every circle is written.
+    const TPlaceFilter everywhere = [](double, double) { return true; };
+    append(CirclesOnOwnMaps(m_cache, m_options.Choice, m_options.FullSize, everywhere));
+    if (m_options.Reach) append(ReachCirclesOnOwnMaps(m_cache, rows, everywhere));
+  } else {
+    const std::vector<TGeoBounds> parts = SplitAtAntimeridian(*m_options.Bounds);
+    for (const TGeoBounds& part : parts) append(CollectCircles(m_cache, part, m_options.Choice, m_options.FullSize));
+    if (m_options.Reach) {
+      for (const TGeoBounds& part : parts) append(CollectReachCircles(m_cache, rows, part));
+    }
+    NoteTooSmall(parts, rows, circles.size());
   }
   return m_options.Mode == OutputMode::Kml ? CirclesToKml(circles, kKmlDocumentName) : CirclesToGeoJson(circles);
 }

@@ -10,10 +10,14 @@
 
 #include "aprs/APRSCache.h"
 #include "stations/df/DfStore.h"
+#include "stations/reach/Coverage.h"
 #include "stations/reach/MeasuredReach.h"
 #include "tools/tarvik-circles/CirclesOptions.h"
 
 namespace tarvik::circles {
+
+// The note for `count` circles left out as too small.
+std::string TooSmallNote(std::size_t count);
 
 class TCirclesRun {
  public:
@@ -30,7 +34,8 @@ class TCirclesRun {
 
   const aprs::TPacketCache& Cache() const { return m_cache; }
 
-  // What Finish has to tell beside its output: the DF groups without a fix.
+  // What Finish has to tell beside its output: the DF groups without a fix,
+  // the circles too small for the map of the bounds.
   const std::vector<std::string>& Notes() const { return m_notes; }
 
  private:
@@ -41,6 +46,8 @@ class TCirclesRun {
   std::vector<std::string> m_notes;
 
   std::string FinishDf();
+  // Notes how many of the circles within the bounds' parts were not `drawn`.
+  void NoteTooSmall(const std::vector<TGeoBounds>& parts, const std::vector<TCoverageRow>& rows, std::size_t drawn);
 };
 
 }  // namespace tarvik::circles

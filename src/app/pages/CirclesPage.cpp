@@ -123,6 +123,12 @@ void TCirclesPage::CreateExpireAgeRow() {
   expireLayout->addWidget(edExpireAge);
   expireLayout->addStretch(1);
   pnlCircleControls->layout()->addWidget(expireRow);
+  lblExpireAgeReason = new QLabel(pnlCircleControls);
+  lblExpireAgeReason->setObjectName(QStringLiteral("lblExpireAgeReason"));
+  lblExpireAgeReason->setStyleSheet(QStringLiteral("color: #b00000"));
+  lblExpireAgeReason->setWordWrap(true);
+  lblExpireAgeReason->hide();
+  pnlCircleControls->layout()->addWidget(lblExpireAgeReason);
 }
 
 // ---- Circles -------------------------------------------------------------------
@@ -179,5 +185,10 @@ void TCirclesPage::ShowRedrawPeriod() {
 }
 
 void TCirclesPage::btnRefreshMapClick() { m_host.Oxb().RedrawMap(); }
+
+void TCirclesPage::ShowExpireAgeRefusal(const QString& reason) {
+  lblExpireAgeReason->setText(reason);
+  lblExpireAgeReason->setVisible(!reason.isEmpty());
+}
 
 }  // namespace tarvik

@@ -41,6 +41,8 @@ class TCirclesPage : public QWidget {
   // A period below one second (a hand-edited settings file) is shown as the default the timer takes.
   void ShowRedrawPeriod();
   void btnRefreshMapClick();
+  // The reason the expiry age typed was refused, beside its box; empty hides it.
+  void ShowExpireAgeRefusal(const QString& reason);
 
   // Whether circles are drawn full size, as "Draw full-size" says.
   bool FullSize() const;
@@ -69,6 +71,7 @@ class TCirclesPage : public QWidget {
   QPushButton* btnDrawCircles = nullptr;  // the window's default button
   // The station expiry age: the window's clock takes it from here.
   QLineEdit* edExpireAge = nullptr;
+  QLabel* lblExpireAgeReason = nullptr;  // why a typed expiry age was refused; hidden otherwise
 
  private:
   void CreateControlGroup();

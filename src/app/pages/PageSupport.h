@@ -74,6 +74,8 @@ struct TPageContext {
   TStationStore& Store;
   THostLink Host;
   TPageLog Log;
+  // The window's status line, for what a command has to tell that is no failure.
+  std::function<void(const QString& text)> ShowStatus;
 };
 
 }  // namespace tarvik

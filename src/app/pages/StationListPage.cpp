@@ -22,6 +22,7 @@ TStationListPage::TStationListPage(const TPageContext& context, host::TclsStatio
       m_store(context.Store),
       m_host(context.Host),
       m_log(context.Log),
+      m_showStatus(context.ShowStatus),
       m_stationInfo(stationInfo),
       m_circles(std::move(circles)),
       m_wait(std::move(wait)),
@@ -112,7 +113,12 @@ void TStationListPage::miCopyClick() {
 void TStationListPage::miLocateClick() {
   m_log.LogProblems("miLocateClick", [this] {
     const std::string callsign = SelectedStation();
-    if (FindStation(callsign) == nullptr) return;
+    const aprs::TAprsPacket* found = FindStation(callsign);
+    if (found == nullptr) return;
+    // The circle blinks all the same: a large one may still reach into the view.
+    TOxbMapSource map = m_host.Map();
+    if (!ReadMapBounds(map).Contains(found->Position.Latitude.Value, found->Position.Longitude.Value))
+      m_showStatus(QStringLiteral(" %1 is outside the map's view").arg(QString::fromStdString(callsign)));
     TLocateActions actions;
     // Found again before every circle: messages are dispatched between them.
     actions.Find = [this, callsign] { return FindStation(callsign); };

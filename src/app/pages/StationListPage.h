@@ -79,6 +79,7 @@ class TStationListPage : public QWidget {
   TStationStore& m_store;
   THostLink m_host;
   TPageLog m_log;
+  std::function<void(const QString& text)> m_showStatus;
   host::TclsStationInfo& m_stationInfo;
   TStationListCircles m_circles;
   TWait m_wait;

@@ -32,4 +32,11 @@ std::optional<std::string> CommandLineAnswer(const std::vector<std::string_view>
   return std::nullopt;
 }
 
+std::optional<std::string> UnknownArgumentAnswer(const std::vector<std::string_view>& left) {
+  if (left.empty()) return std::nullopt;
+  const std::string_view first = left.front();
+  const char* const what = first.starts_with('-') ? "unknown option " : "unexpected argument ";
+  return std::string("tarvik: ") + what + std::string(first) + "\n\n" + kUsage;
+}
+
 }  // namespace tarvik

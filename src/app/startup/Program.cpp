@@ -2,11 +2,13 @@
 #include "app/startup/Program.h"
 
 #include <QGuiApplication>
+#include <cstdio>
 #include <memory>
 
 #include "app/SingleInstance.h"
 #include "app/TarvikData.h"
 #include "app/TarvikMain.h"
+#include "app/startup/CommandLine.h"
 #include "app/startup/HostRegistration.h"
 #include "generated/TarvikVersion.h"
 #include "settings/PrivateProfile.h"
@@ -43,6 +45,11 @@ int RunTarvik(TApplication& app, TUnixSignals& unixSignals, const TProgramHooks&
 
 int RunProgram(int& argc, char** argv, const TProgramHooks& hooks) {
   TApplication app(argc, argv);
+  // Qt has taken its own options out of argv: what is left is not understood.
+  if (const auto answer = UnknownArgumentAnswer({argv + 1, argv + argc})) {
+    std::fputs(answer->c_str(), stderr);
+    return kUsageExitStatus;
+  }
   // Desktops match the windows to the installed desktop entry by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral(TARVIK_APP_ID));
   // From here on, SIGTERM and SIGINT end the program in order, at any stage.

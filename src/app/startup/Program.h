@@ -32,8 +32,9 @@ struct TProgramHooks {
 // everything down in order. Returns the exit code.
 int RunTarvik(TApplication& app, TUnixSignals& unixSignals, const TProgramHooks& hooks = {});
 
-// The application object, SIGTERM and SIGINT ending the program in order at
-// any stage, the check for a running copy (which is left alone), then RunTarvik.
+// The application object, an argument Qt does not take refused with the
+// usage, SIGTERM and SIGINT ending the program in order at any stage, the
+// check for a running copy (which is left alone), then RunTarvik.
 int RunProgram(int& argc, char** argv, const TProgramHooks& hooks = {});
 
 }  // namespace tarvik

@@ -270,6 +270,31 @@ TEST_F(StationListPageTest, LocateBlinksTheCircleFiveTimes) {
   }
 }
 
+TEST_F(StationListPageTest, LocateOfAStationOutsideTheViewSaysSoInTheStatusLine) {
+  ShowStationList();
+  Select("K1ABC");  // 49.06 N 72.03 W
+  auto* status = Child<QLabel>(*form, "StatusPanel0");
+  const QString before = status->text();
+  struct Case {
+    float Left, Top;  // of a map 4 degrees wide and 2 high
+    bool Outside;
+  };
+  const Case cases[] = {{-74 * 60.0F, 50 * 60.0F, false},
+                        {-95 * 60.0F, 46 * 60.0F, true},
+                        {-72 * 60.0F, 50 * 60.0F, true},
+                        {-76 * 60.0F, 49 * 60.0F, true}};
+  for (const Case& c : cases) {
+    status->setText(before);
+    server->Map->Left = c.Left;
+    server->Map->Top = c.Top;
+    server->Map->Circles.clear();
+    form->miLocateClick();
+    EXPECT_EQ(c.Outside ? QString(" K1ABC is outside the map's view") : before, status->text())
+        << c.Left << " " << c.Top;
+    EXPECT_EQ(10U, server->Map->Circles.size()) << "the circle blinks all the same";
+  }
+}
+
 TEST_F(StationListPageTest, CommandsOnARowWhoseEntryExpiredTouchNothing) {
   ShowStationList();
   Select("K1ABC");
@@ -315,11 +340,30 @@ TEST_F(StationListPageTest, LocateStopsWhenTheStationIsRemovedBetweenBlinks) {
 }
 
 TEST_F(StationListPageTest, ExpireAgeFromTheEditBox) {
-  for (const auto& [text, age] : std::vector<std::pair<QString, int>>{{"5", 5}, {"abc", 60}, {"", 60}, {"90", 90}}) {
+  for (const auto& [text, age] : std::vector<std::pair<QString, int>>{{"5", 5}, {"90", 90}}) {
     Child<QLineEdit>(*form, "edExpireAge")->setText(text);
     form->edExpireTimeAge();
     EXPECT_EQ(age, form->Store.MaxAge()) << text.toStdString();
   }
+}
+
+TEST_F(StationListPageTest, ExpireAgeRefusedBesideItsBoxKeepsTheAgeInUse) {
+  auto* box = Child<QLineEdit>(*form, "edExpireAge");
+  auto* reason = Child<QLabel>(*form, "lblExpireAgeReason");
+  box->setText("25");
+  form->edExpireTimeAge();
+  for (const QString text : {"abc", "-5", "0", ""}) {
+    box->setText(text);
+    form->edExpireTimeAge();
+    EXPECT_EQ(25, form->Store.MaxAge()) << text.toStdString();
+    EXPECT_EQ("25", box->text()) << text.toStdString();
+    EXPECT_FALSE(reason->isHidden()) << text.toStdString();
+    EXPECT_TRUE(reason->text().startsWith('"' + text + "\" refused")) << reason->text().toStdString();
+  }
+  box->setText("30");
+  form->edExpireTimeAge();
+  EXPECT_EQ(30, form->Store.MaxAge());
+  EXPECT_TRUE(reason->isHidden());
 }
 
 TEST_F(StationListPageTest, LeavingTheExpiryBoxForAnotherControlSetsTheAge) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// --help and --version, and nothing else, end the program before it starts.
+// --help and --version end the program before it starts; what Qt leaves ends it with the usage.
 #include <gtest/gtest.h>
 
 #include "app/TarvikMain.h"
@@ -14,6 +14,17 @@ TEST(CommandLine, OnlyHelpAndVersionAnswer) {
   EXPECT_FALSE(CommandLineAnswer({"-platform", "offscreen", "--versions", "version"}));  // Qt's, and no answer
   EXPECT_EQ(CommandLineAnswer({"-platform", "xcb", "--help", "--version"})->rfind("usage: tarvik ", 0), 0U);
   EXPECT_EQ(CommandLineAnswer({"--version", "-h"}), "tarvik " TARVIK_VERSION "\n" TARVIK_LEGAL_NOTICE "\n");
+}
+
+TEST(CommandLine, WhatQtLeavesIsRefusedWithTheUsage) {
+  EXPECT_FALSE(UnknownArgumentAnswer({}));
+  const std::pair<std::vector<std::string_view>, std::string> refused[] = {
+      {{"--bogus"}, "tarvik: unknown option --bogus\n\nusage: tarvik "},
+      {{"-x", "--bogus"}, "tarvik: unknown option -x\n\nusage: tarvik "},
+      {{"feed.txt"}, "tarvik: unexpected argument feed.txt\n\nusage: tarvik "},
+  };
+  for (const auto& [left, start] : refused)
+    EXPECT_EQ(UnknownArgumentAnswer(left).value_or("").rfind(start, 0), 0U) << start;
 }
 
 TEST(CommandLine, VersionIsTheCaptionsVersion) {
