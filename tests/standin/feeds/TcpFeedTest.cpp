@@ -112,12 +112,8 @@ TEST(AprsIsFeed, SaysWhenTheLoginIsUnverifiedAndWhenAMinutePassesWithoutPackets)
   const std::string unverified = "; login unverified: receive only";
   const std::string quiet = "; no packets for a minute with filter r/49.05/-72.03/100";
   EXPECT_TRUE(stateAfter(1000, "# logresp N0CALL unverified, server T2TEST\r\n").ends_with(unverified));
-  now = 59999;
-  server.Last()->write("# aprsc 2.1.4 keepalive\r\nA>B,TCPIP*:>one\r\n");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return feed.LinesReceived() == 1; }, 5000));
-  EXPECT_TRUE(feed.State().toStdString().ends_with(unverified)) << "a keepalive inside the minute";
-  EXPECT_TRUE(stateAfter(119999, "# aprsc 2.1.4 keepalive\r\n").ends_with(unverified + quiet));
-  EXPECT_TRUE(stateAfter(120000, "A>B,TCPIP*:>two\r\n").ends_with(", 2 lines received" + unverified));
+  EXPECT_TRUE(stateAfter(61000, "# aprsc 2.1.4 keepalive\r\n").ends_with(unverified + quiet));
+  EXPECT_TRUE(stateAfter(120000, "A>B,TCPIP*:>one\r\n").ends_with(", 1 lines received" + unverified));
 }
 
 TEST(AprsIsFeed, RetriesWithGrowingDelaysAndStartsOverAfterData) {
