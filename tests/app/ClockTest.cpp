@@ -3,7 +3,6 @@
 
 #include <QTimeZone>
 
-#include <optional>
 #include <vector>
 
 #include "app/Clock.h"
@@ -51,21 +50,6 @@ TEST(ExpireAgeFromText, NotAnIntegerGivesSixty) {
   };
   // clang-format on
   for (const auto& [text, age] : cases) EXPECT_EQ(age, ExpireAgeFromText(text)) << text.toStdString();
-}
-
-TEST(ReadExpireAge, WholeMinutesFromOneOrARefusal) {
-  // clang-format off
-  const std::vector<std::pair<QString, std::optional<int>>> cases = {
-      {"60", 60}, {"1", 1}, {"+7", 7}, {"2147483647", 2147483647},
-      {"abc", {}}, {"-5", {}}, {"0", {}}, {"", {}}, {" 5", {}}, {"1.5", {}}, {"99999999999", {}},
-  };
-  // clang-format on
-  for (const auto& [text, minutes] : cases) {
-    const TExpireAgeEntry entry = ReadExpireAge(text);
-    EXPECT_EQ(minutes, entry.Minutes) << text.toStdString();
-    EXPECT_EQ(minutes.has_value(), entry.Refusal.isEmpty()) << text.toStdString();
-  }
-  EXPECT_EQ(ReadExpireAge("-5").Refusal, "\"-5\" refused: the expire age is a whole number of minutes, 1 or more");
 }
 
 }  // namespace

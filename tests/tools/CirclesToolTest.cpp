@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "aprs/APRSParser.h"
@@ -105,31 +106,23 @@ TEST(CirclesTool, WithoutBoundsTheMapIsTheStationsReadAndBoundsMayCrossTheAntime
   EXPECT_GE(json::parse(demo.Output)["features"].size(), 20U);
 }
 
-// Without bounds there is no map for a circle to be too small on; with bounds
-// the circles too small for their height are left out and counted.
+// No bounds, no map for a circle to be too small on; with bounds the circles too small are counted.
 TEST(CirclesTool, WorldWideInputWithoutBoundsKeepsEveryCircle) {
   PinnedClock clock(kNow);
-  const std::vector<std::string> world = {"TV1QUE>APRS:!4900.00N/07200.00W#PHG5360",
-                                          "TV1SYD>APRS:!3350.00S/15110.00E#PHG2130",
-                                          "TV1OSL>APRS:!5955.00N/01045.00E-PHG3230"};
-  struct Case {
-    const char* bounds;
-    std::size_t circles;
-    std::string note;
-  };
-  const Case cases[] = {
-      {"", 3, ""},
-      {"-180,-90,180,90", 0, TooSmallNote(3)},
-      {"-73.5,48,-70.5,50", 1, ""},
-      {"-80,30,20,70", 0, TooSmallNote(2)},
-  };
-  for (const Case& c : cases) {
+  const char* const world[] = {"TV1QUE>APRS:!4900.00N/07200.00W#PHG5360", "TV1SYD>APRS:!3350.00S/15110.00E#PHG2130",
+                               "TV1OSL>APRS:!5955.00N/01045.00E-PHG3230"};
+  for (const auto& [bounds, circles, notes] :
+       std::initializer_list<std::tuple<const char*, std::size_t, std::vector<std::string>>>{
+           {"", 3, {}},
+           {"-180,-90,180,90", 0, {TooSmallNote(3)}},
+           {"-73.5,48,-70.5,50", 1, {}},
+           {"-80,30,20,70", 0, {TooSmallNote(2)}}}) {
     Options options;
-    if (*c.bounds != '\0') options.Bounds = ParseBounds(c.bounds);
+    if (*bounds != '\0') options.Bounds = ParseBounds(bounds);
     TCirclesRun run(options);
-    for (const std::string& line : world) run.Line(line);
-    EXPECT_EQ(json::parse(run.Finish())["features"].size(), c.circles) << c.bounds;
-    EXPECT_EQ(run.Notes(), c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note}) << c.bounds;
+    for (const char* line : world) run.Line(line);
+    EXPECT_EQ(json::parse(run.Finish())["features"].size(), circles) << bounds;
+    EXPECT_EQ(run.Notes(), notes) << bounds;
   }
 }
 

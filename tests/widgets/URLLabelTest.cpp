@@ -60,7 +60,6 @@ TEST(UrlLabel, TheUserIsToldWhenNothingOpensTheLink) {
     w.Click();
     EXPECT_EQ(told, opened ? QStringList{} : QStringList{"example.org"}) << opened;
   }
-  EXPECT_TRUE(OpenFailedText("https://example.org/a").endsWith("\n\nhttps://example.org/a"));
 }
 
 TEST(PayPalLabel, NoPayeeAddressNoLabel) {

@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/Clock.h"
@@ -272,25 +273,16 @@ TEST_F(StationListPageTest, LocateBlinksTheCircleFiveTimes) {
 
 TEST_F(StationListPageTest, LocateOfAStationOutsideTheViewSaysSoInTheStatusLine) {
   ShowStationList();
-  Select("K1ABC");  // 49.06 N 72.03 W
+  Select("K1ABC");  // 49.06 N 72.03 W, on maps 4 degrees wide and 2 high from their north-west corner
   auto* status = Child<QLabel>(*form, "StatusPanel0");
   const QString before = status->text();
-  struct Case {
-    float Left, Top;  // of a map 4 degrees wide and 2 high
-    bool Outside;
-  };
-  const Case cases[] = {{-74 * 60.0F, 50 * 60.0F, false},
-                        {-95 * 60.0F, 46 * 60.0F, true},
-                        {-72 * 60.0F, 50 * 60.0F, true},
-                        {-76 * 60.0F, 49 * 60.0F, true}};
-  for (const Case& c : cases) {
+  for (const auto& [west, north, outside] : std::initializer_list<std::tuple<float, float, bool>>{
+           {-74, 50, false}, {-95, 46, true}, {-72, 50, true}, {-76, 49, true}}) {
     status->setText(before);
-    server->Map->Left = c.Left;
-    server->Map->Top = c.Top;
+    std::tie(server->Map->Left, server->Map->Top) = std::pair(west * 60, north * 60);
     server->Map->Circles.clear();
     form->miLocateClick();
-    EXPECT_EQ(c.Outside ? QString(" K1ABC is outside the map's view") : before, status->text())
-        << c.Left << " " << c.Top;
+    EXPECT_EQ(outside ? QString(" K1ABC is outside the map's view") : before, status->text()) << west << " " << north;
     EXPECT_EQ(10U, server->Map->Circles.size()) << "the circle blinks all the same";
   }
 }
@@ -350,20 +342,24 @@ TEST_F(StationListPageTest, ExpireAgeFromTheEditBox) {
 TEST_F(StationListPageTest, ExpireAgeRefusedBesideItsBoxKeepsTheAgeInUse) {
   auto* box = Child<QLineEdit>(*form, "edExpireAge");
   auto* reason = Child<QLabel>(*form, "lblExpireAgeReason");
-  box->setText("25");
-  form->edExpireTimeAge();
-  for (const QString text : {"abc", "-5", "0", ""}) {
+  for (const auto& [text, age, refused] :
+       std::initializer_list<std::tuple<QString, int, bool>>{{"25", 25, false},
+                                                             {"abc", 25, true},
+                                                             {"-5", 25, true},
+                                                             {"0", 25, true},
+                                                             {"", 25, true},
+                                                             {" 5", 25, true},
+                                                             {"1.5", 25, true},
+                                                             {"99999999999", 25, true},
+
+                                                             {"30", 30, false}}) {
     box->setText(text);
     form->edExpireTimeAge();
-    EXPECT_EQ(25, form->Store.MaxAge()) << text.toStdString();
-    EXPECT_EQ("25", box->text()) << text.toStdString();
-    EXPECT_FALSE(reason->isHidden()) << text.toStdString();
-    EXPECT_TRUE(reason->text().startsWith('"' + text + "\" refused")) << reason->text().toStdString();
+    EXPECT_EQ(age, form->Store.MaxAge()) << text.toStdString();
+    EXPECT_EQ(QString::number(age), box->text()) << text.toStdString();
+    EXPECT_EQ(refused, !reason->isHidden() && reason->text().startsWith('"' + text + "\" refused"))
+        << text.toStdString();
   }
-  box->setText("30");
-  form->edExpireTimeAge();
-  EXPECT_EQ(30, form->Store.MaxAge());
-  EXPECT_TRUE(reason->isHidden());
 }
 
 TEST_F(StationListPageTest, LeavingTheExpiryBoxForAnotherControlSetsTheAge) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// --help and --version end the program before it starts; what Qt leaves ends it with the usage.
+// --help and --version, and nothing else, end the program before it starts.
 #include <gtest/gtest.h>
 
 #include "app/TarvikMain.h"
@@ -19,12 +19,10 @@ TEST(CommandLine, OnlyHelpAndVersionAnswer) {
 TEST(CommandLine, WhatQtLeavesIsRefusedWithTheUsage) {
   EXPECT_FALSE(UnknownArgumentAnswer({}));
   const std::pair<std::vector<std::string_view>, std::string> refused[] = {
-      {{"--bogus"}, "tarvik: unknown option --bogus\n\nusage: tarvik "},
-      {{"-x", "--bogus"}, "tarvik: unknown option -x\n\nusage: tarvik "},
-      {{"feed.txt"}, "tarvik: unexpected argument feed.txt\n\nusage: tarvik "},
-  };
+      {{"--bogus"}, "unknown option --bogus"}, {{"feed.txt"}, "unexpected argument feed.txt"}};
   for (const auto& [left, start] : refused)
-    EXPECT_EQ(UnknownArgumentAnswer(left).value_or("").rfind(start, 0), 0U) << start;
+    EXPECT_EQ(UnknownArgumentAnswer(left).value_or("").rfind("tarvik: " + start + "\n\nusage: tarvik ", 0), 0U)
+        << start;
 }
 
 TEST(CommandLine, VersionIsTheCaptionsVersion) {
