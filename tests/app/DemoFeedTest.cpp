@@ -52,7 +52,13 @@ TEST(DemoFeed, AcceptedPacketsReachTheLogAndTheCache) {
     ++lines;
     const std::string text = MonitorText(raw.toStdString());
     const auto packet = PacketFromHostText(text);
-    if (packet && AcceptPacket(*packet)) {
+    if (!packet) {
+      host->Hear(text);
+      continue;
+    }
+    // A status brings its text to a station already kept, and is logged for it.
+    const bool statusText = AcceptStatusText(*packet) && stations.count(packet->StationName()) != 0;
+    if (AcceptPacket(*packet) || statusText) {
       expectedLog << QString::fromLatin1(packet->RawPacket.c_str());
       stations.insert(packet->StationName());  // an object or item under its own name
     }
