@@ -18,6 +18,7 @@
 #include "standin/mapwindow/layers/LayerStack.h"
 #include "standin/mapwindow/layers/MapStyle.h"
 #include "standin/mapwindow/layers/OverlayLayer.h"
+#include "standin/mapwindow/layers/PlaceNamesLayer.h"
 #include "standin/mapwindow/layers/ScaleLayer.h"
 #include "standin/mapwindow/layers/StationsLayer.h"
 #include "standin/tiles/TileFetcher.h"
@@ -184,6 +185,28 @@ TEST(MapLayers, StationsShowTheirIconAndLabelAndAreFoundWhereDrawn) {
   canvas.Paint(layer);
   EXPECT_TRUE(canvas.Blank());
   EXPECT_EQ(layer.StationNear(QPointF(at), canvas.Map), 1U);
+}
+
+TEST(MapLayers, PlaceNamesGiveWayToAStationOnTheirDot) {
+  auto places = std::make_shared<TPlaces>();
+  std::string error;
+  ASSERT_TRUE(LoadPlaces(TARVIK_SOURCE_DIR "/data/places.bin", *places, error)) << error;
+  Canvas canvas;
+  FakeSource source;
+  TStationsLayer stations(source);
+  TPlaceNamesLayer layer(stations);
+  canvas.Paint(layer);
+  EXPECT_TRUE(canvas.Blank()) << "no places, no names";
+  layer.SetPlaces(places);
+  const QPoint minneapolis = canvas.At(-93.265 * 60, 44.98 * 60);
+  const QRect dot(minneapolis - QPoint(3, 3), QSize(7, 7));
+  canvas.Paint(stations);
+  canvas.Paint(layer);
+  EXPECT_GT(canvas.Inked(dot), 0) << "the city's dot";
+  source.Add("N0CALL", '/', '-', 44.98, -93.265);
+  canvas.Paint(stations);  // lays out the station, as the stack does before the names
+  canvas.Paint(layer);
+  EXPECT_EQ(canvas.Inked(dot), 0) << "a name whose dot lies under a station's icon is left out";
 }
 
 TEST(MapLayers, StationsAtOneSpotFanOutWhenZoomedIn) {
