@@ -591,4 +591,10 @@ std::shared_ptr<TStandInHost> StartStandInHost(const settings::TSettingsFolder& 
   return StartWith(std::move(settings));
 }
 
+std::shared_ptr<TStandInHost> StartStandInHost(const settings::TSettingsFolder& folder,
+                                               [[maybe_unused]] const THostHistory& history) {
+  // The restore and the time bar are not wired yet: the host starts as before.
+  return StartStandInHost(folder);
+}
+
 }  // namespace standin

@@ -196,10 +196,20 @@ class TStandInHost : public QObject,
 // told which and why.
 void LoadMapBasemap(TMapWindow& window, const QString& applicationDir);
 
+// The stored history the host restores its station list and tracks from at
+// start, and its time bar reads: a SQLite file or a "postgresql://" address
+// (empty: no history), and how far back a restart looks, in minutes.
+struct THostHistory {
+  std::string Database;
+  int RestoreMinutes = 0;
+};
+
 // Reads the settings at `iniPath`, opens the host window and starts the feed.
 std::shared_ptr<TStandInHost> StartStandInHost(const QString& iniPath);
 // The same with Oxbel32.INI in the program's settings folder: the starter that
 // the program registers with the host registry.
 std::shared_ptr<TStandInHost> StartStandInHost(const settings::TSettingsFolder& folder);
+// The same with the stored history it restores from and its time bar reads.
+std::shared_ptr<TStandInHost> StartStandInHost(const settings::TSettingsFolder& folder, const THostHistory& history);
 
 }  // namespace standin
