@@ -132,7 +132,8 @@ std::optional<std::int64_t> ParseTime(std::string_view text) {
   const auto minute = Digits(text, 14, 2);
   const auto second = Digits(text, 17, 2);
   if (!hour || !minute || !second || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
-  return time + (*hour * units::kSecondsPerMinute * units::kMinutesPerHour) + (*minute * units::kSecondsPerMinute) + *second;
+  const std::int64_t minutes = (std::int64_t{*hour} * units::kMinutesPerHour) + *minute;
+  return time + (minutes * units::kSecondsPerMinute) + *second;
 }
 
 TTimedLine SplitTimedLine(std::string_view text) {

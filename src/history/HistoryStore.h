@@ -43,11 +43,11 @@ struct THistoryQuery {
 
 struct THistoryStats {
   std::int64_t Packets = 0;
-  std::int64_t Stations = 0;  // distinct names
-  std::int64_t Days = 0;      // distinct UTC days with packets
-  std::int64_t Bytes = 0;     // what the store takes on disk
-  std::int64_t LineBytes = 0; // the stored lines alone
-  std::int64_t First = 0;     // receive times of the oldest and newest packet
+  std::int64_t Stations = 0;   // distinct names
+  std::int64_t Days = 0;       // distinct UTC days with packets
+  std::int64_t Bytes = 0;      // what the store takes on disk
+  std::int64_t LineBytes = 0;  // the stored lines alone
+  std::int64_t First = 0;      // receive times of the oldest and newest packet
   std::int64_t Last = 0;
 };
 

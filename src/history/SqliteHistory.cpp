@@ -31,19 +31,18 @@ constexpr std::array<const char*, kHistorySchemaVersion> kMigrations = {
     // Version 1: the packets, ordered by receive time in their key. The line
     // comes last, so that a reader of the other columns need not step over it.
     "CREATE TABLE packets("
-    " id INTEGER PRIMARY KEY,"     // receive time << 20, then the order heard within the second
-    " flags INTEGER NOT NULL,"     // 1: through the Internet; 2: heard directly by the own station
-    " name TEXT NOT NULL,"         // the station's, an object's or item's name; '' for no APRS packet
-    " lat INTEGER, lon INTEGER,"   // microdegrees; NULL without a position
-    " receiver TEXT NOT NULL,"     // who heard the sender directly; '' when unknown
-    " line BLOB NOT NULL)",        // the TNC2 line as heard
+    " id INTEGER PRIMARY KEY,"    // receive time << 20, then the order heard within the second
+    " flags INTEGER NOT NULL,"    // 1: through the Internet; 2: heard directly by the own station
+    " name TEXT NOT NULL,"        // the station's, an object's or item's name; '' for no APRS packet
+    " lat INTEGER, lon INTEGER,"  // microdegrees; NULL without a position
+    " receiver TEXT NOT NULL,"    // who heard the sender directly; '' when unknown
+    " line BLOB NOT NULL)",       // the TNC2 line as heard
 };
 
 // A file that is no history this program can use: damaged, or of a newer schema.
 class TUnusableFile : public THistoryError {
  public:
-  TUnusableFile(const std::string& message, std::string reason)
-      : THistoryError(message), Reason(std::move(reason)) {}
+  TUnusableFile(const std::string& message, std::string reason) : THistoryError(message), Reason(std::move(reason)) {}
   std::string Reason;  // a word for the name the file is moved to
 };
 
@@ -78,7 +77,8 @@ TSqliteHistory::TSqliteHistory(const std::string& path) : m_path(path) {
   if (fd < 0) {
     const int error = errno;
     // A file that may be read but not written is still a history, not ours to write.
-    if (error == EACCES || error == EROFS) throw THistoryError("The history " + path + " cannot be written: " + std::strerror(error));
+    if (error == EACCES || error == EROFS)
+      throw THistoryError("The history " + path + " cannot be written: " + std::strerror(error));
     throw THistoryError("The history " + path + " cannot be opened: " + std::strerror(error));
   }
   ::close(fd);
@@ -244,7 +244,7 @@ THistoryStats TSqliteHistory::Stats() {
   THistoryStats stats;
   const TStatement statement = Prepare(
       "SELECT count(*), count(DISTINCT CASE WHEN name <> '' THEN upper(name) END),"
-      " count(DISTINCT id >> 20 / 86400), coalesce(sum(length(line)), 0),"
+      " count(DISTINCT (id >> 20) / 86400), coalesce(sum(length(line)), 0),"
       " coalesce(min(id), 0) >> 20, coalesce(max(id), 0) >> 20 FROM packets");
   if (sqlite3_step(statement.get()) != SQLITE_ROW) Fail("cannot be read");
   stats.Packets = sqlite3_column_int64(statement.get(), 0);
@@ -274,7 +274,8 @@ std::int64_t TSqliteHistory::PruneToSize(std::int64_t bytes) {
     const std::int64_t packets = QueryNumber("SELECT count(*) FROM packets");
     if (packets == 0) break;
     const double share = static_cast<double>(used - bytes) / static_cast<double>(used);
-    const auto drop = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(share * 1.05 * static_cast<double>(packets))));
+    const auto drop =
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(share * 1.05 * static_cast<double>(packets))));
     const TStatement statement =
         Prepare("DELETE FROM packets WHERE id < (SELECT id FROM packets ORDER BY id LIMIT 1 OFFSET ?)");
     sqlite3_bind_int64(statement.get(), 1, std::min(drop, packets - 1));
