@@ -48,9 +48,9 @@ TEST(PgHistory, KeepsEveryByteAndFieldThroughOpenHistory) {
   ASSERT_TRUE(opened.Store);
   EXPECT_EQ(opened.Message, "");
   const std::vector<THistoryRecord> records = {
-      {kMidnight + 5, kRadio, true, "TV5LAK", true, 59.437123, 24.745001, "TV5LAK",
+      {kMidnight + 5, kRadio, true, "TV5LAK", true, 59.437123, 24.7450007, "TV5LAK",
        "TV5LAK>APRS,WIDE1-1:!5926.22N/02444.70E-"},
-      {kMidnight + 5, kInternet, false, "O'B\\\"x", true, -33.868889, -151.209444, "IGATE-1",
+      {kMidnight + 5, kInternet, false, "O'B\\\"x", true, -33.8688887, -151.209444, "IGATE-1",
        "X>APRS,qAR,IGATE-1:;O'B\\\"x  *111111z'quote' \\\\ $1; DROP TABLE packets"},
       {kMidnight + 5, kRadio, false, "", false, 0, 0, "", std::string("8-bit:\xe4\xf6\xfc\xff\x00\x01 end", 16)},
       {kMidnight + 4, kInternet, true, "\xc4LPHA\x80", true, 90, -180, "R\xe9\x00", "late in the batch"},

@@ -117,7 +117,10 @@ std::optional<std::string> TPgServer::Start() {
     if (!nobody) return "running as root and there is no user \"nobody\" to run the server as";
     account = {nobody->pw_uid, nobody->pw_gid, true};
   }
-  std::string folder = (fs::temp_directory_path() / "tarvik-pg-XXXXXX").string();
+  std::error_code noTemp;
+  fs::path temp = fs::temp_directory_path(noTemp);
+  if (noTemp) temp = "/tmp";
+  std::string folder = (temp / "tarvik-pg-XXXXXX").string();
   if (!mkdtemp(folder.data())) return "no temporary folder: " + folder;
   m_folder = folder;
   if (account.Switch && chown(folder.c_str(), account.Uid, account.Gid) != 0)
