@@ -56,12 +56,12 @@ constexpr std::array<const char*, kHistorySchemaVersion> kMigrations = {
     // and receiver are bytes, as heard: a text column refuses what is not
     // UTF-8, and one such name would lose its whole batch.
     "CREATE TABLE packets("
-    " id bigint PRIMARY KEY,"      // receive time << 20, then the order heard within the second
-    " flags integer NOT NULL,"     // 1: through the Internet; 2: heard directly by the own station
-    " name bytea NOT NULL,"        // the station's, an object's or item's name; '' for no APRS packet
-    " lat integer, lon integer,"   // microdegrees; NULL without a position
-    " receiver bytea NOT NULL,"    // who heard the sender directly; '' when unknown
-    " line bytea NOT NULL)"        // the TNC2 line as heard
+    " id bigint PRIMARY KEY,"     // receive time << 20, then the order heard within the second
+    " flags integer NOT NULL,"    // 1: through the Internet; 2: heard directly by the own station
+    " name bytea NOT NULL,"       // the station's, an object's or item's name; '' for no APRS packet
+    " lat integer, lon integer,"  // microdegrees; NULL without a position
+    " receiver bytea NOT NULL,"   // who heard the sender directly; '' when unknown
+    " line bytea NOT NULL)"       // the TNC2 line as heard
     " PARTITION BY RANGE (id)",
 };
 
@@ -85,6 +85,8 @@ using TResult = std::unique_ptr<PGresult, TClearResult>;
 struct TFinish {
   void operator()(PGconn* conn) const noexcept { PQfinish(conn); }
 };
+
+void IgnoreNotice(void* /*unused*/, const char* /*message*/) {}
 
 std::string Trimmed(const char* message) { return std::string(text::TrimRight(message ? message : "")); }
 
@@ -169,9 +171,7 @@ class TArray {
 };
 
 // Days since 1970 of a receive time, and the range of keys of a day.
-std::int64_t DayOf(std::int64_t time) {
-  return (time >= 0 ? time : time - (kSecondsPerDay - 1)) / kSecondsPerDay;
-}
+std::int64_t DayOf(std::int64_t time) { return (time >= 0 ? time : time - (kSecondsPerDay - 1)) / kSecondsPerDay; }
 std::int64_t FirstKeyOfDay(std::int64_t day) { return KeyOfTime(day * kSecondsPerDay); }
 
 // "packets_20240301" for the partition of that UTC day.
@@ -266,7 +266,7 @@ TPgHistory::TPgHistory(const std::string& address) : m_address(PgAddressForMessa
   if (PQstatus(m_conn.get()) != CONNECTION_OK)
     throw THistoryError("The history at " + m_address + " cannot be reached: " + Trimmed(PQerrorMessage(m_conn.get())));
   // "already exists, skipping" and the like are no news to the user.
-  PQsetNoticeProcessor(m_conn.get(), [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(m_conn.get(), IgnoreNotice, nullptr);
   constexpr int kPartitionedKeys = 110000;  // primary keys on partitioned tables
   if (PQserverVersion(m_conn.get()) < kPartitionedKeys)
     throw THistoryError("The history at " + m_address + " needs PostgreSQL 11 or newer");
@@ -281,8 +281,7 @@ void TPgHistory::Reconnect() {
   if (PQstatus(m_conn.get()) == CONNECTION_OK) return;
   // The server restarted or the network went away since the last batch.
   PQreset(m_conn.get());
-  if (PQstatus(m_conn.get()) != CONNECTION_OK)
-    Fail("cannot be reached", Trimmed(PQerrorMessage(m_conn.get())));
+  if (PQstatus(m_conn.get()) != CONNECTION_OK) Fail("cannot be reached", Trimmed(PQerrorMessage(m_conn.get())));
 }
 
 TResult TPgHistory::Exec(std::string_view what, const std::string& sql, const std::vector<TParam>& params,
@@ -301,8 +300,7 @@ TResult TPgHistory::Exec(std::string_view what, const std::string& sql, const st
   const ExecStatusType status = PQresultStatus(result.get());
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
     const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
-    Fail(what, Trimmed(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(m_conn.get())),
-         state ? state : "");
+    Fail(what, Trimmed(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(m_conn.get())), state ? state : "");
   }
   return result;
 }
@@ -338,9 +336,9 @@ void TPgHistory::AddPartitions(const std::set<std::int64_t>& days) {
   Exec("cannot be written", "SELECT pg_advisory_xact_lock($1)", {Int8(kLockSpace)});
   for (const std::int64_t day : missing) {
     // A statement that makes a table takes no parameters; the bounds are our own numbers.
-    Exec("cannot be written", "CREATE TABLE IF NOT EXISTS " + PartitionName(day) + " PARTITION OF packets FOR VALUES FROM (" +
-                                  std::to_string(FirstKeyOfDay(day)) + ") TO (" +
-                                  std::to_string(FirstKeyOfDay(day + 1)) + ")");
+    Exec("cannot be written", "CREATE TABLE IF NOT EXISTS " + PartitionName(day) +
+                                  " PARTITION OF packets FOR VALUES FROM (" + std::to_string(FirstKeyOfDay(day)) +
+                                  ") TO (" + std::to_string(FirstKeyOfDay(day + 1)) + ")");
   }
   transaction.Commit();
   m_partitions.insert(missing.begin(), missing.end());
@@ -405,8 +403,10 @@ void TPgHistory::WriteBatch(std::span<const THistoryRecord> records, const std::
     names.Add(record.Name);
     // A position off the earth is no position.
     const bool placed = record.HasPosition && std::abs(record.Latitude) <= 90 && std::abs(record.Longitude) <= 180;
-    lats.AddInt4(placed ? std::optional(static_cast<std::int32_t>(std::lround(record.Latitude * kMicro))) : std::nullopt);
-    lons.AddInt4(placed ? std::optional(static_cast<std::int32_t>(std::lround(record.Longitude * kMicro))) : std::nullopt);
+    lats.AddInt4(placed ? std::optional(static_cast<std::int32_t>(std::lround(record.Latitude * kMicro)))
+                        : std::nullopt);
+    lons.AddInt4(placed ? std::optional(static_cast<std::int32_t>(std::lround(record.Longitude * kMicro)))
+                        : std::nullopt);
     receivers.Add(record.Receiver);
     lines.Add(record.Line);
   }
@@ -423,8 +423,9 @@ void TPgHistory::Read(const THistoryQuery& query, const std::function<bool(const
   const std::int64_t from = std::clamp(query.From, kFirstTime, kEndTime);
   const std::int64_t until = std::clamp(query.Until, kFirstTime, kEndTime);
   std::vector<TParam> params = {Int8(KeyOfTime(from)), Int8(KeyOfTime(until))};
-  std::string select = "DECLARE history_read NO SCROLL CURSOR FOR"
-                       " SELECT id, flags, name, lat, lon, receiver, line FROM packets WHERE id >= $1 AND id < $2";
+  std::string select =
+      "DECLARE history_read NO SCROLL CURSOR FOR"
+      " SELECT id, flags, name, lat, lon, receiver, line FROM packets WHERE id >= $1 AND id < $2";
   if (!query.Station.empty()) {
     select += std::string(" AND ") + kUpperName + " = encode($3, 'escape')";
     params.push_back(Bytes(text::Upper(query.Station)));
@@ -471,14 +472,14 @@ void TPgHistory::Read(const THistoryQuery& query, const std::function<bool(const
 
 THistoryStats TPgHistory::Stats() {
   Reconnect();
-  const TResult result = Exec(
-      "cannot be read", std::string("SELECT count(*), count(DISTINCT ") + kUpperName +
-                            ") FILTER (WHERE name <> ''::bytea),"
-                            " count(DISTINCT floor((id >> 20) / 86400.0)), coalesce(sum(length(line)), 0),"
-                            " coalesce(min(id), 0) >> 20, coalesce(max(id), 0) >> 20,"
-                            " (SELECT coalesce(sum(pg_total_relation_size(inhrelid)), 0) FROM pg_inherits"
-                            "  WHERE inhparent = 'packets'::regclass)"
-                            " FROM packets");
+  const TResult result =
+      Exec("cannot be read", std::string("SELECT count(*), count(DISTINCT ") + kUpperName +
+                                 ") FILTER (WHERE name <> ''::bytea),"
+                                 " count(DISTINCT floor((id >> 20) / 86400.0)), coalesce(sum(length(line)), 0),"
+                                 " coalesce(min(id), 0) >> 20, coalesce(max(id), 0) >> 20,"
+                                 " (SELECT coalesce(sum(pg_total_relation_size(inhrelid)), 0) FROM pg_inherits"
+                                 "  WHERE inhparent = 'packets'::regclass)"
+                                 " FROM packets");
   THistoryStats stats;
   stats.Packets = Number(result.get(), 0, 0);
   stats.Stations = Number(result.get(), 0, 1);
@@ -557,8 +558,8 @@ std::int64_t TPgHistory::PruneToSize(std::int64_t bytes) {
       const auto drop = std::clamp<std::int64_t>(
           static_cast<std::int64_t>(std::ceil(share * 1.05 * static_cast<double>(packets))), 1, packets);
       deleted += std::atoll(PQcmdTuples(Exec("cannot be pruned",
-                                             "DELETE FROM " + last.Table + " WHERE id <= (SELECT id FROM " + last.Table +
-                                                 " ORDER BY id LIMIT 1 OFFSET $1)",
+                                             "DELETE FROM " + last.Table + " WHERE id <= (SELECT id FROM " +
+                                                 last.Table + " ORDER BY id LIMIT 1 OFFSET $1)",
                                              {Int8(drop - 1)})
                                             .get()));
       shrink = "VACUUM " + last.Table;

@@ -53,7 +53,8 @@ TEST(PgHistory, KeepsEveryByteAndFieldThroughOpenHistory) {
       {kMidnight + 5, kInternet, false, "O'B\\\"x", true, -33.8688887, -151.209444, "IGATE-1",
        "X>APRS,qAR,IGATE-1:;O'B\\\"x  *111111z'quote' \\\\ $1; DROP TABLE packets"},
       {kMidnight + 5, kRadio, false, "", false, 0, 0, "", std::string("8-bit:\xe4\xf6\xfc\xff\x00\x01 end", 16)},
-      {kMidnight + 4, kInternet, true, "\xc4LPHA\x80", true, 90, -180, "R\xe9\x00", "late in the batch"},
+      {kMidnight + 4, kInternet, true, "\xc4LPHA\x80", true, 90, -180, std::string("R\xe9\x00", 3),
+       "late in the batch"},
   };
   opened.Store->Write(records);
   const std::vector<THistoryRecord> read = ReadAll(*opened.Store);
@@ -84,9 +85,10 @@ TEST(PgHistory, WindowsAcrossMidnightAndStationsInAnyCase) {
     std::string Station, Lines;
   };
   const THistoryQuery all;
-  for (const TCase& c : {TCase{kMidnight - 1, kMidnight + 1, "", "b c"}, TCase{kMidnight - 2, kMidnight + 2, "tv5LAK", "a b d"},
-                         TCase{kMidnight, kMidnight + 2, "TV5LAK-9", "e"}, TCase{kMidnight + 2, kMidnight + 3, "", ""},
-                         TCase{all.From, all.Until, "", "a b c d e f"}}) {
+  for (const TCase& c :
+       {TCase{kMidnight - 1, kMidnight + 1, "", "b c"}, TCase{kMidnight - 2, kMidnight + 2, "tv5LAK", "a b d"},
+        TCase{kMidnight, kMidnight + 2, "TV5LAK-9", "e"}, TCase{kMidnight + 2, kMidnight + 3, "", ""},
+        TCase{all.From, all.Until, "", "a b c d e f"}}) {
     SCOPED_TRACE(c.Lines);
     EXPECT_EQ(Lines(*store, {c.From, c.Until, c.Station}), c.Lines);
   }
@@ -118,8 +120,10 @@ TEST(PgHistory, StationsWritingTheSameSecondAtOnceLoseNothing) {
         const auto store = OpenPgHistory(address);
         for (int batch = 0; batch < kBatches; ++batch) {
           std::vector<THistoryRecord> records;
+          records.reserve(kPerBatch);
           for (int i = 0; i < kPerBatch; ++i)
-            records.push_back(Heard(kMidnight + 7, "S", std::to_string(station) + ":" + std::to_string(batch * kPerBatch + i)));
+            records.push_back(
+                Heard(kMidnight + 7, "S", std::to_string(station) + ":" + std::to_string(batch * kPerBatch + i)));
           store->Write(records);
         }
       } catch (const std::exception& error) {
@@ -142,9 +146,9 @@ TEST(PgHistory, PrunesWholeDaysAsTablesAndTheRestByRow) {
   const std::string address = PgServer().NewDatabase();
   const auto store = OpenPgHistory(address);
   const auto other = OpenPgHistory(address);  // a second station of the club
-  store->Write(std::vector<THistoryRecord>{Heard(kMidnight + 1, "A", "0a"), Heard(kMidnight + 2, "A", "0b"),
-                                           Heard(kMidnight + kDay + 3600, "A", "1a"), Heard(kMidnight + kDay + 72000, "A", "1b"),
-                                           Heard(kMidnight + 2 * kDay + 1, "A", "2a")});
+  store->Write(std::vector<THistoryRecord>{
+      Heard(kMidnight + 1, "A", "0a"), Heard(kMidnight + 2, "A", "0b"), Heard(kMidnight + kDay + 3600, "A", "1a"),
+      Heard(kMidnight + kDay + 72000, "A", "1b"), Heard(kMidnight + 2 * kDay + 1, "A", "2a")});
   const std::int64_t bytes = store->Stats().Bytes;
   EXPECT_EQ(other->PruneBefore(kMidnight + kDay + 43200), 3);
   EXPECT_EQ(Partitions(address), "2");

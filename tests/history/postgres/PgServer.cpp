@@ -7,13 +7,13 @@
 #include <libpq-fe.h>
 #include <netinet/in.h>
 #include <pwd.h>
-#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -57,7 +57,8 @@ struct TAccount {
 
 // Starts `program` with `args`, its output into `log`, as `account`. The
 // child dies with the tests: a crashed test run leaves no server behind.
-pid_t Spawn(const fs::path& program, const std::vector<std::string>& args, const fs::path& log, const TAccount& account) {
+pid_t Spawn(const fs::path& program, const std::vector<std::string>& args, const fs::path& log,
+            const TAccount& account) {
   std::vector<char*> argv;
   std::string name = program.string();
   argv.push_back(name.data());
@@ -72,7 +73,8 @@ pid_t Spawn(const fs::path& program, const std::vector<std::string>& args, const
     dup2(fd, STDOUT_FILENO);
     dup2(fd, STDERR_FILENO);
   }
-  if (account.Switch && (setgroups(0, nullptr) != 0 || setgid(account.Gid) != 0 || setuid(account.Uid) != 0)) _exit(126);
+  if (account.Switch && (setgroups(0, nullptr) != 0 || setgid(account.Gid) != 0 || setuid(account.Uid) != 0))
+    _exit(126);
   // After the change of user, which clears it.
   prctl(PR_SET_PDEATHSIG, SIGQUIT);
   if (getppid() != parent) _exit(125);
@@ -128,10 +130,10 @@ std::optional<std::string> TPgServer::Start() {
   const fs::path data = fs::path(folder) / "data";
   const fs::path log = fs::path(folder) / "server.log";
 
-  const pid_t initdb = Spawn(*programs / "initdb",
-                             {"-D", data.string(), "-U", kUser, "-A", "trust", "-E", "UTF8", "--no-locale",
-                              "--no-sync", "--no-instructions"},
-                             log, account);
+  const pid_t initdb = Spawn(
+      *programs / "initdb",
+      {"-D", data.string(), "-U", kUser, "-A", "trust", "-E", "UTF8", "--no-locale", "--no-sync", "--no-instructions"},
+      log, account);
   int status = 0;
   if (initdb < 0 || waitpid(initdb, &status, 0) != initdb || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return "initdb failed:\n" + Tail(log);
@@ -143,9 +145,10 @@ std::optional<std::string> TPgServer::Start() {
                     "unix_socket_directories=" + folder, "-c", "fsync=off", "-c", "max_connections=30"},
                    log, account);
   if (m_server < 0) return "the server could not be started";
-  const std::string ping = "host=127.0.0.1 port=" + std::to_string(m_port) + " user=" + kUser +
-                           " dbname=postgres connect_timeout=2";
-  for (const auto deadline = std::chrono::steady_clock::now() + kStartWait; std::chrono::steady_clock::now() < deadline;) {
+  const std::string ping =
+      "host=127.0.0.1 port=" + std::to_string(m_port) + " user=" + kUser + " dbname=postgres connect_timeout=2";
+  for (const auto deadline = std::chrono::steady_clock::now() + kStartWait;
+       std::chrono::steady_clock::now() < deadline;) {
     if (PQping(ping.c_str()) == PQPING_OK) return std::nullopt;
     if (waitpid(m_server, &status, WNOHANG) == m_server) {
       m_server = -1;

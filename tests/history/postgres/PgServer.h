@@ -30,7 +30,6 @@ class TPgServer {
   int Port() const { return m_port; }
 
  private:
-
   std::string m_folder;
   pid_t m_server = -1;
   int m_port = 0;
