@@ -2,8 +2,10 @@
 // The club's history on a real PostgreSQL server started for these tests.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <latch>
 #include <thread>
+#include <tuple>
 
 #include "history/HistoryStore.h"
 #include "history/PgHistory.h"
@@ -39,6 +41,12 @@ std::string Lines(THistoryStore& store, const THistoryQuery& query = {}) {
   return lines;
 }
 
+// Every field, positions to the microdegree they are kept in.
+auto Fields(const THistoryRecord& r) {
+  return std::tuple(r.Time, r.Via, r.Direct, r.Name, r.HasPosition, std::lround(r.Latitude * 1e6),
+                    std::lround(r.Longitude * 1e6), r.Receiver, r.Line);
+}
+
 std::string Partitions(const std::string& address) {
   return TPgServer::Query(address, "SELECT count(*) FROM pg_inherits WHERE inhparent = 'packets'::regclass");
 }
@@ -61,16 +69,7 @@ TEST(PgHistory, KeepsEveryByteAndFieldThroughOpenHistory) {
   ASSERT_EQ(read.size(), records.size());
   // In key order: the earlier second first, then the order written.
   for (const auto& [at, want] : std::vector<std::pair<std::size_t, std::size_t>>{{0, 3}, {1, 0}, {2, 1}, {3, 2}}) {
-    SCOPED_TRACE(records[want].Line);
-    EXPECT_EQ(read[at].Time, records[want].Time);
-    EXPECT_EQ(read[at].Via, records[want].Via);
-    EXPECT_EQ(read[at].Direct, records[want].Direct);
-    EXPECT_EQ(read[at].Name, records[want].Name);
-    EXPECT_EQ(read[at].HasPosition, records[want].HasPosition);
-    EXPECT_NEAR(read[at].Latitude, records[want].Latitude, 0.6e-6);
-    EXPECT_NEAR(read[at].Longitude, records[want].Longitude, 0.6e-6);
-    EXPECT_EQ(read[at].Receiver, records[want].Receiver);
-    EXPECT_EQ(read[at].Line, records[want].Line);
+    EXPECT_EQ(Fields(read[at]), Fields(records[want])) << records[want].Line;
   }
 }
 
@@ -97,12 +96,8 @@ TEST(PgHistory, WindowsAcrossMidnightAndStationsInAnyCase) {
   store->Read({}, [&](const THistoryRecord&) { return ++visits < 2; });
   EXPECT_EQ(visits, 2);
   const THistoryStats stats = store->Stats();  // the stopped read left the connection usable
-  EXPECT_EQ(stats.Packets, 6);
-  EXPECT_EQ(stats.Stations, 3);
-  EXPECT_EQ(stats.Days, 2);
-  EXPECT_EQ(stats.LineBytes, 6);
-  EXPECT_EQ(stats.First, kMidnight - 2);
-  EXPECT_EQ(stats.Last, kMidnight + 1);
+  EXPECT_EQ(std::tuple(stats.Packets, stats.Stations, stats.Days, stats.LineBytes, stats.First, stats.Last),
+            std::tuple(6, 3, 2, 6, kMidnight - 2, kMidnight + 1));
   EXPECT_GT(stats.Bytes, 2 * 8192);
 }
 
