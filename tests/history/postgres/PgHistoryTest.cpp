@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The club's history on a real PostgreSQL server started for these tests.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <latch>
+#include <thread>
+#include <tuple>
+
+#include "history/HistoryStore.h"
+#include "history/PgHistory.h"
+#include "tests/history/postgres/PgServer.h"
+
+namespace tarvik {
+namespace {
+
+using testing::PgServer;
+using testing::TPgServer;
+
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kMidnight = 19783 * kDay;  // 2024-03-01T00:00:00Z
+constexpr THistoryVia kRadio = THistoryVia::Radio;
+constexpr THistoryVia kInternet = THistoryVia::Internet;
+
+THistoryRecord Heard(std::int64_t time, std::string name, std::string line) {
+  return {time, kRadio, false, std::move(name), false, 0, 0, "", std::move(line)};
+}
+
+std::vector<THistoryRecord> ReadAll(THistoryStore& store, const THistoryQuery& query = {}) {
+  std::vector<THistoryRecord> records;
+  store.Read(query, [&](const THistoryRecord& record) {
+    records.push_back(record);
+    return true;
+  });
+  return records;
+}
+
+std::string Lines(THistoryStore& store, const THistoryQuery& query = {}) {
+  std::string lines;
+  for (const THistoryRecord& record : ReadAll(store, query)) lines += (lines.empty() ? "" : " ") + record.Line;
+  return lines;
+}
+
+// Every field, positions to the microdegree they are kept in.
+auto Fields(const THistoryRecord& r) {
+  return std::tuple(r.Time, r.Via, r.Direct, r.Name, r.HasPosition, std::lround(r.Latitude * 1e6),
+                    std::lround(r.Longitude * 1e6), r.Receiver, r.Line);
+}
+
+std::string Partitions(const std::string& address) {
+  return TPgServer::Query(address, "SELECT count(*) FROM pg_inherits WHERE inhparent = 'packets'::regclass");
+}
+
+TEST(PgHistory, KeepsEveryByteAndFieldThroughOpenHistory) {
+  const THistoryOpened opened = OpenHistory(PgServer().NewDatabase());
+  ASSERT_TRUE(opened.Store);
+  EXPECT_EQ(opened.Message, "");
+  const std::vector<THistoryRecord> records = {
+      {kMidnight + 5, kRadio, true, "TV5LAK", true, 59.437123, 24.7450007, "TV5LAK",
+       "TV5LAK>APRS,WIDE1-1:!5926.22N/02444.70E-"},
+      {kMidnight + 5, kInternet, false, "O'B\\\"x", true, -33.8688887, -151.209444, "IGATE-1",
+       "X>APRS,qAR,IGATE-1:;O'B\\\"x  *111111z'quote' \\\\ $1; DROP TABLE packets"},
+      {kMidnight + 5, kRadio, false, "", false, 0, 0, "", std::string("8-bit:\xe4\xf6\xfc\xff\x00\x01 end", 16)},
+      {kMidnight + 4, kInternet, true, "\xc4LPHA\x80", true, 90, -180, std::string("R\xe9\x00", 3),
+       "late in the batch"},
+  };
+  opened.Store->Write(records);
+  const std::vector<THistoryRecord> read = ReadAll(*opened.Store);
+  ASSERT_EQ(read.size(), records.size());
+  // In key order: the earlier second first, then the order written.
+  for (const auto& [at, want] : std::vector<std::pair<std::size_t, std::size_t>>{{0, 3}, {1, 0}, {2, 1}, {3, 2}}) {
+    EXPECT_EQ(Fields(read[at]), Fields(records[want])) << records[want].Line;
+  }
+}
+
+TEST(PgHistory, WindowsAcrossMidnightAndStationsInAnyCase) {
+  const std::string address = PgServer().NewDatabase();
+  const auto store = OpenHistory("postgres" + address.substr(std::string("postgresql").size())).Store;
+  store->Write(std::vector<THistoryRecord>{Heard(kMidnight - 2, "TV5LAK", "a"), Heard(kMidnight - 1, "tv5lak", "b"),
+                                           Heard(kMidnight, "OTHER", "c"), Heard(kMidnight + 1, "Tv5Lak", "d"),
+                                           Heard(kMidnight + 1, "TV5LAK-9", "e"), Heard(kMidnight + 1, "", "f")});
+  struct TCase {
+    std::int64_t From, Until;
+    std::string Station, Lines;
+  };
+  const THistoryQuery all;
+  for (const TCase& c :
+       {TCase{kMidnight - 1, kMidnight + 1, "", "b c"}, TCase{kMidnight - 2, kMidnight + 2, "tv5LAK", "a b d"},
+        TCase{kMidnight, kMidnight + 2, "TV5LAK-9", "e"}, TCase{kMidnight + 2, kMidnight + 3, "", ""},
+        TCase{all.From, all.Until, "", "a b c d e f"}}) {
+    SCOPED_TRACE(c.Lines);
+    EXPECT_EQ(Lines(*store, {c.From, c.Until, c.Station}), c.Lines);
+  }
+  EXPECT_EQ(Partitions(address), "2");
+  int visits = 0;
+  store->Read({}, [&](const THistoryRecord&) { return ++visits < 2; });
+  EXPECT_EQ(visits, 2);
+  const THistoryStats stats = store->Stats();  // the stopped read left the connection usable
+  EXPECT_EQ(std::tuple(stats.Packets, stats.Stations, stats.Days, stats.LineBytes, stats.First, stats.Last),
+            std::tuple(6, 3, 2, 6, kMidnight - 2, kMidnight + 1));
+  EXPECT_GT(stats.Bytes, 2 * 8192);
+}
+
+TEST(PgHistory, StationsWritingTheSameSecondAtOnceLoseNothing) {
+  const std::string address = PgServer().NewDatabase();
+  constexpr int kBatches = 40;
+  constexpr int kPerBatch = 25;
+  std::latch start(2);
+  std::vector<std::string> errors(2);
+  std::vector<std::thread> stations;
+  for (const int station : {0, 1}) {
+    stations.emplace_back([&, station] {
+      try {
+        start.arrive_and_wait();  // both make the tables and the day at once too
+        const auto store = OpenPgHistory(address);
+        for (int batch = 0; batch < kBatches; ++batch) {
+          std::vector<THistoryRecord> records;
+          records.reserve(kPerBatch);
+          for (int i = 0; i < kPerBatch; ++i)
+            records.push_back(
+                Heard(kMidnight + 7, "S", std::to_string(station) + ":" + std::to_string(batch * kPerBatch + i)));
+          store->Write(records);
+        }
+      } catch (const std::exception& error) {
+        errors[static_cast<std::size_t>(station)] = error.what();
+      }
+    });
+  }
+  for (std::thread& thread : stations) thread.join();
+  EXPECT_EQ(errors, std::vector<std::string>(2));
+  std::vector<int> next(2, 0);
+  const auto store = OpenPgHistory(address);
+  for (const THistoryRecord& record : ReadAll(*store)) {
+    const auto station = static_cast<std::size_t>(record.Line[0] - '0');
+    EXPECT_EQ(record.Line.substr(2), std::to_string(next[station]++)) << "each station's packets in the order written";
+  }
+  EXPECT_EQ(next, std::vector<int>(2, kBatches * kPerBatch));
+}
+
+TEST(PgHistory, PrunesWholeDaysAsTablesAndTheRestByRow) {
+  const std::string address = PgServer().NewDatabase();
+  const auto store = OpenPgHistory(address);
+  const auto other = OpenPgHistory(address);  // a second station of the club
+  store->Write(std::vector<THistoryRecord>{
+      Heard(kMidnight + 1, "A", "0a"), Heard(kMidnight + 2, "A", "0b"), Heard(kMidnight + kDay + 3600, "A", "1a"),
+      Heard(kMidnight + kDay + 72000, "A", "1b"), Heard(kMidnight + 2 * kDay + 1, "A", "2a")});
+  const std::int64_t bytes = store->Stats().Bytes;
+  EXPECT_EQ(other->PruneBefore(kMidnight + kDay + 43200), 3);
+  EXPECT_EQ(Partitions(address), "2");
+  EXPECT_EQ(Lines(*store), "1b 2a");
+  EXPECT_LT(store->Stats().Bytes, bytes);
+  // The other station dropped a day this one still writes to: it is made again.
+  EXPECT_NO_THROW(store->Write(std::vector<THistoryRecord>{Heard(kMidnight + 3, "A", "0c")}));
+  EXPECT_EQ(Lines(*store), "0c 1b 2a");
+
+  EXPECT_EQ(store->PruneToSize(bytes * 100), 0);
+  EXPECT_EQ(store->PruneToSize(store->Stats().Bytes - 1), 1);
+  EXPECT_EQ(Lines(*store), "1b 2a");
+  EXPECT_EQ(store->PruneToSize(1), 2);  // the oldest day as a table, the last one's rows
+  EXPECT_EQ(Lines(*store), "");
+  EXPECT_EQ(Partitions(address), "1");
+}
+
+TEST(PgHistory, RefusesNewerSchemaAndForeignTablesAndLeavesThemAlone) {
+  struct TCase {
+    std::string Setup, Error, Check, Checked;
+  };
+  const std::string newer = std::to_string(kHistorySchemaVersion + 1);
+  for (const TCase& c :
+       {TCase{"UPDATE history_meta SET value = " + newer, "newer version of the program (schema " + newer + ")",
+              "SELECT value || ' ' || (SELECT count(*) FROM packets) FROM history_meta", newer + " 1"},
+        TCase{"DROP TABLE history_meta; DROP TABLE packets; CREATE TABLE packets(x int)", "of another program",
+              "SELECT to_regclass('history_meta') IS NULL", "t"}}) {
+    SCOPED_TRACE(c.Setup);
+    const std::string address = PgServer().NewDatabase();
+    OpenPgHistory(address)->Write(std::vector<THistoryRecord>{Heard(kMidnight, "A", "a")});
+    TPgServer::Query(address, c.Setup);
+    try {
+      OpenPgHistory(address);
+      ADD_FAILURE() << "opened";
+    } catch (const THistoryError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.Error), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(TPgServer::Query(address, c.Check), c.Checked);
+  }
+}
+
+TEST(PgHistory, AnUnreachableServerOrDatabaseIsAnErrorWithoutThePassword) {
+  const std::string server = "tarvik:hunter2@127.0.0.1:" + std::to_string(PgServer().Port());
+  struct TCase {
+    std::string Address, Says;
+  };
+  for (const TCase& c : {TCase{"postgresql://tarvik:hunter2@127.0.0.1:1/postgres", "127.0.0.1:1"},
+                         TCase{"postgresql://" + server + "/nosuchdb", "\"nosuchdb\" does not exist"},
+                         TCase{"postgres://" + server + "/postgres?password=hunter2&sslmode=bogus", "sslmode"}}) {
+    SCOPED_TRACE(c.Address);
+    try {
+      OpenHistory(c.Address);
+      ADD_FAILURE() << "opened";
+    } catch (const THistoryError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find(c.Says), std::string::npos) << message;
+      EXPECT_EQ(message.find("hunter2"), std::string::npos) << message;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
