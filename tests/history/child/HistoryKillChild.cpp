@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kPerTick; ++i, ++seq)
       writer.Add(RecordOfLine("TV1ABC>APRS,TCPIP*,qAC,T2TEST:>seq " + std::to_string(seq), time, THistoryVia::Internet,
                               "TV9ME"));
-    std::printf("%llu %llu\n", static_cast<unsigned long long>(seq),
-                static_cast<unsigned long long>(first + writer.Written()));
+    const std::uint64_t written = first + writer.Written();
+    std::printf("%llu %llu\n", static_cast<unsigned long long>(seq), static_cast<unsigned long long>(written));
     std::fflush(stdout);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
