@@ -20,9 +20,11 @@
 
 #include "app/Application.h"
 #include "app/CacheTimer.h"
+#include "app/HistoryLink.h"
 #include "app/TarvikData.h"
 #include "aprs/APRSParser.h"
 #include "generated/TarvikVersion.h"
+#include "history/HistoryRecord.h"
 #include "settings/QtFormAdapters.h"
 #include "stations/Intake.h"
 #include "text/Text.h"
@@ -229,9 +231,17 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::FormShow() {
-  LogProblems("FormShow", [this] {
+  std::int64_t restoreUntil = 0;
+  LogProblems("FormShow", [this, &restoreUntil] {
     Timing().Delay(kFormShowFirstDelaySeconds, true);
     PageControl->setCurrentWidget(tsMain);
+    // The expiry age before the host starts: it restores its list, and the
+    // store its stations, of that age.
+    edExpireTimeAge();
+    // The history up to here is the last run's; what the host hands over from
+    // here on is this run's, held back until the history has filled the store.
+    restoreUntil = UnixTime(aprs::NowUtc());
+    m_holdLive = m_services.History != nullptr;
 
     clsOxb = std::make_unique<host::TclsOxb>(Registry);
     clsOxb->AutoConnect = false;
@@ -249,6 +259,26 @@ void TMainForm::FormShow() {
     edExpireTimeAge();
     tsStationList->ReadStationInfo();
   });
+  // After the host's list, which stamps its stations with the time it was
+  // read: the history's packets bring back their own times. The held packets
+  // go in also when the host failed.
+  RestoreFromHistory(restoreUntil);
+}
+
+void TMainForm::RestoreFromHistory(std::int64_t until) {
+  if (m_services.History != nullptr && until > 0) {
+    LogProblems("RestoreFromHistory", [this, until] {
+      const TRestored restored = RestoreStations(*m_services.History, Store, until, MyCall);
+      AddLogLine(RestoredLogLine(restored));
+      tsStationList->ShowHistoryNote(QString::fromStdString(RestoredNote(restored)));
+      ListChanged = true;
+      if (Store.DfFixesDue() && !tmrDfFix->isActive()) tmrDfFix->start();
+    });
+  }
+  m_holdLive = false;
+  auto held = std::move(m_heldLive);
+  m_heldLive.clear();
+  for (auto& [packet, parsed] : held) TakeLive(std::move(packet), parsed);
 }
 
 void TMainForm::FormDestroy() {
@@ -327,7 +357,11 @@ void TMainForm::PressDefaultButton() {
 
 void TMainForm::clsOxbDataAvailable(host::TclsOxb& sender) {
   LogProblems("clsOxbDataAvailable", [this, &sender] {
-    std::unique_ptr<aprs::TAprsPacket> packet = PacketFromHostText(host::NarrowText(sender.GetPacket()));
+    const std::optional<std::string> line = CleanHostText(host::NarrowText(sender.GetPacket()));
+    if (!line) return;
+    std::unique_ptr<aprs::TAprsPacket> packet = aprs::ParsePacket(*line);
+    // Every line is stored, a packet or not; the writer's thread does the writing.
+    if (m_services.History != nullptr) m_services.History->Add(RecordOfHostLine(*line, packet.get(), MyCall));
     if (!packet) return;
     // Nothing more inside the host's call: the packet goes through our own
     // queue, while its station's slot in the cache comes from memory.
@@ -339,7 +373,15 @@ void TMainForm::clsOxbDataAvailable(host::TclsOxb& sender) {
 void TMainForm::WMDataAvailable(TDataAvailableEvent& message) {
   std::unique_ptr<aprs::TAprsPacket> packet = message.TakePacket();
   if (!packet) return;
-  LogProblems("WMDataAvailable", [this, &packet, parsed = message.Parsed()] {
+  if (m_holdLive) {
+    m_heldLive.emplace_back(std::move(packet), message.Parsed());
+    return;
+  }
+  TakeLive(std::move(packet), message.Parsed());
+}
+
+void TMainForm::TakeLive(std::unique_ptr<aprs::TAprsPacket> packet, bool parsed) {
+  LogProblems("WMDataAvailable", [this, &packet, parsed] {
     const TLogWriter log = [this](const std::string& line) { tsLogView->QueuePacketLogLine(line); };
     // A rejected packet is freed, unlogged; of a parsed one the cache keeps its line.
     if (parsed ? Store.TakeParsed(*packet, MyCall, log) : Store.Take(std::move(packet), MyCall, log))

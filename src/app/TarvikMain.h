@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Clock.h"
@@ -31,6 +32,7 @@
 #include "app/pages/StationListPage.h"
 #include "app/pages/StationListView.h"
 #include "aprs/APRSData.h"
+#include "history/HistoryWriter.h"
 #include "host/Oxbel32_TLB.h"
 #include "stations/StationStore.h"
 #include "stations/circles/CircleExport.h"
@@ -82,6 +84,9 @@ struct TMainFormServices {
   TWallClock WallClock = &SystemWallClock;                             // the time the clock panels show
   TClipboardWriter Clipboard = &SystemClipboardWriter;                 // where Copy puts its text
   TExportPathAsker AskExportPath = &AskExportPathDialog;               // the file "Export..." writes
+  // Where every line the host hands over is stored, and what the store is
+  // filled from at start; none: no history.
+  THistoryWriter* History = nullptr;
 };
 
 // The window caption: title, " v", major.minor.release of the file version,
@@ -170,6 +175,11 @@ class TMainForm : public QMainWindow {
     m_pageLog.LogProblems(handler, body);
   }
   void Guarded(const std::function<void()>& handler) const { m_pageLog.Guarded(handler); }
+  // Fills the store from the history of the expiry age before `until`, then
+  // lets the live packets held back meanwhile in, in the order heard.
+  void RestoreFromHistory(std::int64_t until);
+  // A live packet into the store; see TDataAvailableEvent for `parsed`.
+  void TakeLive(std::unique_ptr<aprs::TAprsPacket> packet, bool parsed);
 
   // ---- Controls -----------------------------------------------------------
   QTabWidget* PageControl = nullptr;
@@ -198,6 +208,10 @@ class TMainForm : public QMainWindow {
   TMainFormServices m_services;
   TPageLog m_pageLog;
   bool m_shown = false;
+  // Live packets wait here from the host's connection until the history has
+  // filled the store, so that none is replaced by an older one of the history.
+  bool m_holdLive = false;
+  std::vector<std::pair<std::unique_ptr<aprs::TAprsPacket>, bool>> m_heldLive;  // the packet, and whether parsed
   bool m_appMinimizeInstalled = false;
 };
 

@@ -37,6 +37,7 @@ TStationListPage::TStationListPage(const TPageContext& context, host::TclsStatio
   lblStationCount = c.lblStationCount;
   lblExpiredPackets = c.lblExpiredPackets;
   lblStationsReplaced = c.lblStationsReplaced;
+  lblHistoryNote = c.lblHistoryNote;
   miCopy = c.miCopy;
   miLocate = c.miLocate;
   miRemove = c.miRemove;
@@ -70,6 +71,7 @@ void TStationListPage::ReadStationInfo() { m_store.ReadHostList(m_host.Oxb(), m_
 
 void TStationListPage::btnClearListClick() {
   m_log.LogProblems("btnClearListClick", [this] {
+    ShowHistoryNote({});
     m_store.Clear();
     RefreshObjectView(true);
   });
@@ -79,6 +81,7 @@ void TStationListPage::btnReloadListClick() {
   m_log.LogProblems("btnReloadListClick", [this] {
     m_circles.HoldRedraw();
     const auto resume = qScopeGuard([this] { m_circles.ResumeRedraw(); });
+    ShowHistoryNote({});
     m_store.Clear();
     try {
       ReadStationInfo();
@@ -151,6 +154,11 @@ void TStationListPage::ShowCounters() {
   lblStationCount->setText(texts.Count);
   lblExpiredPackets->setText(texts.Expired);
   lblStationsReplaced->setText(texts.Replaced);
+}
+
+void TStationListPage::ShowHistoryNote(const QString& text) {
+  lblHistoryNote->setText(text);
+  lblHistoryNote->setVisible(!text.isEmpty());
 }
 
 }  // namespace tarvik

@@ -54,6 +54,9 @@ class TStationListPage : public QWidget {
   void miRemoveClick();
   // The store's counters under the list: stations, expired, replaced.
   void ShowCounters();
+  // The note above the list saying where its stations came from; an empty
+  // text hides it. Clear List and Reload List hide it.
+  void ShowHistoryNote(const QString& text);
 
   bool RefreshingList = false;  // set while the list is being filled
 
@@ -65,6 +68,7 @@ class TStationListPage : public QWidget {
   QLabel* lblStationCount = nullptr;
   QLabel* lblExpiredPackets = nullptr;
   QLabel* lblStationsReplaced = nullptr;
+  QLabel* lblHistoryNote = nullptr;
   QAction* miCopy = nullptr;  // the list's pop-up menu
   QAction* miLocate = nullptr;
   QAction* miRemove = nullptr;

@@ -85,6 +85,11 @@ TStationListControls CreateStationListControls(QWidget* page, TStationListModel*
   c.lvStations->addAction(separator);
   c.miRemove = AddMenuItem(c.lvStations, QStringLiteral("miRemove"), QStringLiteral("Remove"),
                            QKeySequence(Qt::Key_Delete), QStringLiteral("Remove selected item from the list"));
+  c.lblHistoryNote = new QLabel(page);
+  c.lblHistoryNote->setObjectName(QStringLiteral("lblHistoryNote"));
+  c.lblHistoryNote->setContentsMargins(4, 2, 4, 2);
+  c.lblHistoryNote->hide();
+  layout->addWidget(c.lblHistoryNote);
   layout->addWidget(c.lvStations, 1);
 
   auto* panel = new QWidget(page);

@@ -29,6 +29,7 @@ struct TStationListControls {
   QLabel* lblStationCount = nullptr;
   QLabel* lblExpiredPackets = nullptr;
   QLabel* lblStationsReplaced = nullptr;
+  QLabel* lblHistoryNote = nullptr;  // above the list, hidden until the history restores stations
   QAction* miCopy = nullptr;
   QAction* miLocate = nullptr;
   QAction* miRemove = nullptr;

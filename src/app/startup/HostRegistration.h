@@ -10,14 +10,18 @@
 
 namespace standin {
 class TStandInHost;
-}
+struct THostHistory;
+}  // namespace standin
 
 namespace tarvik {
 
 // Registers with `registry` the host that "running or new" starts; the
 // stand-in host keeps its Oxbel32.INI in `settingsFolder`, beside tarvik.INI.
-// `started`, when given, hears each stand-in host that is started.
+// `started`, when given, hears each stand-in host that is started; `history`,
+// when given, says at each start which stored history the host restores its
+// station list from, and how far back.
 void RegisterHosts(host::THostRegistry& registry, const settings::TSettingsFolder& settingsFolder,
-                   std::function<void(const std::shared_ptr<standin::TStandInHost>&)> started = {});
+                   std::function<void(const std::shared_ptr<standin::TStandInHost>&)> started = {},
+                   std::function<standin::THostHistory()> history = {});
 
 }  // namespace tarvik

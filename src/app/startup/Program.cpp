@@ -2,9 +2,11 @@
 #include "app/startup/Program.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <cstdio>
 #include <memory>
 
+#include "app/HistoryLink.h"
 #include "app/SingleInstance.h"
 #include "app/TarvikData.h"
 #include "app/TarvikMain.h"
@@ -12,6 +14,7 @@
 #include "app/startup/HostRegistration.h"
 #include "generated/TarvikVersion.h"
 #include "settings/PrivateProfile.h"
+#include "standin/StandInHost.h"
 #include "standin/base/StandInSettings.h"
 
 namespace tarvik {
@@ -22,13 +25,41 @@ int RunTarvik(TApplication& app, TUnixSignals& unixSignals, const TProgramHooks&
   const settings::TSettingsFolder settingsFolder = settings::SettingsFolderOf(executable.toStdString());
   // Left by a copy killed while it wrote the stand-in's settings (tarvik.INI sweeps its own).
   settings::RemoveStrayTemporaries(settingsFolder.FilePath(standin::kIniFileName));
-  host::THostRegistry registry;
-  RegisterHosts(registry, settingsFolder, hooks.HostStarted);
-
   TDM dm(settingsFolder, executable);
+
+  // The history outlives the window: its writer's last batch is written
+  // after the window has gone. Its failure reaches the window's packet log
+  // through the event loop, never from the writer's thread.
+  const THistorySettings historySettings = ReadHistorySettings(dm.SettingsFile);
+  const std::string historyDatabase = HistoryDatabaseOf(historySettings, settingsFolder);
+  const auto formForHistory = std::make_shared<QPointer<TMainForm>>();
+  TOpenedHistory history =
+      OpenAppHistory(historySettings, historyDatabase, [&app, formForHistory](const std::string& message) {
+        std::fprintf(stderr, "tarvik: %s\n", message.c_str());
+        QMetaObject::invokeMethod(
+            &app,
+            [formForHistory, message] {
+              if (TMainForm* form = formForHistory->data()) form->ApplicationEvents1Exception(message);
+            },
+            Qt::QueuedConnection);
+      });
+
+  host::THostRegistry registry;
+  TMainForm* shownForm = nullptr;
+  RegisterHosts(registry, settingsFolder, hooks.HostStarted, [&] {
+    standin::THostHistory hostHistory;
+    if (historySettings.On()) hostHistory.Database = historyDatabase;
+    if (shownForm != nullptr) hostHistory.RestoreMinutes = shownForm->Store.MaxAge();
+    return hostHistory;
+  });
+
   TMainFormServices services;
   services.DM = &dm;
+  services.History = history.Writer.get();
   TMainForm form(registry, std::move(services));
+  shownForm = &form;
+  *formForHistory = &form;
+  if (!history.Message.empty()) form.AddLogLine(history.Message);
   app.SetExceptionSink([&form](const std::string& message) { form.ApplicationEvents1Exception(message); });
   unixSignals.SetOnSignal([&form](int) { form.btnCloseClick(); });
 

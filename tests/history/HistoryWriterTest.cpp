@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "history/HistoryWriter.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "history/HistorySettings.h"
+#include "history/SqliteHistory.h"
+
+namespace tarvik {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr std::int64_t kNow = 1'800'000'000;
+constexpr std::int64_t kDay = 86400;
+
+THistoryRecord At(std::int64_t time, int n) {
+  return RecordOfLine("TV1ABC>APRS:>packet " + std::to_string(n), time, THistoryVia::Radio, "TV9ME");
+}
+
+struct TTempHistory {
+  fs::path Folder = fs::temp_directory_path() / ("tarvik-writer-" + std::to_string(::getpid()));
+  std::string Path = (Folder / "history.sqlite").string();
+  TTempHistory() { fs::create_directories(Folder); }
+  ~TTempHistory() { fs::remove_all(Folder); }
+  std::vector<std::string> Lines() {
+    std::vector<std::string> lines;
+    TSqliteHistory(Path).Read({}, [&](const THistoryRecord& r) { return lines.push_back(r.Line), true; });
+    return lines;
+  }
+};
+
+// A store whose writes fail as a full disk makes them fail.
+class TFullStore : public THistoryStore {
+ public:
+  void Write(std::span<const THistoryRecord>) override { throw THistoryError("database or disk is full"); }
+  void Read(const THistoryQuery&, const std::function<bool(const THistoryRecord&)>&) override {}
+  THistoryStats Stats() override { return {}; }
+  std::int64_t PruneBefore(std::int64_t) override { return 0; }
+  std::int64_t PruneToSize(std::int64_t) override { return 0; }
+};
+
+TEST(HistoryWriter, WritesInOrderOnFlushAndOnAFullBatchWithoutWaitingTheInterval) {
+  TTempHistory temp;
+  THistoryWriterOptions options;
+  options.FlushInterval = std::chrono::hours(1);
+  options.BatchSize = 100;
+  THistoryWriter writer(OpenHistory(temp.Path).Store, options);
+  for (int n = 0; n < 100; ++n) writer.Add(At(kNow, n));
+  // A full batch goes at once; the hour's interval is never waited.
+  for (int wait = 0; wait < 500 && writer.Written() < 100; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(writer.Written(), 100U);
+  for (int n = 100; n < 105; ++n) writer.Add(At(kNow + 1, n));
+  writer.Flush();
+  const std::vector<std::string> lines = temp.Lines();
+  ASSERT_EQ(lines.size(), 105U);
+  for (std::size_t n = 0; n < lines.size(); ++n) EXPECT_EQ(lines[n], "TV1ABC>APRS:>packet " + std::to_string(n));
+}
+
+TEST(HistoryWriter, AFailingStoreStopsTheHistoryWithOneMessageAndNeverThrows) {
+  std::atomic<int> messages = 0;
+  std::string message;
+  THistoryWriter writer(std::make_unique<TFullStore>(), {}, [&](const std::string& text) {
+    message = text;
+    ++messages;
+  });
+  writer.Add(At(kNow, 1));
+  writer.Flush();
+  for (int n = 0; n < 10; ++n) writer.Add(At(kNow, n));
+  writer.Flush();
+  EXPECT_EQ(messages, 1);
+  EXPECT_NE(message.find("database or disk is full"), std::string::npos) << message;
+  EXPECT_TRUE(writer.Stopped());
+  EXPECT_EQ(writer.Written(), 0U);
+  EXPECT_EQ(writer.Dropped(), 11U);
+}
+
+TEST(HistoryWriter, PrunesByAgeAtStartAndAgainWhenTheIntervalHasPassed) {
+  TTempHistory temp;
+  {
+    TSqliteHistory store(temp.Path);
+    const std::vector<THistoryRecord> old = {At(kNow - 40 * kDay, 0), At(kNow - 31 * kDay, 1), At(kNow - 29 * kDay, 2),
+                                             At(kNow - 3600, 3)};
+    store.Write(old);
+  }
+  std::atomic<std::int64_t> now = kNow;
+  THistoryWriterOptions options;
+  options.Days = 30;
+  options.Clock = [&] { return now.load(); };
+  THistoryWriter writer(OpenHistory(temp.Path).Store, options);
+  writer.Flush();
+  EXPECT_EQ(temp.Lines(), (std::vector<std::string>{"TV1ABC>APRS:>packet 2", "TV1ABC>APRS:>packet 3"}));
+  now = kNow + 2 * kDay;  // long past the prune interval: packet 2 is now 31 days old
+  writer.Flush();
+  EXPECT_EQ(temp.Lines(), (std::vector<std::string>{"TV1ABC>APRS:>packet 3"}));
+}
+
+TEST(HistoryWriter, CutsTheStoreBackToItsSizeKeepingTheNewest) {
+  TTempHistory temp;
+  constexpr std::int64_t kCap = 256 * 1024;
+  {
+    TSqliteHistory store(temp.Path);
+    std::vector<THistoryRecord> records;
+    for (int n = 0; n < 20000; ++n) records.push_back(At(kNow - 20000 + n, n));
+    store.Write(records);
+    ASSERT_GT(store.Stats().Bytes, 4 * kCap);
+  }
+  THistoryWriterOptions options;
+  options.MaxBytes = kCap;
+  THistoryWriter writer(OpenHistory(temp.Path).Store, options);
+  writer.Flush();
+  const THistoryStats stats = TSqliteHistory(temp.Path).Stats();
+  EXPECT_LE(stats.Bytes, kCap);
+  EXPECT_GT(stats.Bytes, kCap / 2);
+  EXPECT_EQ(stats.Last, kNow - 1);
+}
+
+TEST(HistorySettings, WhereTheFileLivesAndWhatTurnsItOff) {
+  EXPECT_EQ(UserDataFolder("/x/data", "/home/u"), "/x/data/tarvik");
+  EXPECT_EQ(UserDataFolder("", "/home/u"), "/home/u/.local/share/tarvik");
+  EXPECT_EQ(UserDataFolder("rel/data", "/home/u"), "/home/u/.local/share/tarvik");
+  THistorySettings settings;
+  EXPECT_EQ(HistoryDatabase(settings, false, "/opt/t", "/home/u/.local/share/tarvik"),
+            "/home/u/.local/share/tarvik/history.sqlite");
+  EXPECT_EQ(HistoryDatabase(settings, true, "/opt/t", "/home/u/.local/share/tarvik"), "/opt/t/history.sqlite");
+  settings.Database = "postgresql://club@db/aprs";
+  EXPECT_EQ(HistoryDatabase(settings, true, "/opt/t", "/d"), "postgresql://club@db/aprs");
+  EXPECT_TRUE(settings.On());
+  EXPECT_EQ(settings.MaxBytes(), 1024LL * 1024 * 1024);
+  settings.Days = 0;
+  settings.MaxMB = 0;
+  EXPECT_FALSE(settings.On());
+  EXPECT_EQ(settings.MaxBytes(), 0);
+}
+
+}  // namespace
+}  // namespace tarvik
