@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times the question the map asks of a stored history: which stations were
 // heard in a window of time. Reads the window through the history's own query
-// and counts the distinct names, for several windows spread over the store.
-//   tarvik_history_window DB [WINDOWS [SECONDS]]
+// and counts the distinct names, for several windows spread from FIRST to
+// LAST (receive times; the store's statistics would read it all first).
+//   tarvik_history_window DB FIRST LAST [WINDOWS [SECONDS]]
 // Prints one line per window: its start, packets, stations, milliseconds.
 #include <algorithm>
 #include <chrono>
@@ -14,21 +15,21 @@
 #include "history/HistoryStore.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 4) {
-    std::fprintf(stderr, "usage: tarvik_history_window DB [WINDOWS [SECONDS]]\n");
+  const auto first = argc > 3 ? tarvik::ParseTime(argv[2]) : std::nullopt;
+  const auto last = argc > 3 ? tarvik::ParseTime(argv[3]) : std::nullopt;
+  const int windows = argc > 4 ? std::atoi(argv[4]) : 5;
+  const std::int64_t seconds = argc > 5 ? std::atoll(argv[5]) : 3600;
+  if (argc > 6 || !first || !last || windows <= 0 || seconds <= 0) {
+    std::fprintf(stderr, "usage: tarvik_history_window DB FIRST LAST [WINDOWS [SECONDS]]\n");
     return 2;
   }
-  const int windows = argc > 2 ? std::atoi(argv[2]) : 5;
-  const std::int64_t seconds = argc > 3 ? std::atoll(argv[3]) : 3600;
   try {
     const tarvik::THistoryOpened opened = tarvik::OpenHistory(argv[1]);
     tarvik::THistoryStore& store = *opened.Store;
-    const tarvik::THistoryStats stats = store.Stats();
-    if (stats.Packets == 0 || windows <= 0 || seconds <= 0) return 1;
-    const std::int64_t span = std::max<std::int64_t>(stats.Last - stats.First - seconds, 1);
+    const std::int64_t span = std::max<std::int64_t>(*last - *first - seconds, 1);
     for (int i = 0; i < windows; ++i) {
       tarvik::THistoryQuery query;
-      query.From = stats.First + span * (2 * i + 1) / (2 * windows);
+      query.From = *first + span * (2 * i + 1) / (2 * windows);
       query.Until = query.From + seconds;
       const auto start = std::chrono::steady_clock::now();
       std::set<std::string> names;

@@ -160,6 +160,7 @@ TEST_F(HistoryTool, PruneKeepsTheLastDaysAndTheSizeCap) {
 
 TEST_F(HistoryTool, UsageErrorsAndFailures) {
   const std::string in = Write("in.txt", kA);
+  const std::string huge = Write("huge.txt", "TV1ABC>APRS:>" + std::string(1 << 20, 'x') + "\n" + kA);
   const struct {
     std::string Command, Args;
     int Status;
@@ -172,6 +173,7 @@ TEST_F(HistoryTool, UsageErrorsAndFailures) {
       {"export", "", 1, "tarvik-history: there is no history " + Path("h.db") + "\n"},
       {"import", "'" + Path("missing.txt") + "' '" + in + "'", 1, "tarvik-history: cannot read " + Path("missing.txt")},
       {"stats", "", 0, "packets 1\n"},
+      {"import", "'" + huge + "'", 0, "tarvik-history: skipped 1 lines over 1048576 bytes\nimported 1 lines\n"},
   };
   for (const auto& c : cases) {
     const TRun run = RunCommand(std::string("'") + TARVIK_HISTORY_EXE + "' " + c.Command +

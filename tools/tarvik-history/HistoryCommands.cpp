@@ -26,9 +26,18 @@ std::string PerPacket(std::int64_t bytes, std::int64_t packets) {
 int RunImport(const TOptions& options, THistoryStore& store, const TClock& clock, std::ostream& out,
               std::ostream& errors) {
   THistoryImport import(store, options.MyCall, clock);
-  const int status = tools::ReadInputLines(
-      "tarvik-history", options.Files, [&import](std::string& line) { import.Line(line); }, errors);
-  import.Finish();
+  int status = 0;
+  try {
+    status = tools::ReadInputLines(
+        "tarvik-history", options.Files, [&import](std::string& line) { import.Line(line); }, errors);
+    import.Finish();
+  } catch (const THistoryError&) {
+    errors << "tarvik-history: " << import.Stored() << " lines were stored before the error\n";
+    throw;
+  }
+  if (import.TooLong() > 0)
+    errors << "tarvik-history: skipped " << import.TooLong() << " lines over " << THistoryImport::kMaxLine
+           << " bytes\n";
   out << "imported " << import.Stored() << " lines\n";
   return status;
 }

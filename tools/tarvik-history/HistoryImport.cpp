@@ -27,6 +27,10 @@ THistoryImport::~THistoryImport() {
 void THistoryImport::Line(std::string_view text) {
   const TTimedLine timed = SplitTimedLine(text);
   if (timed.Line.empty()) return;
+  if (timed.Line.size() > kMaxLine) {
+    ++m_tooLong;
+    return;
+  }
   std::int64_t time = 0;
   if (timed.Time) {
     time = *timed.Time;

@@ -25,6 +25,8 @@ using TClock = std::function<std::int64_t()>;
 class THistoryImport {
  public:
   static constexpr std::size_t kBatch = 10000;  // lines a transaction
+  // No APRS line comes near this; a longer one is no packet and is skipped.
+  static constexpr std::size_t kMaxLine = std::size_t{1} << 20;
 
   // The store is the writer's until Finish returns or the import is gone.
   THistoryImport(THistoryStore& store, std::string myCall, TClock clock, std::size_t batch = kBatch);
@@ -33,7 +35,7 @@ class THistoryImport {
   THistoryImport& operator=(const THistoryImport&) = delete;
 
   // One line of a history file: "YYYY-MM-DDTHH:MM:SSZ<TAB>line" or the line
-  // alone, received now. An empty line is skipped. Throws THistoryError when
+  // alone, received now. An empty line, or one over kMaxLine bytes, is skipped. Throws THistoryError when
   // an earlier batch could not be written.
   void Line(std::string_view text);
   // Writes what is left and waits for it. Throws THistoryError when a batch
@@ -42,6 +44,7 @@ class THistoryImport {
 
   // The lines written so far.
   std::int64_t Stored() const;
+  std::int64_t TooLong() const { return m_tooLong; }
 
  private:
   void Hand();
@@ -53,6 +56,7 @@ class THistoryImport {
   std::size_t m_batchSize;
   std::vector<THistoryRecord> m_batch;  // being filled by the caller
   std::int64_t m_lastUntimed = 0;       // lines without a time keep their order
+  std::int64_t m_tooLong = 0;
 
   mutable std::mutex m_mutex;
   std::condition_variable m_changed;
