@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     const std::int64_t span = std::max<std::int64_t>(*last - *first - seconds, 1);
     for (int i = 0; i < windows; ++i) {
       tarvik::THistoryQuery query;
-      query.From = *first + span * (2 * i + 1) / (2 * windows);
+      query.From = *first + (span * (2 * std::int64_t{i} + 1) / (2 * std::int64_t{windows}));
       query.Until = query.From + seconds;
       const auto start = std::chrono::steady_clock::now();
       std::set<std::string> names;

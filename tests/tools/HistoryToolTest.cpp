@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -142,11 +142,11 @@ TEST_F(HistoryTool, ExportWindowsStationsAndStats) {
 TEST_F(HistoryTool, PruneKeepsTheLastDaysAndTheSizeCap) {
   const std::int64_t now = Now();
   std::string lines;
-  for (const int hoursAgo : {80, 50, 47, 1})
+  for (const std::int64_t hoursAgo : {80, 50, 47, 1})
     lines += FormatTime(now - hoursAgo * 3600) + "\tTV1ABC>APRS:>" + std::to_string(hoursAgo) + "\n";
   ASSERT_EQ(Tool("import", "'" + Write("in.txt", lines) + "'").Status, 0);
   EXPECT_EQ(Tool("prune", "--days 2").Output.substr(0, 18), "deleted 2 packets ");
-  EXPECT_EQ(Tool("export").Output, lines.substr(lines.find(FormatTime(now - 47 * 3600))));
+  EXPECT_EQ(Tool("export").Output, lines.substr(lines.find(FormatTime(now - (std::int64_t{47} * 3600)))));
   // Two megabytes of lines under a cap of one: the oldest go, the newest stay.
   lines.clear();
   for (int i = 0; i < 20000; ++i) lines += FormatTime(now + i) + "\tTV1ABC>APRS:>" + std::string(90, 'x') + "\n";
