@@ -43,7 +43,7 @@ function(tarvik_gzip source output)
 endfunction()
 
 # Every program with its manual page, packaging/man/<program>.1.in.
-foreach(program tarvik tarvik-decode tarvik-circles)
+foreach(program tarvik tarvik-decode tarvik-circles tarvik-history)
   if(NOT TARGET ${program})
     continue()
   endif()
@@ -95,8 +95,10 @@ every station and draws PHG and DF radio range circles on a map, coloured by
 station class. A small APRS client is built in: it replays a demo feed or a
 file, or listens to APRS-IS or a KISS TNC, and shows the circles on its map.
 The package also holds tarvik-decode, which prints APRS packets as JSON or as
-text reports, and tarvik-circles, which writes the range, DF and measured-reach
-circles of a file of packets as GeoJSON or KML, or the coverage table as text.")
+text reports, tarvik-circles, which writes the range, DF and measured-reach
+circles of a file of packets as GeoJSON or KML, or the coverage table as text,
+and tarvik-history, which imports, exports and prunes the stored history of
+heard packets.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
