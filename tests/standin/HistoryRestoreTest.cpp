@@ -47,9 +47,10 @@ const std::vector<TTimedLine> kLines = {
 };
 
 std::string MakeHistory(const QTemporaryDir& dir) {
-  const std::string path = dir.filePath("history.sqlite").toStdString();
+  std::string path = dir.filePath("history.sqlite").toStdString();
   tarvik::TSqliteHistory store(path);
   std::vector<tarvik::THistoryRecord> records;
+  records.reserve(kLines.size());
   for (const TTimedLine& line : kLines)
     records.push_back(tarvik::RecordOfLine(line.Line, line.Time, tarvik::GuessVia(line.Line), "N0CALL"));
   store.Write(records);

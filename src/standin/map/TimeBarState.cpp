@@ -32,6 +32,7 @@ void TTimeBarState::LookAt(std::int64_t time) {
 
 void TTimeBarState::GoLive() {
   m_at.reset();
+  m_speed = 0;
   m_carry = 0;
 }
 

@@ -37,10 +37,11 @@ class TTimeBarState {
   void LookAt(std::int64_t time);
   void GoLive();
 
-  // Plays forward at `speed` times the clock; 0 pauses. Live, there is nothing to play.
-  void Play(int speed) { m_speed = speed; }
+  // Plays forward at `speed` times the clock; 0 pauses. Live, there is
+  // nothing to play, and going live stops the play.
+  void Play(int speed) { m_speed = Live() ? 0 : speed; }
   int Speed() const { return m_speed; }
-  bool Playing() const { return m_speed > 0 && !Live(); }
+  bool Playing() const { return m_speed > 0; }
   // `seconds` of the clock went by: a playing window moves on by speed times
   // as many, and going live at the present. True when the time shown moved.
   bool Advance(double seconds);

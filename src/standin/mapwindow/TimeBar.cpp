@@ -128,7 +128,7 @@ void TTimeBar::ShowState() {
     m_slider->setValue(static_cast<int>(std::clamp<std::int64_t>(m_state.At() - m_state.First(), 0, span)));
   m_showing = false;
   m_live->setEnabled(!m_state.Live());
-  const bool playing = m_state.Speed() > 0;
+  const bool playing = m_state.Playing();
   if (m_play->isChecked() != playing) {
     const QSignalBlocker quiet(m_play);
     m_play->setChecked(playing);

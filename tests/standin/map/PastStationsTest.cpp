@@ -33,6 +33,7 @@ TEST(PastStations, AWindowHoldsWhoWasHeardInItAtTheirPlaceAsOfItsEnd) {
       {kT + 1500, "TV2WX>APRS:;MEET     _111111z4600.00N/09400.00W-"},
   };
   std::vector<tarvik::THistoryRecord> records;
+  records.reserve(lines.size());
   for (const auto& [time, line] : lines)
     records.push_back(tarvik::RecordOfLine(line, time, tarvik::THistoryVia::Radio, "N0CALL"));
   store.Write(records);
@@ -90,6 +91,8 @@ TEST(TimeBarState, LooksWithinTheSpanPlaysForwardAndGoesLiveAtThePresent) {
   state.SetSpan(kT, kT + kHour);
   EXPECT_TRUE(state.Live());
   EXPECT_EQ(state.At(), kT + kHour);
+  state.Play(10);
+  EXPECT_FALSE(state.Playing()) << "nothing to play live";
   state.LookAt(kT - 50);
   EXPECT_EQ(state.At(), kT) << "no earlier than the oldest packet";
   state.Play(600);
