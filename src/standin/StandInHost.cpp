@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStringList>
@@ -408,6 +409,55 @@ void TStandInHost::HandleLine(const QByteArray& bytes, int radioPort) {
   ScheduleWindowUpdate();
 }
 
+std::size_t TStandInHost::RestoreFrom(tarvik::THistoryStore& store, std::int64_t now, int minutes) {
+  constexpr std::int64_t kSecondsPerMinute = 60;
+  const std::size_t before = m_stations.size();
+  const double clock = m_mapWindow ? m_mapWindow->Clock() : 0.0;
+  tarvik::THistoryQuery query;
+  query.From = now - std::int64_t{minutes} * kSecondsPerMinute;
+  query.Until = now + 1;
+  std::size_t restored = 0;
+  const auto count = [&] {
+    restored = m_stations.size() - std::min(before, m_stations.size());
+    m_historyState = "Stations from the history: " + std::to_string(restored) + " (the last " +
+                     std::to_string(minutes) + " minutes)";
+  };
+  try {
+    store.Read(query, [&](const tarvik::THistoryRecord& record) {
+      const auto line = SplitTnc2(record.Line);
+      if (!line) return true;
+      const auto index = LearnStation(*line);
+      // The map's clock runs from the window's start: a packet is as old on it as it was when stored.
+      if (index && m_mapWindow)
+        m_mapWindow->StationHeardAt(*index, clock - static_cast<double>(std::max<std::int64_t>(0, now - record.Time)));
+      return true;
+    });
+  } catch (const tarvik::THistoryError&) {
+    count();
+    UpdateWindow();
+    throw;
+  }
+  count();
+  UpdateWindow();
+  return restored;
+}
+
+void TStandInHost::OpenHistory(const THostHistory& history, std::int64_t now) {
+  if (history.Database.empty()) return;
+  try {
+    tarvik::THistoryOpened opened = tarvik::OpenHistory(history.Database);
+    m_history = std::move(opened.Store);
+    RestoreFrom(*m_history, now, history.RestoreMinutes);
+    if (!opened.Message.empty()) m_historyState += "\n" + opened.Message;
+  } catch (const tarvik::THistoryError& error) {
+    // The host runs on without a history; the station list holds what was read before the failure.
+    m_history.reset();
+    m_historyState = std::string("No history: ") + error.what();
+  }
+  if (m_mapWindow) m_mapWindow->SetHistory(m_history.get());
+  UpdateWindow();
+}
+
 void TStandInHost::ScheduleWindowUpdate() {
   if (m_mapWindow && !m_windowUpdate.isActive()) m_windowUpdate.start();
 }
@@ -562,6 +612,7 @@ void TStandInHost::UpdateWindow() {
   if (m_feed->State() != state) state += QStringLiteral(" (") + m_feed->State() + QStringLiteral(")");
   if (!m_map->TraceError().empty()) state += QStringLiteral("\n") + QString::fromStdString(m_map->TraceError());
   if (!m_settingsError.empty()) state += QStringLiteral("\n") + QString::fromStdString(m_settingsError);
+  if (!m_historyState.empty()) state += QStringLiteral("\n") + QString::fromStdString(m_historyState);
   if (m_letGo > 0)
     state += QStringLiteral("\nStation limit of %1 reached: the oldest-heard stations go first (%2 so far)")
                  .arg(m_settings.MaxStations)
@@ -572,9 +623,11 @@ void TStandInHost::UpdateWindow() {
 
 namespace {
 
-std::shared_ptr<TStandInHost> StartWith(TStandInSettings settings) {
+std::shared_ptr<TStandInHost> StartWith(TStandInSettings settings, const THostHistory& history = {}) {
   auto host = std::make_shared<TStandInHost>(std::move(settings), QCoreApplication::applicationDirPath());
   host->ShowWindow();
+  // Restored before the feed starts: the history's stations come first, the feed's lines after them.
+  host->OpenHistory(history, QDateTime::currentSecsSinceEpoch());
   host->StartFeed();
   return host;
 }
@@ -586,15 +639,13 @@ std::shared_ptr<TStandInHost> StartStandInHost(const QString& iniPath) {
 }
 
 std::shared_ptr<TStandInHost> StartStandInHost(const settings::TSettingsFolder& folder) {
-  TStandInSettings settings = LoadStandInSettings(folder.FilePath(kIniFileName));
-  settings.MakeIniFolder = folder.MadeOnSave;
-  return StartWith(std::move(settings));
+  return StartStandInHost(folder, THostHistory{});
 }
 
-std::shared_ptr<TStandInHost> StartStandInHost(const settings::TSettingsFolder& folder,
-                                               [[maybe_unused]] const THostHistory& history) {
-  // The restore and the time bar are not wired yet: the host starts as before.
-  return StartStandInHost(folder);
+std::shared_ptr<TStandInHost> StartStandInHost(const settings::TSettingsFolder& folder, const THostHistory& history) {
+  TStandInSettings settings = LoadStandInSettings(folder.FilePath(kIniFileName));
+  settings.MakeIniFolder = folder.MadeOnSave;
+  return StartWith(std::move(settings), history);
 }
 
 }  // namespace standin

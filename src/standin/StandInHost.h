@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "history/HistoryStore.h"
 #include "host/Oxbel32_TLB.h"
 #include "settings/PrivateProfile.h"
 #include "settings/SettingsFolder.h"
@@ -49,6 +50,14 @@ class TStandInMyInfo : public host::_clsMyInfo {
  public:
   host::WideString GetMyCallsign() override { return host::WidenText(MyCallsign); }
   std::string MyCallsign;
+};
+
+// The stored history the host restores its station list and tracks from at
+// start, and its time bar reads: a SQLite file or a "postgresql://" address
+// (empty: no history), and how far back a restart looks, in minutes.
+struct THostHistory {
+  std::string Database;
+  int RestoreMinutes = 0;
 };
 
 // The station-list entry of a callsign: a blank, then the callsign padded with blanks to 9 characters.
@@ -133,6 +142,20 @@ class TStandInHost : public QObject,
   // The clock of the monitor text's time stamp (local time unless replaced).
   void SetTimeSource(TTimeSource source) { m_timeSource = std::move(source); }
 
+  // Fills the station list, and the map window's stations and tracks, from the
+  // packets `store` received in the `minutes` before `now` (seconds since 1970),
+  // each at the time it was heard, as if the feed had brought them: the map
+  // comes back as it was. The clients hear none of them. How many stations
+  // came back, said in the window's state too. Throws tarvik::THistoryError
+  // when the store cannot be read, with the list as far as it came.
+  std::size_t RestoreFrom(tarvik::THistoryStore& store, std::int64_t now, int minutes);
+  // Opens a reader of the stored history (its own connection: the program
+  // writes through another), restores from its last RestoreMinutes and gives
+  // the map window's time bar to it. A history that cannot be opened or read
+  // leaves the host without it, the reason in the window's state.
+  void OpenHistory(const THostHistory& history, std::int64_t now);
+  tarvik::THistoryStore* History() const { return m_history.get(); }
+
  signals:
   void StationsChanged();
   // A line from the station at `index` of Stations() was learnt.
@@ -183,26 +206,20 @@ class TStandInHost : public QObject,
   TTimeSource m_timeSource;
   QString m_applicationDir;
   std::string m_settingsError;
+  std::string m_historyState;  // what the start made of the stored history
   QTimer m_windowUpdate;
   std::string m_packetText;  // the line being learnt, kept to reuse its buffer
   std::uint64_t m_linesHandled = 0;
   std::unique_ptr<TTileFetcher> m_tiles;
   bool m_placedMaximized = false;
-  std::unique_ptr<TMapWindow> m_mapWindow;  // last: it reads the map and the stations above
+  std::unique_ptr<tarvik::THistoryStore> m_history;  // before the window, which reads it
+  std::unique_ptr<TMapWindow> m_mapWindow;           // last: it reads the map and the stations above
 };
 
 // Loads data/basemap.bin, and the detail over it (detail.bin, places.bin), into
 // the map window; each file that cannot be read is left out, and the window
 // told which and why.
 void LoadMapBasemap(TMapWindow& window, const QString& applicationDir);
-
-// The stored history the host restores its station list and tracks from at
-// start, and its time bar reads: a SQLite file or a "postgresql://" address
-// (empty: no history), and how far back a restart looks, in minutes.
-struct THostHistory {
-  std::string Database;
-  int RestoreMinutes = 0;
-};
 
 // Reads the settings at `iniPath`, opens the host window and starts the feed.
 std::shared_ptr<TStandInHost> StartStandInHost(const QString& iniPath);

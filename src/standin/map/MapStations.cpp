@@ -47,6 +47,12 @@ void TMapStations::SetHowHeard(std::size_t index, TStationKind kind, bool viaInt
   m_stations[index].ViaInternet = viaInternet;
 }
 
+void TMapStations::SetSymbol(std::size_t index, char symbolTable, char symbolCode) {
+  if (index >= m_stations.size()) return;
+  m_stations[index].SymbolTable = symbolTable;
+  m_stations[index].SymbolCode = symbolCode;
+}
+
 int TMapStations::PacketsHeard(std::size_t index, double now) const {
   if (index >= m_stations.size()) return 0;
   const std::span<const double> times = m_stations[index].History.HeardTimes();

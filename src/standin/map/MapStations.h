@@ -58,10 +58,12 @@ class TMapStations {
   // when `hasPosition`, its place. A packet without a place leaves the last one.
   void Update(std::size_t index, char symbolTable, char symbolCode, bool hasPosition, double latitude, double longitude,
               double now);
-  // How the station at `index` was last heard: its kind and whether through the Internet.
   // How many packets the station at `index` sent in the kTrackAgeSeconds before `now`.
   int PacketsHeard(std::size_t index, double now) const;
+  // How the station at `index` was last heard: its kind and whether through the Internet.
   void SetHowHeard(std::size_t index, TStationKind kind, bool viaInternet);
+  // The symbol of the station at `index`, learnt apart from its place.
+  void SetSymbol(std::size_t index, char symbolTable, char symbolCode);
   // The station at `index` reported its weather.
   void SetWeather(std::size_t index, const TWeatherReading& reading);
   void Clear();

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "aprs/APRSParser.h"
+#include "history/HistoryStore.h"
 #include "standin/map/FindBox.h"
 #include "standin/map/HeardStation.h"
 #include "standin/map/MapReadout.h"
@@ -115,6 +116,9 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
   ShowHostState(QStringLiteral("no feed"), 0);
   // The menu bar lies over the map's top, as the status bar over its foot.
   m_menuBar = new QMenuBar(this);
+  m_timeBar = new TTimeBar(this);
+  m_timeBar->hide();
+  m_timeBar->OnLookAt = [this](std::optional<std::int64_t> time) { ShowPast(time); };
   resize(m_view.PixelWidth(), m_view.PixelHeight());
   // Until the user moves the map it reports exactly the bounds it opened with.
   m_map->SetBounds(m_view.VisibleArea());
@@ -136,14 +140,16 @@ void TMapWindow::SetHeardStations(const THeardStations* heard) {
     for (std::size_t i = 0; i < m_heard->size(); ++i) StationHeard(i);
 }
 
-void TMapWindow::StationHeard(std::size_t index) {
+void TMapWindow::StationHeard(std::size_t index) { StationHeardAt(index, Clock()); }
+
+void TMapWindow::StationHeardAt(std::size_t index, double time) {
   if (!m_heard || index >= m_heard->size()) return;
   const THeardStation& heard = (*m_heard)[index];
   m_stations.Update(index, heard.SymbolTable, heard.SymbolCode, heard.HasPosition, heard.Latitude, heard.Longitude,
-                    Clock());
+                    time);
   m_stations.SetHowHeard(index, KindOf(heard.SymbolTable, heard.SymbolCode, heard.PlacedBySender),
                          HeardViaInternet(heard.Header()));
-  m_stationsLayer.ForgetLabel(index);
+  if (!m_past) m_stationsLayer.ForgetLabel(index);
   // A weather station's label carries its weather: only its lines are read for it.
   if (heard.SymbolCode == '_') {
     const auto packet = aprs::ParsePacket(heard.Line());
@@ -158,14 +164,76 @@ void TMapWindow::StationHeard(std::size_t index) {
 
 bool TMapWindow::TShownStations::Shown(std::uint32_t index, double now) const {
   if (!Filtering()) return true;
-  const TMapStation* station = m_window.m_stations.At(index);
-  const THeardStations* heard = m_window.m_heard;
+  const TMapStation* station = Stations().At(index);
+  const THeardStations* heard = m_window.m_past ? &m_window.m_past->Heard : m_window.m_heard;
   return station != nullptr && heard && index < heard->size() &&
          FilterShows(m_window.m_filter, *station, (*heard)[index], now, m_window.m_own);
 }
 
+std::string_view TMapWindow::TShownStations::NameAt(std::size_t index) const {
+  if (!m_window.m_past) return m_window.NameAt(index);
+  const THeardStations& heard = m_window.m_past->Heard;
+  return index < heard.size() ? heard[index].Callsign() : std::string_view();
+}
+
+void TMapWindow::SetHistory(tarvik::THistoryStore* history) {
+  m_history = history;
+  ShowPast(std::nullopt);
+  m_timeBar->setVisible(history != nullptr);
+  if (!history) return;
+  // The oldest packet is the first of a read from the start: one step of the table's order.
+  m_timeBar->FirstHeld = [this]() -> std::optional<std::int64_t> {
+    std::optional<std::int64_t> first;
+    if (!m_history) return first;
+    try {
+      m_history->Read({}, [&first](const tarvik::THistoryRecord& record) {
+        first = record.Time;
+        return false;
+      });
+    } catch (const tarvik::THistoryError&) {
+      // No span to show: the bar stays at the present, and a look back says why.
+    }
+    return first;
+  };
+  m_timeBar->Refresh();
+  PlaceBars();
+}
+
+bool TMapWindow::ShowPast(std::optional<std::int64_t> time) {
+  const bool wasPast = m_past != nullptr;
+  std::unique_ptr<TPastStations> past;
+  bool read = true;
+  if (time && m_history) {
+    QElapsedTimer cost;
+    cost.start();
+    try {
+      past = ReadPastStations(*m_history, *time, PastWindowSeconds(m_filter));
+      m_timeBar->ShowCost(QStringLiteral("%1 packets, %2 stations read in %3 ms")
+                              .arg(past->Packets)
+                              .arg(past->Heard.size())
+                              .arg(cost.elapsed()));
+    } catch (const tarvik::THistoryError& error) {
+      m_timeBar->ShowCost(QString::fromStdString(error.what()));
+      m_status->showMessage(QString::fromStdString(error.what()), 10000);
+      read = false;
+    }
+  }
+  // Indexes of a past window are not those of the live list: labels are laid out
+  // again, and the info panel, which follows a live station, closes.
+  if (past || wasPast) {
+    m_stationsLayer.ForgetLabels();
+    if (past) CloseInfo();
+  }
+  m_past = std::move(past);
+  update();
+  return read;
+}
+
 void TMapWindow::SetFilter(const TMapFilter& filter) {
+  const bool widthChanged = PastWindowSeconds(filter) != PastWindowSeconds(m_filter);
   m_filter = filter;
+  // A past window is as wide as the filters' age: another age reads it again.
+  if (m_past && widthChanged) ShowPast(m_past->Time);
   update();
 }
 
@@ -219,14 +287,21 @@ void TMapWindow::ScheduleRepaint() {
 
 QString TMapWindow::StationTitleAt(QPointF pixel) const {
   const std::size_t index = StationNear(pixel);
-  const TMapStation* station = m_stations.At(index);
+  const TMapStation* station = m_shown.Stations().At(index);
   if (!station) return {};
-  const std::string_view name = NameAt(index);
+  const std::string_view name = m_shown.NameAt(index);
   return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) + QStringLiteral(": ") +
          SymbolTitle(station->SymbolTable, station->SymbolCode);
 }
 
-QString TMapWindow::StationReportAt(QPointF pixel) const { return ReportOf(StationNear(pixel)); }
+QString TMapWindow::StationReportAt(QPointF pixel) const {
+  const std::size_t index = StationNear(pixel);
+  if (!m_past) return ReportOf(index);
+  // A past station's latest line as it was heard.
+  if (index >= m_past->Heard.size()) return {};
+  const std::string_view line = m_past->Heard[index].Line();
+  return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+}
 
 std::unique_ptr<aprs::TAprsPacket> TMapWindow::ParsedAsHeard(std::size_t index) const {
   const TMapStation* station = m_stations.At(index);
@@ -311,7 +386,7 @@ void TMapWindow::RefreshInfo() {
 
 void TMapWindow::PlaceInfo() {
   const int top = m_menuBar->sizeHint().height();
-  const int bottom = height() - m_status->sizeHint().height();
+  const int bottom = height() - FootHeight();
   const int panelWidth = std::min(TStationInfoPanel::kWidth, width() / 2);
   m_info->setGeometry(width() - panelWidth, top, panelWidth, std::max(0, bottom - top));
 }
@@ -381,7 +456,7 @@ void TMapWindow::paintEvent(QPaintEvent*) {
   QElapsedTimer cost;
   cost.start();
   QPainter painter(this);
-  m_layers.Paint(painter, {m_view, rect(), m_menuBar->height(), m_status->sizeHint().height()}, devicePixelRatioF());
+  m_layers.Paint(painter, {m_view, rect(), m_menuBar->height(), FootHeight()}, devicePixelRatioF());
   painter.end();
   m_lastPaintCost = cost.elapsed();
   m_sinceLastPaint.restart();
@@ -408,11 +483,21 @@ void TMapWindow::FitArea(const TMapRect& area, int width, int maxHeight) {
   update();
 }
 
-void TMapWindow::resizeEvent(QResizeEvent*) {
+int TMapWindow::FootHeight() const {
+  return m_status->sizeHint().height() + (m_timeBar->isVisibleTo(this) ? m_timeBar->sizeHint().height() : 0);
+}
+
+void TMapWindow::PlaceBars() {
   const int statusHeight = m_status->sizeHint().height();
   m_status->setGeometry(0, height() - statusHeight, width(), statusHeight);
+  const int timeBarHeight = m_timeBar->sizeHint().height();
+  m_timeBar->setGeometry(0, height() - statusHeight - timeBarHeight, width(), timeBarHeight);
   m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
   PlaceInfo();
+}
+
+void TMapWindow::resizeEvent(QResizeEvent*) {
+  PlaceBars();
   if (width() == m_view.PixelWidth() && height() == m_view.PixelHeight()) return;
   m_view.Resize(width(), height());
   ViewChanged();
@@ -451,7 +536,8 @@ void TMapWindow::mouseReleaseEvent(QMouseEvent* event) {
   // A click, not a drag: the station under the mouse tells its latest packet.
   if ((event->position() - m_pressedAt).manhattanLength() > kClickSlop) return;
   const std::size_t found = StationNear(event->position());
-  if (m_heard && found < m_heard->size()) OpenInfo(found);
+  // The info panel follows a live station; a past one has only its name in the tooltip.
+  if (!m_past && m_heard && found < m_heard->size()) OpenInfo(found);
 }
 
 void TMapWindow::keyPressEvent(QKeyEvent* event) {

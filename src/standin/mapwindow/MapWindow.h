@@ -34,11 +34,13 @@
 #include "standin/map/HeardStation.h"
 #include "standin/map/MapProjection.h"
 #include "standin/map/MapStations.h"
+#include "standin/map/PastStations.h"
 #include "standin/map/Places.h"
 #include "standin/map/StandInMap.h"
 #include "standin/map/StationInfoPanel.h"
 #include "standin/map/WeatherLabel.h"
 #include "standin/mapwindow/ElidedLabel.h"
+#include "standin/mapwindow/TimeBar.h"
 #include "standin/mapwindow/layers/BackgroundLayer.h"
 #include "standin/mapwindow/layers/CirclesLayer.h"
 #include "standin/mapwindow/layers/CreditLayer.h"
@@ -49,6 +51,10 @@
 #include "standin/mapwindow/layers/PlaceNamesLayer.h"
 #include "standin/mapwindow/layers/ScaleLayer.h"
 #include "standin/mapwindow/layers/StationsLayer.h"
+
+namespace tarvik {
+class THistoryStore;
+}
 
 namespace standin {
 
@@ -96,6 +102,9 @@ class TMapWindow : public QWidget {
   // The station at `index` of that list was heard: its symbol, place and track
   // are brought up to date, and a repaint is due.
   void StationHeard(std::size_t index);
+  // The same for a station heard at `time` on the window's Clock, in the
+  // past when it comes from the history.
+  void StationHeardAt(std::size_t index, double time);
   // The station at `index` left that list (a killed object); its last station took its place.
   void StationRemoved(std::size_t index);
   // The name of the host's station at `index`; empty when the list has none there.
@@ -143,6 +152,18 @@ class TMapWindow : public QWidget {
   // Seconds on a steady clock, for the age of track points.
   std::function<double()> Clock;
 
+  // The stored history the time bar at the map's foot reads; null hides the
+  // bar. It is read on this window's thread, a past window at a time.
+  void SetHistory(tarvik::THistoryStore* history);
+  TTimeBar& TimeBar() const { return *m_timeBar; }
+  // Shows the stations and tracks of the past window ending at `time`, read
+  // from the history (its width the View filters' age), or the live ones for
+  // none. Circles stay live. False, with the reason in the bar, when the
+  // history could not be read (the map stays live).
+  bool ShowPast(std::optional<std::int64_t> time);
+  // The past window shown, null while live.
+  const TPastStations* Past() const { return m_past.get(); }
+
   // The window is being closed by the user.
   std::function<void()> OnClosing;
   // Called once, when the desktop has put its frame round the window.
@@ -164,12 +185,17 @@ class TMapWindow : public QWidget {
   class TShownStations final : public TStationSource {
    public:
     explicit TShownStations(const TMapWindow& window) : m_window(window) {}
-    const TMapStations& Stations() const override { return m_window.m_stations; }
+    // A past window's stations while one is shown, else the live ones.
+    const TMapStations& Stations() const override {
+      return m_window.m_past ? m_window.m_past->Map : m_window.m_stations;
+    }
     bool Filtering() const override { return m_window.m_filter != TMapFilter{}; }
     bool Shown(std::uint32_t index, double now) const override;
-    std::string_view NameAt(std::size_t index) const override { return m_window.NameAt(index); }
+    std::string_view NameAt(std::size_t index) const override;
     const TWeatherUnits& WeatherUnits() const override { return m_window.m_weatherUnits; }
-    double Now() const override { return m_window.Clock(); }
+    double Now() const override {
+      return m_window.m_past ? static_cast<double>(m_window.m_past->Time) : m_window.Clock();
+    }
 
    private:
     const TMapWindow& m_window;
@@ -197,6 +223,8 @@ class TMapWindow : public QWidget {
   TWeatherUnits m_weatherUnits;
   TMapFilter m_filter;
   std::optional<TOwnPosition> m_own;
+  tarvik::THistoryStore* m_history = nullptr;
+  std::unique_ptr<TPastStations> m_past;
   TShownStations m_shown{*this};
   // The map's layers, bottom up; a new one is a member here and a line in the stack.
   TBackgroundLayer m_backgroundLayer;
@@ -210,6 +238,11 @@ class TMapWindow : public QWidget {
   TLayerStack m_layers{&m_backgroundLayer, &m_graticuleLayer,  &m_circlesLayer, &m_overlayLayer,
                        &m_stationsLayer,   &m_placeNamesLayer, &m_scaleLayer,   &m_creditLayer};
   QStatusBar* m_status = nullptr;
+  TTimeBar* m_timeBar = nullptr;
+  // The height of the bars over the map's foot: the status bar, and the time bar when shown.
+  int FootHeight() const;
+  // The menu bar over the map's top, the time and status bars over its foot, the info panel beside.
+  void PlaceBars();
   class TFindBox* m_find = nullptr;
   TStationInfoPanel* m_info = nullptr;
   std::optional<std::size_t> m_infoIndex;
