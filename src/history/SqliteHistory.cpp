@@ -26,14 +26,32 @@ constexpr int kDirectFlag = 2;
 constexpr std::int64_t kKeysPerSecond = std::int64_t{1} << kKeyShift;
 constexpr int kBusyTimeoutMs = 5000;
 
+// A packet's name: most are their line's source, which is then not stored twice.
+constexpr std::string_view kNameOfRow = "coalesce(name, CAST(substr(line, 1, instr(line, '>') - 1) AS TEXT))";
+
+// `sql` with each "$name" read as the packet's name.
+std::string WithName(std::string_view sql) {
+  std::string out;
+  for (std::size_t at = 0; at < sql.size();) {
+    const std::size_t mark = sql.find("$name", at);
+    out += sql.substr(at, mark - at);
+    if (mark == std::string_view::npos) break;
+    out += kNameOfRow;
+    at = mark + 5;
+  }
+  return out;
+}
+
 // The schema, one step per version: step n brings version n to n + 1.
 constexpr std::array<const char*, kHistorySchemaVersion> kMigrations = {
     // Version 1: the packets, ordered by receive time in their key. The line
     // comes last, so that a reader of the other columns need not step over it.
     "CREATE TABLE packets("
-    " id INTEGER PRIMARY KEY,"    // receive time << 20, then the order heard within the second
-    " flags INTEGER NOT NULL,"    // 1: through the Internet; 2: heard directly by the own station
-    " name TEXT NOT NULL,"        // the station's, an object's or item's name; '' for no APRS packet
+    " id INTEGER PRIMARY KEY,"  // receive time << 20, then the order heard within the second
+    " flags INTEGER NOT NULL,"  // 1: through the Internet; 2: heard directly by the own station
+    " name TEXT,"               // an object's or item's name, or a sender's not as its line spells it
+                                // ('' for no APRS packet); NULL: the line's source, up to its '>'
+
     " lat INTEGER, lon INTEGER,"  // microdegrees; NULL without a position
     " receiver TEXT NOT NULL,"    // who heard the sender directly; '' when unknown
     " line BLOB NOT NULL)",       // the TNC2 line as heard
@@ -179,7 +197,11 @@ void TSqliteHistory::Write(std::span<const THistoryRecord> records) {
     sqlite3_bind_int64(insert, 1, key);
     sqlite3_bind_int(insert, 2,
                      (record.Via == THistoryVia::Internet ? kInternetFlag : 0) | (record.Direct ? kDirectFlag : 0));
-    sqlite3_bind_text(insert, 3, record.Name.data(), static_cast<int>(record.Name.size()), SQLITE_STATIC);
+    const std::string_view line = record.Line;
+    if (line.find('>') != std::string_view::npos && record.Name == line.substr(0, line.find('>')))
+      sqlite3_bind_null(insert, 3);
+    else
+      sqlite3_bind_text(insert, 3, record.Name.data(), static_cast<int>(record.Name.size()), SQLITE_STATIC);
     if (record.HasPosition) {
       sqlite3_bind_int64(insert, 4, std::llround(record.Latitude * kMicro));
       sqlite3_bind_int64(insert, 5, std::llround(record.Longitude * kMicro));
@@ -209,10 +231,11 @@ void TSqliteHistory::Write(std::span<const THistoryRecord> records) {
 
 void TSqliteHistory::Read(const THistoryQuery& query, const std::function<bool(const THistoryRecord&)>& visit) {
   const TStatement statement =
-      Prepare(query.Station.empty() ? "SELECT id, flags, name, lat, lon, receiver, line FROM packets"
-                                      " WHERE id >= ?1 AND id < ?2 ORDER BY id"
-                                    : "SELECT id, flags, name, lat, lon, receiver, line FROM packets"
-                                      " WHERE id >= ?1 AND id < ?2 AND upper(name) = ?3 ORDER BY id");
+      Prepare(WithName(query.Station.empty() ? "SELECT id, flags, $name, lat, lon, receiver, line FROM packets"
+                                               " WHERE id >= ?1 AND id < ?2 ORDER BY id"
+                                             : "SELECT id, flags, $name, lat, lon, receiver, line FROM packets"
+                                               " WHERE id >= ?1 AND id < ?2 AND upper($name) = ?3 ORDER BY id")
+                  .c_str());
   sqlite3_stmt* select = statement.get();
   sqlite3_bind_int64(select, 1, KeyOfTime(query.From));
   sqlite3_bind_int64(select, 2, KeyOfTime(query.Until));
@@ -242,10 +265,10 @@ std::int64_t TSqliteHistory::UsedBytes() const {
 
 THistoryStats TSqliteHistory::Stats() {
   THistoryStats stats;
-  const TStatement statement = Prepare(
-      "SELECT count(*), count(DISTINCT CASE WHEN name <> '' THEN upper(name) END),"
-      " count(DISTINCT (id >> 20) / 86400), coalesce(sum(length(line)), 0),"
-      " coalesce(min(id), 0) >> 20, coalesce(max(id), 0) >> 20 FROM packets");
+  const TStatement statement = Prepare(WithName("SELECT count(*), count(DISTINCT nullif(upper($name), '')),"
+                                                " count(DISTINCT (id >> 20) / 86400), coalesce(sum(length(line)), 0),"
+                                                " coalesce(min(id), 0) >> 20, coalesce(max(id), 0) >> 20 FROM packets")
+                                           .c_str());
   if (sqlite3_step(statement.get()) != SQLITE_ROW) Fail("cannot be read");
   stats.Packets = sqlite3_column_int64(statement.get(), 0);
   stats.Stations = sqlite3_column_int64(statement.get(), 1);

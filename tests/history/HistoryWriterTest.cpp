@@ -108,7 +108,7 @@ TEST(HistoryWriter, CutsTheStoreBackToItsSizeKeepingTheNewest) {
     std::vector<THistoryRecord> records;
     for (int n = 0; n < 20000; ++n) records.push_back(At(kNow - 20000 + n, n));
     store.Write(records);
-    ASSERT_GT(store.Stats().Bytes, 4 * kCap);
+    ASSERT_GT(store.Stats().Bytes, 3 * kCap);
   }
   THistoryWriterOptions options;
   options.MaxBytes = kCap;
