@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "app/TarvikMain.h"
+#include "history/HistoryStore.h"
+#include "history/HistoryWriter.h"
 #include "aprs/APRSCache.h"
 #include "bench/PacketMix.h"
 #include "host/Oxbel32_TLB.h"
@@ -34,8 +36,12 @@ double ResidentMegabytes() {
   return 0;
 }
 
+// state.range(1) == 1: every line is also stored in a history file, whose
+// writer's thread counts in the process's CPU time and is flushed before the
+// clock stops.
 void BM_Replay(benchmark::State& state) {
   const auto lines = static_cast<std::size_t>(state.range(0));
+  const bool withHistory = state.range(1) == 1;
   QTemporaryDir dir;
   {
     QFile feed(dir.filePath("feed.txt"));
@@ -57,7 +63,14 @@ void BM_Replay(benchmark::State& state) {
     host::THostRegistry registry;
     registry.SetRunning(host);
     std::uint32_t now = 1000;
+    std::unique_ptr<tarvik::THistoryWriter> history;
+    if (withHistory) {
+      QFile::remove(dir.filePath("history.sqlite"));
+      history = std::make_unique<tarvik::THistoryWriter>(
+          tarvik::OpenHistory(dir.filePath("history.sqlite").toStdString()).Store, tarvik::THistoryWriterOptions{});
+    }
     tarvik::TMainFormServices services;
+    services.History = history.get();
     services.Timing = tarvik::TTiming([&] { return now; },
                                       [] {
                                         QCoreApplication::processEvents();
@@ -74,6 +87,7 @@ void BM_Replay(benchmark::State& state) {
     host->StartFeed();
     while (host->Feed().State() == QStringLiteral("running")) QCoreApplication::processEvents();
     QCoreApplication::processEvents();  // the last frame
+    if (history) history->Flush();
     const double spent = CpuSeconds() - cpu;
     state.SetIterationTime(spent);
     state.counters["lines_per_second"] = static_cast<double>(lines) / spent;
@@ -81,7 +95,10 @@ void BM_Replay(benchmark::State& state) {
     state.counters["resident_mb"] = ResidentMegabytes();
   }
 }
-BENCHMARK(BM_Replay)->Arg(5000)->Arg(20000)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Replay)
+    ->ArgsProduct({{5000, 20000, 200000}, {0, 1}})
+    ->ArgNames({"lines", "history"})
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

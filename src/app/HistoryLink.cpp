@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <unordered_set>
+#include <utility>
 
 #include "aprs/APRSParser.h"
 #include "history/HistoryRecord.h"
@@ -75,14 +76,14 @@ TOpenedHistory OpenAppHistory(const THistorySettings& settings, const std::strin
 THistoryRecord RecordOfHostLine(std::string_view cleanedLine, const aprs::TAprsPacket* packet,
                                 std::string_view myCall) {
   bool radio = false;
-  const std::string line = Tnc2OfMonitorLine(cleanedLine, radio);
+  std::string line = Tnc2OfMonitorLine(cleanedLine, radio);
   const THistoryVia via = radio ? THistoryVia::Radio : THistoryVia::Internet;
   const std::int64_t time = UnixTime(packet != nullptr ? packet->Received : aprs::NowUtc());
-  if (packet != nullptr) return RecordOfPacket(*packet, line, time, via, myCall);
+  if (packet != nullptr) return RecordOfPacket(*packet, std::move(line), time, via, myCall);
   THistoryRecord record;
   record.Time = time;
   record.Via = via;
-  record.Line = line;
+  record.Line = std::move(line);
   return record;
 }
 

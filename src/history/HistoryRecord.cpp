@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "aprs/APRSParser.h"
 #include "aprs/Calendar.h"
@@ -50,12 +51,12 @@ THistoryVia GuessVia(std::string_view line) {
   return THistoryVia::Radio;
 }
 
-THistoryRecord RecordOfPacket(const aprs::TAprsPacket& packet, std::string_view line, std::int64_t time,
-                              THistoryVia via, std::string_view myCall) {
+THistoryRecord RecordOfPacket(const aprs::TAprsPacket& packet, std::string line, std::int64_t time, THistoryVia via,
+                              std::string_view myCall) {
   THistoryRecord record;
   record.Time = time;
   record.Via = via;
-  record.Line = line;
+  record.Line = std::move(line);
   if (packet.DataType == aprs::TAprsDataType::dtUnknown) return record;
   record.Name = packet.StationName();
   // A status's locator is a square tens of kilometres wide, not where the radio is.
@@ -76,7 +77,8 @@ THistoryRecord RecordOfPacket(const aprs::TAprsPacket& packet, std::string_view 
 THistoryRecord RecordOfLine(std::string_view line, std::int64_t time, THistoryVia via, std::string_view myCall) {
   aprs::TParseOptions options;
   options.Received = DateTimeOf(time);
-  if (const auto packet = aprs::ParsePacket(line, options)) return RecordOfPacket(*packet, line, time, via, myCall);
+  if (const auto packet = aprs::ParsePacket(line, options))
+    return RecordOfPacket(*packet, std::string(line), time, via, myCall);
   THistoryRecord record;
   record.Time = time;
   record.Via = via;

@@ -41,9 +41,9 @@ struct THistoryRecord {
 // the receiver of what it heard directly. A line that is no APRS packet is
 // kept all the same, with no name.
 THistoryRecord RecordOfLine(std::string_view line, std::int64_t time, THistoryVia via, std::string_view myCall);
-// The same from the packet the line was already parsed into.
-THistoryRecord RecordOfPacket(const aprs::TAprsPacket& packet, std::string_view line, std::int64_t time,
-                              THistoryVia via, std::string_view myCall);
+// The same from the packet the line was already parsed into; the line is kept as it is given.
+THistoryRecord RecordOfPacket(const aprs::TAprsPacket& packet, std::string line, std::int64_t time, THistoryVia via,
+                              std::string_view myCall);
 
 // How a line of unknown origin most likely came: through the Internet when
 // its header carries TCPIP, TCPXX or a q construct, else over the radio.
