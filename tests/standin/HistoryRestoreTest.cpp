@@ -3,10 +3,14 @@
 // tracks as a host that heard the same lines live, and the time bar's past windows.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -130,6 +134,46 @@ TEST(HistoryRestore, TheTimeBarShowsAPastWindowAndGoesBackToLive) {
   window.TimeBar().GoLive();
   EXPECT_EQ(window.Past(), nullptr);
   EXPECT_EQ(window.TimeBar().TimeText(), "Live");
+}
+
+// The worker has answered the window's last request; the answer waits in the window's events.
+bool WorkerDone(const TMapWindow& window) {
+  for (int i = 0; i < 1000 && !window.PastWorker()->Idle(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return window.PastWorker()->Idle();
+}
+
+// Read off the window's thread: the bar says it is loading, an overtaken
+// window's answer never replaces the latest, and "Live" stays live.
+TEST(HistoryRestore, PastWindowsAreReadOnAWorkerAndTheLatestRequestWins) {
+  QTemporaryDir dir;
+  const std::string path = MakeHistory(dir);
+  double clock = 0;
+  const auto host = MakeHost(dir, clock);
+  TMapWindow& window = *host->MapWindow();
+  window.TimeBar().UnixNow = [] { return kNow; };
+  host->OpenHistory({path, 60}, kNow);
+  window.SetHistory(host->History(), path);
+  ASSERT_NE(window.PastWorker(), nullptr);
+
+  window.TimeBar().LookAt(kStart + 700);
+  EXPECT_TRUE(window.TimeBar().TimeText().endsWith(QChar(0x2026))) << window.TimeBar().TimeText().toStdString();
+  ASSERT_TRUE(WorkerDone(window));
+  window.TimeBar().LookAt(kStart + 100);
+  QCoreApplication::processEvents();  // the first answer comes, overtaken
+  EXPECT_TRUE(window.Past() == nullptr || window.Past()->Time == kStart + 100);
+  QTRY_VERIFY(!window.PastLoading());
+  ASSERT_NE(window.Past(), nullptr);
+  EXPECT_EQ(window.Past()->Heard.size(), 2U);  // TV1ABC-9, TV2XYZ
+  EXPECT_FALSE(window.TimeBar().TimeText().endsWith(QChar(0x2026)));
+
+  window.TimeBar().LookAt(kStart + 700);
+  ASSERT_TRUE(WorkerDone(window));
+  window.TimeBar().GoLive();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.Past(), nullptr) << "an answer on its way when going live";
+  EXPECT_EQ(window.TimeBar().TimeText(), "Live");
+  window.TimeBar().LookAt(kStart + 700);  // on its way as the host and its window go
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "standin/map/PastStations.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "aprs/APRSParser.h"
@@ -19,6 +20,11 @@ std::string_view InfoOf(std::string_view line) {
   return colon == std::string_view::npos ? std::string_view() : line.substr(colon + 1);
 }
 
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return text::ToUpper(x) == text::ToUpper(y); });
+}
+
 }  // namespace
 
 TPastStationsBuilder::TPastStationsBuilder(std::int64_t time) : m_past(std::make_unique<TPastStations>()) {
@@ -28,18 +34,24 @@ TPastStationsBuilder::TPastStationsBuilder(std::int64_t time) : m_past(std::make
 void TPastStationsBuilder::Add(const tarvik::THistoryRecord& record) {
   if (record.Name.empty() || record.Time > m_past->Time) return;
   ++m_past->Packets;
-  m_key.assign(text::Upper(record.Name));
-  const auto [found, added] = m_index.try_emplace(m_key, static_cast<std::uint32_t>(m_lines.size()));
-  const std::uint32_t index = found->second;
+  // A name too long for its key is told apart by the name the station was first heard under.
+  const aprs::TCallsignKey key = aprs::TCallsignKey::Upper(record.Name);
+  const auto [slot, added] = m_index.Insert(key, key.Hash(), [this, &record](const auto& held) {
+    return SameName(m_past->Heard[held.Value].Callsign(), record.Name);
+  });
   if (added) {
+    slot->Value = static_cast<std::uint32_t>(m_lines.size());
     m_lines.emplace_back();
     m_past->Heard.emplace_back(record.Name, std::string_view(), std::string_view());
   }
+  const std::uint32_t index = slot->Value;
   TLines& lines = m_lines[index];
+  // The latest place's line stays when a line without one comes.
+  if (lines.LastPlaced && !record.HasPosition) lines.EarlierPlaced.swap(lines.Last);
   lines.Last.assign(record.Line);
+  lines.LastPlaced = record.HasPosition;
   lines.ViaInternet = record.Via == tarvik::THistoryVia::Internet;
   if (record.HasPosition) {
-    lines.LastPlaced.assign(record.Line);
     THeardStation& heard = m_past->Heard[index];
     heard.HasPosition = true;
     heard.Latitude = record.Latitude;
@@ -62,7 +74,7 @@ std::unique_ptr<TPastStations> TPastStationsBuilder::Finish() {
       continue;
     }
     // A frame without a symbol (a status, a message) leaves the one its last place came with.
-    auto symbolFrom = last && last->SymbolTable && last->SymbolCode ? nullptr : aprs::ParsePacket(lines.LastPlaced);
+    auto symbolFrom = last && last->SymbolTable && last->SymbolCode ? nullptr : aprs::ParsePacket(lines.Placed());
     const aprs::TAprsPacket* symbolic = symbolFrom ? &*symbolFrom : (last ? &*last : nullptr);
     const bool placedBySender = last && last->IsObjectOrItem();
     THeardStation& heard = past.Heard[index];
@@ -79,15 +91,22 @@ std::unique_ptr<TPastStations> TPastStationsBuilder::Finish() {
   return std::move(m_past);
 }
 
-std::unique_ptr<TPastStations> ReadPastStations(tarvik::THistoryStore& store, std::int64_t time, std::int64_t width) {
+std::unique_ptr<TPastStations> ReadPastStations(tarvik::THistoryStore& store, std::int64_t time, std::int64_t width,
+                                                const std::function<bool()>& goOn) {
   TPastStationsBuilder builder(time);
   tarvik::THistoryQuery query;
   query.From = time - width;
   query.Until = time + 1;
-  store.Read(query, [&builder](const tarvik::THistoryRecord& record) {
+  bool stopped = false;
+  store.Read(query, [&](const tarvik::THistoryRecord& record) {
+    if (goOn && !goOn()) {
+      stopped = true;
+      return false;
+    }
     builder.Add(record);
     return true;
   });
+  if (stopped) return nullptr;
   return builder.Finish();
 }
 

@@ -9,11 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "aprs/CallsignIndex.h"
 #include "history/HistoryRecord.h"
 #include "history/HistoryStore.h"
 #include "standin/map/HeardStation.h"
@@ -40,18 +41,24 @@ class TPastStationsBuilder {
 
  private:
   struct TLines {
-    std::string Last;        // the station's latest line
-    std::string LastPlaced;  // its latest line with a place, where the symbol is
+    std::string Last;  // the station's latest line
+    // Its latest line with a place, where the symbol is, when that is not the
+    // latest line: most stations send only places, and their lines are then
+    // copied once, not twice.
+    std::string EarlierPlaced;
+    bool LastPlaced = false;
     bool ViaInternet = false;
+    const std::string& Placed() const { return LastPlaced ? Last : EarlierPlaced; }
   };
   std::unique_ptr<TPastStations> m_past;
-  std::unordered_map<std::string, std::uint32_t> m_index;  // by the name in capitals
+  aprs::TCallsignIndex<std::uint32_t> m_index;  // by the name in any case
   std::vector<TLines> m_lines;
-  std::string m_key;
 };
 
 // The stations of the packets received in the `width` seconds up to `time`,
-// its second included. Throws tarvik::THistoryError when the store cannot be read.
-std::unique_ptr<TPastStations> ReadPastStations(tarvik::THistoryStore& store, std::int64_t time, std::int64_t width);
+// its second included. Throws tarvik::THistoryError when the store cannot be
+// read. A read that `goOn` stops (asked between packets) gives null.
+std::unique_ptr<TPastStations> ReadPastStations(tarvik::THistoryStore& store, std::int64_t time, std::int64_t width,
+                                                const std::function<bool()>& goOn = {});
 
 }  // namespace standin

@@ -130,7 +130,11 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
   };
 }
 
-TMapWindow::~TMapWindow() { m_map->OnChanged = nullptr; }
+TMapWindow::~TMapWindow() {
+  // Joined before anything goes: an answer it posts after is dropped with the window's events.
+  m_pastWorker.reset();
+  m_map->OnChanged = nullptr;
+}
 
 void TMapWindow::SetHeardStations(const THeardStations* heard) {
   m_heard = heard;
@@ -176,11 +180,27 @@ std::string_view TMapWindow::TShownStations::NameAt(std::size_t index) const {
   return index < heard.size() ? heard[index].Callsign() : std::string_view();
 }
 
-void TMapWindow::SetHistory(tarvik::THistoryStore* history) {
+void TMapWindow::SetHistory(tarvik::THistoryStore* history, const std::string& database) {
+  m_pastWorker.reset();
   m_history = history;
   ShowPast(std::nullopt);
   m_timeBar->setVisible(history != nullptr);
   if (!history) return;
+  if (!database.empty())
+    m_pastWorker = std::make_unique<TPastWindowWorker>(
+        [database] { return tarvik::OpenHistory(database).Store; },
+        [this, worker = ++m_pastWorkers](TPastAnswer answer) {
+          // Carried to this window's thread; an answer overtaken on its way, or
+          // one of a worker since replaced, is dropped there.
+          auto carried = std::make_shared<TPastAnswer>(std::move(answer));
+          QMetaObject::invokeMethod(
+              this,
+              [this, worker, carried] {
+                if (worker == m_pastWorkers && m_pastWorker && carried->Request == m_pastWorker->Latest())
+                  PastAnswered(std::move(*carried));
+              },
+              Qt::QueuedConnection);
+        });
   // The oldest packet is the first of a read from the start: one step of the table's order.
   m_timeBar->FirstHeld = [this]() -> std::optional<std::int64_t> {
     std::optional<std::int64_t> first;
@@ -199,41 +219,58 @@ void TMapWindow::SetHistory(tarvik::THistoryStore* history) {
   PlaceBars();
 }
 
-bool TMapWindow::ShowPast(std::optional<std::int64_t> time) {
-  const bool wasPast = m_past != nullptr;
-  std::unique_ptr<TPastStations> past;
-  bool read = true;
-  if (time && m_history) {
-    QElapsedTimer cost;
-    cost.start();
-    try {
-      past = ReadPastStations(*m_history, *time, PastWindowSeconds(m_filter));
-      m_timeBar->ShowCost(QStringLiteral("%1 packets, %2 stations read in %3 ms")
-                              .arg(past->Packets)
-                              .arg(past->Heard.size())
-                              .arg(cost.elapsed()));
-    } catch (const tarvik::THistoryError& error) {
-      m_timeBar->ShowCost(QString::fromStdString(error.what()));
-      m_status->showMessage(QString::fromStdString(error.what()), 10000);
-      read = false;
+void TMapWindow::ShowPast(std::optional<std::int64_t> time) {
+  m_pastAsked = m_history ? time : std::nullopt;
+  if (!m_pastAsked) {
+    if (m_pastWorker) m_pastWorker->Cancel();
+    m_pastLoading = false;
+    m_timeBar->ShowLoading(false);
+    if (m_past) {
+      // Indexes of a past window are not those of the live list: labels are laid out again.
+      m_stationsLayer.ForgetLabels();
+      m_past.reset();
     }
+    update();
+    return;
   }
-  // Indexes of a past window are not those of the live list: labels are laid out
-  // again, and the info panel, which follows a live station, closes.
-  if (past || wasPast) {
+  const std::int64_t width = PastWindowSeconds(m_filter);
+  if (m_pastWorker) {
+    m_pastWorker->Ask(*time, width);
+    m_pastLoading = true;
+    m_timeBar->ShowLoading(true);
+    return;
+  }
+  if (auto answer = ReadPastAnswer(*m_history, *time, width)) PastAnswered(std::move(*answer));
+}
+
+void TMapWindow::PastAnswered(TPastAnswer answer) {
+  if (!m_pastAsked) return;
+  m_pastLoading = false;
+  m_timeBar->ShowLoading(false);
+  if (answer.Past)
+    m_timeBar->ShowCost(QStringLiteral("%1 packets, %2 stations read in %3 ms")
+                            .arg(answer.Past->Packets)
+                            .arg(answer.Past->Heard.size())
+                            .arg(answer.Milliseconds));
+  else {
+    m_timeBar->ShowCost(QString::fromStdString(answer.Error));
+    m_status->showMessage(QString::fromStdString(answer.Error), 10000);
+  }
+  // Indexes of a past window are not those of the live list: labels are laid
+  // out again, and the info panel, which follows a live station, closes.
+  if (answer.Past || m_past) {
     m_stationsLayer.ForgetLabels();
-    if (past) CloseInfo();
+    if (answer.Past) CloseInfo();
   }
-  m_past = std::move(past);
+  m_past = std::move(answer.Past);
   update();
-  return read;
 }
 
 void TMapWindow::SetFilter(const TMapFilter& filter) {
   const bool widthChanged = PastWindowSeconds(filter) != PastWindowSeconds(m_filter);
   m_filter = filter;
   // A past window is as wide as the filters' age: another age reads it again.
-  if (m_past && widthChanged) ShowPast(m_past->Time);
+  if (m_pastAsked && widthChanged) ShowPast(m_pastAsked);
   update();
 }
 

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "standin/base/MapFilter.h"
@@ -35,6 +36,7 @@
 #include "standin/map/MapProjection.h"
 #include "standin/map/MapStations.h"
 #include "standin/map/PastStations.h"
+#include "standin/map/PastWindowWorker.h"
 #include "standin/map/Places.h"
 #include "standin/map/StandInMap.h"
 #include "standin/map/StationInfoPanel.h"
@@ -153,16 +155,24 @@ class TMapWindow : public QWidget {
   std::function<double()> Clock;
 
   // The stored history the time bar at the map's foot reads; null hides the
-  // bar. It is read on this window's thread, a past window at a time.
-  void SetHistory(tarvik::THistoryStore* history);
+  // bar. Past windows are read on a worker thread through a store of its own,
+  // opened on `database` (what tarvik::OpenHistory takes); without one they
+  // are read from `history` on this window's thread, which waits for them.
+  void SetHistory(tarvik::THistoryStore* history, const std::string& database = {});
   TTimeBar& TimeBar() const { return *m_timeBar; }
-  // Shows the stations and tracks of the past window ending at `time`, read
-  // from the history (its width the View filters' age), or the live ones for
-  // none. Circles stay live. False, with the reason in the bar, when the
-  // history could not be read (the map stays live).
-  bool ShowPast(std::optional<std::int64_t> time);
+  // Asks for the stations and tracks of the past window ending at `time`
+  // (its width the View filters' age), or shows the live ones for none.
+  // Circles stay live. Until the window is read the map shows what it
+  // showed, and the bar says it is loading; a later request overtakes it.
+  // When the history cannot be read the bar and the status bar say why and
+  // the map shows the live stations.
+  void ShowPast(std::optional<std::int64_t> time);
   // The past window shown, null while live.
   const TPastStations* Past() const { return m_past.get(); }
+  // A past window is asked for and not yet shown.
+  bool PastLoading() const { return m_pastAsked.has_value() && m_pastLoading; }
+  // The thread that reads past windows, null while they are read on this one.
+  const TPastWindowWorker* PastWorker() const { return m_pastWorker.get(); }
 
   // The window is being closed by the user.
   std::function<void()> OnClosing;
@@ -214,6 +224,8 @@ class TMapWindow : public QWidget {
   void RefreshInfo();
   void PlaceInfo();
   void ShowFullReport();
+  // Shows a past window read for this window's latest request.
+  void PastAnswered(TPastAnswer answer);
 
   std::shared_ptr<TStandInMap> m_map;
   TMercatorView m_view;
@@ -225,6 +237,11 @@ class TMapWindow : public QWidget {
   std::optional<TOwnPosition> m_own;
   tarvik::THistoryStore* m_history = nullptr;
   std::unique_ptr<TPastStations> m_past;
+  std::optional<std::int64_t> m_pastAsked;  // the end of the past window asked for, none while live
+  bool m_pastLoading = false;
+  // Stopped first when the window goes: its answers come to this window.
+  std::unique_ptr<TPastWindowWorker> m_pastWorker;
+  std::uint64_t m_pastWorkers = 0;  // how many were made: the latest one's number
   TShownStations m_shown{*this};
   // The map's layers, bottom up; a new one is a member here and a line in the stack.
   TBackgroundLayer m_backgroundLayer;

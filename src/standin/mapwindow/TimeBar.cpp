@@ -88,6 +88,12 @@ void TTimeBar::Play(int speed) {
 
 void TTimeBar::ShowCost(const QString& cost) { m_time->setToolTip(cost); }
 
+void TTimeBar::ShowLoading(bool loading) {
+  if (loading == m_loading) return;
+  m_loading = loading;
+  ShowState();
+}
+
 void TTimeBar::SliderMoved(int value) {
   if (m_showing) return;
   m_state.LookAt(m_state.First() + value);
@@ -134,7 +140,11 @@ void TTimeBar::ShowState() {
     m_play->setChecked(playing);
   }
   m_play->setText(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
-  m_time->setText(m_state.Live() ? QStringLiteral("Live") : TimeBarText(m_state.At(), QTimeZone::systemTimeZone()));
+  if (m_state.Live())
+    m_time->setText(QStringLiteral("Live"));
+  else
+    m_time->setText(TimeBarText(m_state.At(), QTimeZone::systemTimeZone()) +
+                    (m_loading ? QStringLiteral("\u2026") : QString()));
 }
 
 }  // namespace standin

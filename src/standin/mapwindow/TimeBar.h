@@ -48,6 +48,8 @@ class TTimeBar : public QWidget {
   void Play(int speed);
   // What the last read of a window cost, shown beside the time.
   void ShowCost(const QString& cost);
+  // The window asked for is being read: "…" follows its time.
+  void ShowLoading(bool loading);
 
   const TTimeBarState& State() const { return m_state; }
   QString TimeText() const { return m_time->text(); }
@@ -73,6 +75,7 @@ class TTimeBar : public QWidget {
   QElapsedTimer m_sinceTick;
   bool m_asked = false;    // a window is due at the pace's end
   bool m_showing = false;  // the slider is being set, not dragged
+  bool m_loading = false;
   int m_ticks = 0;
 };
 
