@@ -454,7 +454,7 @@ void TStandInHost::OpenHistory(const THostHistory& history, std::int64_t now) {
     m_history.reset();
     m_historyState = std::string("No history: ") + error.what();
   }
-  if (m_mapWindow) m_mapWindow->SetHistory(m_history.get());
+  if (m_mapWindow) m_mapWindow->SetHistory(m_history.get(), history.Database);
   UpdateWindow();
 }
 

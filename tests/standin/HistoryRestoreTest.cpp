@@ -128,6 +128,7 @@ TEST(HistoryRestore, TheTimeBarShowsAPastWindowAndGoesBackToLive) {
   EXPECT_EQ(window.TimeBar().State().First(), kStart - 7200);
 
   window.TimeBar().LookAt(kStart + 700);
+  QTRY_VERIFY(!window.PastLoading());  // read on the worker's thread
   ASSERT_NE(window.Past(), nullptr);
   EXPECT_EQ(window.Past()->Heard.size(), 4U);  // not TV4OLD, nor GONE
 
