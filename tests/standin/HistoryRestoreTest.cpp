@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
@@ -135,6 +136,13 @@ TEST(HistoryRestore, TheTimeBarShowsAPastWindowAndGoesBackToLive) {
   window.TimeBar().GoLive();
   EXPECT_EQ(window.Past(), nullptr);
   EXPECT_EQ(window.TimeBar().TimeText(), "Live");
+
+  // A drag that starts on the bar, off its controls, does not pan the map under it.
+  const TMinutes before = window.View().ToMinutes({0, 0});
+  QTest::mousePress(&window.TimeBar(), Qt::LeftButton, {}, QPoint(2, 2));
+  QMouseEvent move(QEvent::MouseMove, QPointF(300, 100), QPointF(300, 100), Qt::NoButton, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(&window, &move);
+  EXPECT_EQ(window.View().ToMinutes({0, 0}).X, before.X);
 }
 
 // The worker has answered the window's last request; the answer waits in the window's events.

@@ -16,6 +16,8 @@ constexpr int kSpanTicks = 60;
 TTimeBar::TTimeBar(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("timeBar"));
   setAutoFillBackground(true);
+  // A press or drag on the bar is never the map's: the map would pan under it.
+  setAttribute(Qt::WA_NoMousePropagation);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(6, 2, 6, 2);
   m_live = new QPushButton(QStringLiteral("Live"), this);
