@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <random>
+#include <ranges>
 #include <string>
 #include <vector>
 
 #include "history/HistoryRecord.h"
+#include "tests/support/HistoryFixture.h"
 #include "tests/support/RunCommand.h"
 #include "tools/tarvik-history/HistoryOptions.h"
 
@@ -22,13 +22,7 @@ namespace {
 
 class HistoryTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvik-history-tool-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(m_dir); }
-  std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+  std::string Path(const std::string& name) const { return m_temp.File(name); }
   std::string Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(Path(name), std::ios::binary) << bytes;
     return Path(name);
@@ -40,7 +34,7 @@ class HistoryTool : public ::testing::Test {
   }
 
  private:
-  std::string m_dir;
+  tarvik::test::THistoryFolder m_temp;
 };
 
 std::int64_t Now() {
@@ -96,9 +90,8 @@ TEST_F(HistoryTool, ExportGivesBackEveryImportedLineByteForByte) {
     for (char& c : line) c = static_cast<char>(random() % 256 == 0 ? '\n' : random() % 256);
     noise += line + '\n';
   }
-  for (std::size_t at = 0, end = 0; at < noise.size(); at = end + 1) {
-    end = noise.find('\n', at);
-    std::string_view line(noise.data() + at, end - at);
+  for (const auto piece : std::views::split(noise, '\n')) {
+    std::string_view line(piece.begin(), piece.end());
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (!line.empty() && !SplitTimedLine(line).Time) lines.emplace_back(line);
   }
@@ -109,12 +102,11 @@ TEST_F(HistoryTool, ExportGivesBackEveryImportedLineByteForByte) {
   const std::string exported = Tool("export", "", "noise.db").Output;
   std::size_t at = 0;
   for (const std::string& line : lines) {
-    const std::size_t tab = exported.find('\t', at);
-    ASSERT_NE(tab, std::string::npos);
-    const std::int64_t time = ParseTime(exported.substr(at, tab - at)).value_or(0);
-    EXPECT_TRUE(time >= before && time <= after) << exported.substr(at, tab - at);
-    ASSERT_EQ(exported.substr(tab + 1, line.size() + 1), line + '\n');
-    at = tab + 1 + line.size() + 1;
+    const std::string time = exported.substr(at, FormatTime(0).size());
+    EXPECT_TRUE(ParseTime(time) >= before && ParseTime(time) <= after) << time;
+    at += time.size();
+    ASSERT_EQ(exported.substr(at, line.size() + 2), '\t' + line + '\n');
+    at += line.size() + 2;
   }
   EXPECT_EQ(at, exported.size());
 }
