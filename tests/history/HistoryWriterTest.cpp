@@ -36,12 +36,14 @@ TEST(HistoryWriter, WritesInOrderOnFlushAndOnAFullBatchWithoutWaitingTheInterval
   options.FlushInterval = std::chrono::hours(1);
   options.BatchSize = 100;
   THistoryWriter writer(OpenHistory(temp.History()).Store, options);
+  writer.Flush();  // past the first cycle, which runs at once
   for (int n = 0; n < 100; ++n) writer.Add(At(kNow, n));
   // A full batch goes at once; the hour's interval is never waited.
   for (int wait = 0; wait < 500 && writer.Written() < 100; ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(writer.Written(), 100U);
   std::vector<std::string> expected;
+  expected.reserve(105);
   for (int n = 0; n < 105; ++n) expected.push_back(Line(n));
   for (int n = 100; n < 105; ++n) writer.Add(At(kNow + 1, n));
   writer.Flush();
@@ -79,10 +81,11 @@ TEST(HistoryWriter, PrunesByAgeAtStartAndAgainWhenTheIntervalHasPassed) {
 
 TEST(HistoryWriter, CutsTheStoreBackToItsSizeKeepingTheNewest) {
   const test::THistoryFolder temp;
-  constexpr std::int64_t kCap = 256 * 1024;
+  constexpr std::int64_t kCap = std::int64_t{256} * 1024;
   {
     TSqliteHistory store(temp.History());
     std::vector<THistoryRecord> records;
+    records.reserve(20000);
     for (int n = 0; n < 20000; ++n) records.push_back(At(kNow - 20000 + n, n));
     store.Write(records);
     ASSERT_GT(store.Stats().Bytes, 4 * kCap);

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <fstream>
 #include <random>
-#include <ranges>
 #include <string>
 #include <vector>
 
@@ -27,10 +26,11 @@ class HistoryTool : public ::testing::Test {
     std::ofstream(Path(name), std::ios::binary) << bytes;
     return Path(name);
   }
-  // The tool on the history "h.db" of this test's folder.
+  // The tool on the history "h.db" of this test's folder (none for an option), what it says on both streams.
   TRun Tool(const std::string& command, const std::string& args = "", const std::string& db = "h.db") const {
-    return RunCommand(std::string("'") + TARVIK_HISTORY_EXE + "' " + command + " '" + Path(db) + "' " + args +
-                      " 2>/dev/null");
+    const bool option = command.empty() || command.starts_with("-");
+    return RunCommand(std::string("'") + TARVIK_HISTORY_EXE + "' " + command + (option ? "" : " '" + Path(db) + "'") +
+                      " " + args + " 2>&1");
   }
 
  private:
@@ -90,8 +90,9 @@ TEST_F(HistoryTool, ExportGivesBackEveryImportedLineByteForByte) {
     for (char& c : line) c = static_cast<char>(random() % 256 == 0 ? '\n' : random() % 256);
     noise += line + '\n';
   }
-  for (const auto piece : std::views::split(noise, '\n')) {
-    std::string_view line(piece.begin(), piece.end());
+  for (std::size_t at = 0, end = 0; at < noise.size(); at = end + 1) {
+    end = noise.find('\n', at);
+    std::string_view line(noise.data() + at, end - at);
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (!line.empty() && !SplitTimedLine(line).Time) lines.emplace_back(line);
   }
@@ -168,14 +169,9 @@ TEST_F(HistoryTool, UsageErrorsAndFailures) {
       {"import", "'" + huge + "'", 0, "tarvik-history: skipped 1 lines over 1048576 bytes\nimported 1 lines\n"},
   };
   for (const auto& c : cases) {
-    const TRun run = RunCommand(std::string("'") + TARVIK_HISTORY_EXE + "' " + c.Command +
-                                (c.Command.starts_with("-") || c.Command.empty() ? "" : " '" + Path("h.db") + "'") +
-                                " " + c.Args + " 2>&1");
+    const TRun run = Tool(c.Command, c.Args);
     EXPECT_EQ(run.Status, c.Status) << c.Command << ' ' << c.Args;
     EXPECT_EQ(run.Output.substr(0, c.Says.size()), c.Says) << run.Output;
   }
-  EXPECT_EQ(RunCommand(std::string("'") + TARVIK_HISTORY_EXE + "' import '" + Path("no/such/folder.db") + "' '" + in +
-                       "' 2>/dev/null")
-                .Status,
-            1);
+  EXPECT_EQ(Tool("import", "'" + in + "'", "no/such/folder.db").Status, 1);
 }

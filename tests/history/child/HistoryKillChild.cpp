@@ -26,8 +26,9 @@ int main(int argc, char** argv) {
       writer.Add(RecordOfLine("TV1ABC>APRS,TCPIP*,qAC,T2TEST:>seq " + std::to_string(seq), time, THistoryVia::Internet,
                               "TV9ME"));
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    std::printf("%llu %llu %lld\n", static_cast<unsigned long long>(seq),
-                static_cast<unsigned long long>(first + writer.Written()), static_cast<long long>(ms.count()));
+    const std::uint64_t written = first + writer.Written();
+    std::printf("%llu %llu %lld\n", static_cast<unsigned long long>(seq), static_cast<unsigned long long>(written),
+                static_cast<long long>(ms.count()));
     std::fflush(stdout);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

@@ -117,6 +117,7 @@ TEST(PgHistory, StationsWritingTheSameSecondAtOnceLoseNothing) {
         const auto store = OpenPgHistory(address);
         for (int batch = 0; batch < kBatches; ++batch) {
           std::vector<THistoryRecord> records;
+          records.reserve(kPerBatch);
           for (int i = 0; i < kPerBatch; ++i)
             records.push_back(
                 Heard(kMidnight + 7, "S", std::to_string(station) + ":" + std::to_string(batch * kPerBatch + i)));
@@ -181,15 +182,12 @@ TEST(PgHistory, RefusesNewerSchemaAndForeignTablesAndLeavesThemAlone) {
 
 TEST(PgHistory, AnUnreachableServerOrDatabaseIsAnErrorWithoutThePassword) {
   const std::string server = "tarvik:hunter2@127.0.0.1:" + std::to_string(PgPort());
-  struct TCase {
-    std::string Address, Says;
-  };
-  for (const TCase& c : {TCase{"postgresql://tarvik:hunter2@127.0.0.1:1/postgres", "127.0.0.1:1"},
-                         TCase{"postgresql://" + server + "/nosuchdb", "\"nosuchdb\" does not exist"},
-                         TCase{"postgres://" + server + "/postgres?password=hunter2&sslmode=bogus", "sslmode"}}) {
-    SCOPED_TRACE(c.Address);
-    const std::string error = ErrorOf([&] { OpenHistory(c.Address); });
-    EXPECT_NE(error.find(c.Says), std::string::npos) << error;
+  for (const auto& [address, says] : std::vector<std::pair<std::string, std::string>>{
+           {"postgresql://tarvik:hunter2@127.0.0.1:1/postgres", "127.0.0.1:1"},
+           {"postgresql://" + server + "/nosuchdb", "\"nosuchdb\" does not exist"},
+           {"postgres://" + server + "/postgres?password=hunter2&sslmode=bogus", "sslmode"}}) {
+    const std::string error = ErrorOf([&to = address] { OpenHistory(to); });
+    EXPECT_NE(error.find(says), std::string::npos) << address << ": " << error;
     EXPECT_EQ(error.find("hunter2"), std::string::npos) << error;
   }
 }

@@ -62,6 +62,7 @@ fs::path ServerPrograms() {
 // dies with this process: a crashed test run leaves no server behind.
 pid_t Spawn(std::vector<std::string> args, const std::string& log, const passwd* user) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   const pid_t parent = getpid();
