@@ -5,13 +5,10 @@
 #include "app/HistoryLink.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <chrono>
-#include <filesystem>
 
 #include "app/TarvikData.h"
 #include "app/TarvikMain.h"
@@ -19,18 +16,18 @@
 #include "history/SqliteHistory.h"
 #include "tests/support/Child.h"
 #include "tests/support/FakeHost.h"
+#include "tests/support/HistoryFixture.h"
 
 namespace tarvik {
 namespace {
 
-namespace fs = std::filesystem;
 using test::Child;
 
 const std::int64_t kNow = UnixTime(aprs::NowUtc());
 
 TEST(HistoryLink, ReadsItsSectionAndMakesRecordsOfTheHostsLines) {
-  const fs::path ini = fs::temp_directory_path() / ("tarvik-history-" + std::to_string(::getpid()) + ".INI");
-  settings::TSettingsFile file(ini.string());
+  const test::THistoryFolder temp;
+  settings::TSettingsFile file(temp.File("tarvik.INI"));
   EXPECT_EQ(ReadHistorySettings(file).Days, 30);
   file.WriteString("History", "Days", "0");
   file.WriteString("History", "maxmb", "12");
@@ -38,7 +35,6 @@ TEST(HistoryLink, ReadsItsSectionAndMakesRecordsOfTheHostsLines) {
   const THistorySettings read = ReadHistorySettings(file);
   EXPECT_EQ(std::tie(read.Days, read.MaxMB, read.Database), std::tuple(0, 12, "postgresql://club@db/aprs"));
   EXPECT_EQ(OpenAppHistory(read, read.Database, {}).Writer, nullptr);  // Days=0: no history, not even a connection
-  fs::remove(ini);
 
   const std::string radio = "TV1ABC>APRS Port=1 <UI>:!4903.50N/07201.75W#PHG5360";
   const auto packet = aprs::ParsePacket(radio);
@@ -51,38 +47,33 @@ TEST(HistoryLink, ReadsItsSectionAndMakesRecordsOfTheHostsLines) {
 }
 
 TEST(HistoryLink, ARestartBringsTheStationsBackAtTheirOwnTimesUnderTheLiveOnes) {
-  const fs::path folder = fs::temp_directory_path() / ("tarvik-restart-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  const std::shared_ptr<void> removeFolder(nullptr, [&](void*) { fs::remove_all(folder); });
-  const std::string path = (folder / "history.sqlite").string();
-  {
-    TSqliteHistory store(path);
-    const std::vector<THistoryRecord> last = {
-        RecordOfLine("TV1OLD>APRS:!4903.50N/07201.75W#PHG5360", kNow - 7200, THistoryVia::Radio, "TV9ME"),
-        RecordOfLine("TV1ABC>APRS:!4903.50N/07201.75W#PHG5360", kNow - 900, THistoryVia::Radio, "TV9ME"),
-        RecordOfLine("TV1ABC>APRS:!4904.50N/07201.75W#PHG5360", kNow - 600, THistoryVia::Radio, "TV9ME"),
-        RecordOfLine("TV2DEF>APRS:!4905.50N/07201.75W#PHG5360", kNow - 300, THistoryVia::Radio, "TV9ME"),
-        RecordOfLine("TV2DEF>APRS:>no position", kNow - 200, THistoryVia::Radio, "TV9ME")};
-    store.Write(last);
-  }
-  THistoryWriter writer(OpenHistory(path).Store, {});
+  const test::THistoryFolder temp;
+  const auto heard = [](const std::string& line, std::int64_t ago) {
+    return RecordOfLine(line, kNow - ago, THistoryVia::Radio, "TV9ME");
+  };
+  TSqliteHistory(temp.History())
+      .Write(std::vector{
+          heard("TV1OLD>APRS:!4903.50N/07201.75W#PHG5360", 7200), heard("TV1ABC>APRS:!4903.50N/07201.75W#PHG5360", 900),
+          heard("TV1ABC>APRS:!4904.50N/07201.75W#PHG5360", 600), heard("TV2DEF>APRS:!4905.50N/07201.75W#PHG5360", 300),
+          heard("TV2DEF>APRS:>no position", 200)});
+  THistoryWriter writer(OpenHistory(temp.History()).Store, {});
   auto host = std::make_shared<test::TFakeHost>();
   host->AddStation({"TV1ABC", "#", "/", "TV1ABC>APRS", "!4903.50N/07201.75W#PHG5360"});
   host::THostRegistry registry;
   registry.SetRunning(host);
-  TDM dm((folder / "tarvik.INI").string().c_str());
+  TDM dm(temp.File("tarvik.INI").c_str());
   std::uint32_t ms = 0;
+  const auto wait = [&](std::uint32_t, bool) {
+    // TV2DEF is heard live while the window waits for the host.
+    if (!host->Sinks.empty() && host->Packet.empty())
+      host->Hear("112:00:00 TV2DEF>APRS Port=1 <UI>:!4906.50N/07201.75W#PHG5360\r\n");
+    ms += 5;
+  };
   TMainFormServices services;
   services.DM = &dm;
   services.History = &writer;
   services.MakeCacheTimer = [] { return std::make_unique<aprs::TManualCacheTimer>(); };
-  services.Timing = TTiming([&] { return ms; }, [] { return QCoreApplication::processEvents(), 0U; },
-                            [&](std::uint32_t, bool) {
-                              // TV2DEF is heard live while the window waits for the host.
-                              if (!host->Sinks.empty() && host->Packet.empty())
-                                host->Hear("112:00:00 TV2DEF>APRS Port=1 <UI>:!4906.50N/07201.75W#PHG5360\r\n");
-                              ms += 5;
-                            });
+  services.Timing = TTiming([&] { return ms; }, [] { return QCoreApplication::processEvents(), 0U; }, wait);
   TMainForm form(registry, std::move(services));
   form.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Child<QLabel>(form, "lblHistoryNote")->isHidden(); }, 5000))
@@ -98,12 +89,10 @@ TEST(HistoryLink, ARestartBringsTheStationsBackAtTheirOwnTimesUnderTheLiveOnes) 
   ASSERT_NE(def, nullptr);
   EXPECT_NEAR(def->Position.Latitude.Value, 49 + 6.5 / 60, 1e-6);
   writer.Flush();
-  std::vector<std::string> stored;
+  // None restored is written again: only the live line of this run.
   THistoryQuery thisRun;
   thisRun.From = kNow - 60;
-  TSqliteHistory(path).Read(thisRun, [&](const THistoryRecord& r) { return stored.push_back(r.Line), true; });
-  EXPECT_EQ(stored,
-            std::vector<std::string>{"TV2DEF>APRS:!4906.50N/07201.75W#PHG5360"});  // none restored written again
+  EXPECT_EQ(test::Lines(temp.History(), thisRun), std::vector<std::string>{"TV2DEF>APRS:!4906.50N/07201.75W#PHG5360"});
 }
 
 }  // namespace

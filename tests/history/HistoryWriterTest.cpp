@@ -2,37 +2,23 @@
 #include "history/HistoryWriter.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <filesystem>
 #include <thread>
 
 #include "history/HistorySettings.h"
 #include "history/SqliteHistory.h"
+#include "tests/support/HistoryFixture.h"
 
 namespace tarvik {
 namespace {
 
-namespace fs = std::filesystem;
+using test::Lines;
 constexpr std::int64_t kNow = 1'800'000'000;
 constexpr std::int64_t kDay = 86400;
 
-THistoryRecord At(std::int64_t time, int n) {
-  return RecordOfLine("TV1ABC>APRS:>packet " + std::to_string(n), time, THistoryVia::Radio, "TV9ME");
-}
-
-struct TTempHistory {
-  fs::path Folder = fs::temp_directory_path() / ("tarvik-writer-" + std::to_string(::getpid()));
-  std::string Path = (Folder / "history.sqlite").string();
-  TTempHistory() { fs::create_directories(Folder); }
-  ~TTempHistory() { fs::remove_all(Folder); }
-  std::vector<std::string> Lines() {
-    std::vector<std::string> lines;
-    TSqliteHistory(Path).Read({}, [&](const THistoryRecord& r) { return lines.push_back(r.Line), true; });
-    return lines;
-  }
-};
+std::string Line(int n) { return "TV1ABC>APRS:>packet " + std::to_string(n); }
+THistoryRecord At(std::int64_t time, int n) { return RecordOfLine(Line(n), time, THistoryVia::Radio, "TV9ME"); }
 
 // A store whose writes fail as a full disk makes them fail.
 class TFullStore : public THistoryStore {
@@ -45,76 +31,70 @@ class TFullStore : public THistoryStore {
 };
 
 TEST(HistoryWriter, WritesInOrderOnFlushAndOnAFullBatchWithoutWaitingTheInterval) {
-  TTempHistory temp;
+  const test::THistoryFolder temp;
   THistoryWriterOptions options;
   options.FlushInterval = std::chrono::hours(1);
   options.BatchSize = 100;
-  THistoryWriter writer(OpenHistory(temp.Path).Store, options);
+  THistoryWriter writer(OpenHistory(temp.History()).Store, options);
+  writer.Flush();  // past the first cycle, which runs at once
   for (int n = 0; n < 100; ++n) writer.Add(At(kNow, n));
   // A full batch goes at once; the hour's interval is never waited.
   for (int wait = 0; wait < 500 && writer.Written() < 100; ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(writer.Written(), 100U);
+  std::vector<std::string> expected;
+  expected.reserve(105);
+  for (int n = 0; n < 105; ++n) expected.push_back(Line(n));
   for (int n = 100; n < 105; ++n) writer.Add(At(kNow + 1, n));
   writer.Flush();
-  const std::vector<std::string> lines = temp.Lines();
-  ASSERT_EQ(lines.size(), 105U);
-  for (std::size_t n = 0; n < lines.size(); ++n) EXPECT_EQ(lines[n], "TV1ABC>APRS:>packet " + std::to_string(n));
+  EXPECT_EQ(Lines(temp.History()), expected);
 }
 
 TEST(HistoryWriter, AFailingStoreStopsTheHistoryWithOneMessageAndNeverThrows) {
-  std::atomic<int> messages = 0;
-  std::string message;
-  THistoryWriter writer(std::make_unique<TFullStore>(), {}, [&](const std::string& text) {
-    message = text;
-    ++messages;
-  });
+  std::vector<std::string> messages;
+  THistoryWriter writer(std::make_unique<TFullStore>(), {}, [&](const std::string& text) { messages.push_back(text); });
   writer.Add(At(kNow, 1));
   writer.Flush();
   for (int n = 0; n < 10; ++n) writer.Add(At(kNow, n));
   writer.Flush();
-  EXPECT_EQ(messages, 1);
-  EXPECT_NE(message.find("database or disk is full"), std::string::npos) << message;
-  EXPECT_TRUE(writer.Stopped());
-  EXPECT_EQ(writer.Written(), 0U);
-  EXPECT_EQ(writer.Dropped(), 11U);
+  ASSERT_EQ(messages.size(), 1U);
+  EXPECT_NE(messages[0].find("database or disk is full"), std::string::npos) << messages[0];
+  EXPECT_EQ(std::tuple(writer.Stopped(), writer.Written(), writer.Dropped()), std::tuple(true, 0U, 11U));
 }
 
 TEST(HistoryWriter, PrunesByAgeAtStartAndAgainWhenTheIntervalHasPassed) {
-  TTempHistory temp;
-  {
-    TSqliteHistory store(temp.Path);
-    const std::vector<THistoryRecord> old = {At(kNow - 40 * kDay, 0), At(kNow - 31 * kDay, 1), At(kNow - 29 * kDay, 2),
-                                             At(kNow - 3600, 3)};
-    store.Write(old);
-  }
+  const test::THistoryFolder temp;
+  TSqliteHistory(temp.History())
+      .Write(
+          std::vector{At(kNow - 40 * kDay, 0), At(kNow - 31 * kDay, 1), At(kNow - 29 * kDay, 2), At(kNow - 3600, 3)});
   std::atomic<std::int64_t> now = kNow;
   THistoryWriterOptions options;
   options.Days = 30;
   options.Clock = [&] { return now.load(); };
-  THistoryWriter writer(OpenHistory(temp.Path).Store, options);
+  THistoryWriter writer(OpenHistory(temp.History()).Store, options);
   writer.Flush();
-  EXPECT_EQ(temp.Lines(), (std::vector<std::string>{"TV1ABC>APRS:>packet 2", "TV1ABC>APRS:>packet 3"}));
+  EXPECT_EQ(Lines(temp.History()), (std::vector{Line(2), Line(3)}));
   now = kNow + 2 * kDay;  // long past the prune interval: packet 2 is now 31 days old
   writer.Flush();
-  EXPECT_EQ(temp.Lines(), (std::vector<std::string>{"TV1ABC>APRS:>packet 3"}));
+  EXPECT_EQ(Lines(temp.History()), std::vector{Line(3)});
 }
 
 TEST(HistoryWriter, CutsTheStoreBackToItsSizeKeepingTheNewest) {
-  TTempHistory temp;
-  constexpr std::int64_t kCap = 256 * 1024;
+  const test::THistoryFolder temp;
+  constexpr std::int64_t kCap = std::int64_t{256} * 1024;
   {
-    TSqliteHistory store(temp.Path);
+    TSqliteHistory store(temp.History());
     std::vector<THistoryRecord> records;
+    records.reserve(20000);
     for (int n = 0; n < 20000; ++n) records.push_back(At(kNow - 20000 + n, n));
     store.Write(records);
     ASSERT_GT(store.Stats().Bytes, 3 * kCap);
   }
   THistoryWriterOptions options;
   options.MaxBytes = kCap;
-  THistoryWriter writer(OpenHistory(temp.Path).Store, options);
+  THistoryWriter writer(OpenHistory(temp.History()).Store, options);
   writer.Flush();
-  const THistoryStats stats = TSqliteHistory(temp.Path).Stats();
+  const THistoryStats stats = TSqliteHistory(temp.History()).Stats();
   EXPECT_LE(stats.Bytes, kCap);
   EXPECT_GT(stats.Bytes, kCap / 2);
   EXPECT_EQ(stats.Last, kNow - 1);

@@ -2,14 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "history/HistoryRecord.h"
+#include "tests/support/HistoryFixture.h"
 #include "tests/support/RunCommand.h"
 #include "tools/tarvik-history/HistoryOptions.h"
 
@@ -22,25 +21,20 @@ namespace {
 
 class HistoryTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvik-history-tool-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(m_dir); }
-  std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+  std::string Path(const std::string& name) const { return m_temp.File(name); }
   std::string Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(Path(name), std::ios::binary) << bytes;
     return Path(name);
   }
-  // The tool on the history "h.db" of this test's folder.
+  // The tool on the history "h.db" of this test's folder (none for an option), what it says on both streams.
   TRun Tool(const std::string& command, const std::string& args = "", const std::string& db = "h.db") const {
-    return RunCommand(std::string("'") + TARVIK_HISTORY_EXE + "' " + command + " '" + Path(db) + "' " + args +
-                      " 2>/dev/null");
+    const bool option = command.empty() || command.starts_with("-");
+    return RunCommand(std::string("'") + TARVIK_HISTORY_EXE + "' " + command + (option ? "" : " '" + Path(db) + "'") +
+                      " " + args + " 2>&1");
   }
 
  private:
-  std::string m_dir;
+  tarvik::test::THistoryFolder m_temp;
 };
 
 std::int64_t Now() {
@@ -109,12 +103,11 @@ TEST_F(HistoryTool, ExportGivesBackEveryImportedLineByteForByte) {
   const std::string exported = Tool("export", "", "noise.db").Output;
   std::size_t at = 0;
   for (const std::string& line : lines) {
-    const std::size_t tab = exported.find('\t', at);
-    ASSERT_NE(tab, std::string::npos);
-    const std::int64_t time = ParseTime(exported.substr(at, tab - at)).value_or(0);
-    EXPECT_TRUE(time >= before && time <= after) << exported.substr(at, tab - at);
-    ASSERT_EQ(exported.substr(tab + 1, line.size() + 1), line + '\n');
-    at = tab + 1 + line.size() + 1;
+    const std::string time = exported.substr(at, FormatTime(0).size());
+    EXPECT_TRUE(ParseTime(time) >= before && ParseTime(time) <= after) << time;
+    at += time.size();
+    ASSERT_EQ(exported.substr(at, line.size() + 2), '\t' + line + '\n');
+    at += line.size() + 2;
   }
   EXPECT_EQ(at, exported.size());
 }
@@ -176,14 +169,9 @@ TEST_F(HistoryTool, UsageErrorsAndFailures) {
       {"import", "'" + huge + "'", 0, "tarvik-history: skipped 1 lines over 1048576 bytes\nimported 1 lines\n"},
   };
   for (const auto& c : cases) {
-    const TRun run = RunCommand(std::string("'") + TARVIK_HISTORY_EXE + "' " + c.Command +
-                                (c.Command.starts_with("-") || c.Command.empty() ? "" : " '" + Path("h.db") + "'") +
-                                " " + c.Args + " 2>&1");
+    const TRun run = Tool(c.Command, c.Args);
     EXPECT_EQ(run.Status, c.Status) << c.Command << ' ' << c.Args;
     EXPECT_EQ(run.Output.substr(0, c.Says.size()), c.Says) << run.Output;
   }
-  EXPECT_EQ(RunCommand(std::string("'") + TARVIK_HISTORY_EXE + "' import '" + Path("no/such/folder.db") + "' '" + in +
-                       "' 2>/dev/null")
-                .Status,
-            1);
+  EXPECT_EQ(Tool("import", "'" + in + "'", "no/such/folder.db").Status, 1);
 }

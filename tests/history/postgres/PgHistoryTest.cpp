@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <latch>
 #include <thread>
 #include <tuple>
@@ -10,12 +11,12 @@
 #include "history/HistoryStore.h"
 #include "history/PgHistory.h"
 #include "tests/history/postgres/PgServer.h"
+#include "tests/support/HistoryFixture.h"
 
 namespace tarvik {
 namespace {
 
-using testing::PgServer;
-using testing::TPgServer;
+using namespace testing;
 
 constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kMidnight = 19783 * kDay;  // 2024-03-01T00:00:00Z
@@ -26,18 +27,10 @@ THistoryRecord Heard(std::int64_t time, std::string name, std::string line) {
   return {time, kRadio, false, std::move(name), false, 0, 0, "", std::move(line)};
 }
 
-std::vector<THistoryRecord> ReadAll(THistoryStore& store, const THistoryQuery& query = {}) {
-  std::vector<THistoryRecord> records;
-  store.Read(query, [&](const THistoryRecord& record) {
-    records.push_back(record);
-    return true;
-  });
-  return records;
-}
-
+// The lines read, joined by spaces.
 std::string Lines(THistoryStore& store, const THistoryQuery& query = {}) {
   std::string lines;
-  for (const THistoryRecord& record : ReadAll(store, query)) lines += (lines.empty() ? "" : " ") + record.Line;
+  for (const std::string& line : test::Lines(store, query)) lines += (lines.empty() ? "" : " ") + line;
   return lines;
 }
 
@@ -47,12 +40,22 @@ auto Fields(const THistoryRecord& r) {
                     std::lround(r.Longitude * 1e6), r.Receiver, r.Line);
 }
 
+// The message of the THistoryError `run` throws, "" for none.
+std::string ErrorOf(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const THistoryError& error) {
+    return error.what();
+  }
+  return "";
+}
+
 std::string Partitions(const std::string& address) {
-  return TPgServer::Query(address, "SELECT count(*) FROM pg_inherits WHERE inhparent = 'packets'::regclass");
+  return PgQuery(address, "SELECT count(*) FROM pg_inherits WHERE inhparent = 'packets'::regclass");
 }
 
 TEST(PgHistory, KeepsEveryByteAndFieldThroughOpenHistory) {
-  const THistoryOpened opened = OpenHistory(PgServer().NewDatabase());
+  const THistoryOpened opened = OpenHistory(NewPgDatabase());
   ASSERT_TRUE(opened.Store);
   EXPECT_EQ(opened.Message, "");
   const std::vector<THistoryRecord> records = {
@@ -65,7 +68,7 @@ TEST(PgHistory, KeepsEveryByteAndFieldThroughOpenHistory) {
        "late in the batch"},
   };
   opened.Store->Write(records);
-  const std::vector<THistoryRecord> read = ReadAll(*opened.Store);
+  const std::vector<THistoryRecord> read = test::ReadAll(*opened.Store);
   ASSERT_EQ(read.size(), records.size());
   // In key order: the earlier second first, then the order written.
   for (const auto& [at, want] : std::vector<std::pair<std::size_t, std::size_t>>{{0, 3}, {1, 0}, {2, 1}, {3, 2}}) {
@@ -74,7 +77,7 @@ TEST(PgHistory, KeepsEveryByteAndFieldThroughOpenHistory) {
 }
 
 TEST(PgHistory, WindowsAcrossMidnightAndStationsInAnyCase) {
-  const std::string address = PgServer().NewDatabase();
+  const std::string address = NewPgDatabase();
   const auto store = OpenHistory("postgres" + address.substr(std::string("postgresql").size())).Store;
   store->Write(std::vector<THistoryRecord>{Heard(kMidnight - 2, "TV5LAK", "a"), Heard(kMidnight - 1, "tv5lak", "b"),
                                            Heard(kMidnight, "OTHER", "c"), Heard(kMidnight + 1, "Tv5Lak", "d"),
@@ -102,15 +105,14 @@ TEST(PgHistory, WindowsAcrossMidnightAndStationsInAnyCase) {
 }
 
 TEST(PgHistory, StationsWritingTheSameSecondAtOnceLoseNothing) {
-  const std::string address = PgServer().NewDatabase();
+  const std::string address = NewPgDatabase();
   constexpr int kBatches = 40;
   constexpr int kPerBatch = 25;
   std::latch start(2);
   std::vector<std::string> errors(2);
-  std::vector<std::thread> stations;
-  for (const int station : {0, 1}) {
+  for (std::vector<std::jthread> stations; const std::size_t station : {0U, 1U}) {
     stations.emplace_back([&, station] {
-      try {
+      errors[station] = ErrorOf([&] {
         start.arrive_and_wait();  // both make the tables and the day at once too
         const auto store = OpenPgHistory(address);
         for (int batch = 0; batch < kBatches; ++batch) {
@@ -121,16 +123,13 @@ TEST(PgHistory, StationsWritingTheSameSecondAtOnceLoseNothing) {
                 Heard(kMidnight + 7, "S", std::to_string(station) + ":" + std::to_string(batch * kPerBatch + i)));
           store->Write(records);
         }
-      } catch (const std::exception& error) {
-        errors[static_cast<std::size_t>(station)] = error.what();
-      }
+      });
     });
   }
-  for (std::thread& thread : stations) thread.join();
   EXPECT_EQ(errors, std::vector<std::string>(2));
   std::vector<int> next(2, 0);
   const auto store = OpenPgHistory(address);
-  for (const THistoryRecord& record : ReadAll(*store)) {
+  for (const THistoryRecord& record : test::ReadAll(*store)) {
     const auto station = static_cast<std::size_t>(record.Line[0] - '0');
     EXPECT_EQ(record.Line.substr(2), std::to_string(next[station]++)) << "each station's packets in the order written";
   }
@@ -138,7 +137,7 @@ TEST(PgHistory, StationsWritingTheSameSecondAtOnceLoseNothing) {
 }
 
 TEST(PgHistory, PrunesWholeDaysAsTablesAndTheRestByRow) {
-  const std::string address = PgServer().NewDatabase();
+  const std::string address = NewPgDatabase();
   const auto store = OpenPgHistory(address);
   const auto other = OpenPgHistory(address);  // a second station of the club
   store->Write(std::vector<THistoryRecord>{
@@ -172,36 +171,24 @@ TEST(PgHistory, RefusesNewerSchemaAndForeignTablesAndLeavesThemAlone) {
         TCase{"DROP TABLE history_meta; DROP TABLE packets; CREATE TABLE packets(x int)", "of another program",
               "SELECT to_regclass('history_meta') IS NULL", "t"}}) {
     SCOPED_TRACE(c.Setup);
-    const std::string address = PgServer().NewDatabase();
+    const std::string address = NewPgDatabase();
     OpenPgHistory(address)->Write(std::vector<THistoryRecord>{Heard(kMidnight, "A", "a")});
-    TPgServer::Query(address, c.Setup);
-    try {
-      OpenPgHistory(address);
-      ADD_FAILURE() << "opened";
-    } catch (const THistoryError& error) {
-      EXPECT_NE(std::string(error.what()).find(c.Error), std::string::npos) << error.what();
-    }
-    EXPECT_EQ(TPgServer::Query(address, c.Check), c.Checked);
+    PgQuery(address, c.Setup);
+    const std::string error = ErrorOf([&] { OpenPgHistory(address); });
+    EXPECT_NE(error.find(c.Error), std::string::npos) << error;
+    EXPECT_EQ(PgQuery(address, c.Check), c.Checked);
   }
 }
 
 TEST(PgHistory, AnUnreachableServerOrDatabaseIsAnErrorWithoutThePassword) {
-  const std::string server = "tarvik:hunter2@127.0.0.1:" + std::to_string(PgServer().Port());
-  struct TCase {
-    std::string Address, Says;
-  };
-  for (const TCase& c : {TCase{"postgresql://tarvik:hunter2@127.0.0.1:1/postgres", "127.0.0.1:1"},
-                         TCase{"postgresql://" + server + "/nosuchdb", "\"nosuchdb\" does not exist"},
-                         TCase{"postgres://" + server + "/postgres?password=hunter2&sslmode=bogus", "sslmode"}}) {
-    SCOPED_TRACE(c.Address);
-    try {
-      OpenHistory(c.Address);
-      ADD_FAILURE() << "opened";
-    } catch (const THistoryError& error) {
-      const std::string message = error.what();
-      EXPECT_NE(message.find(c.Says), std::string::npos) << message;
-      EXPECT_EQ(message.find("hunter2"), std::string::npos) << message;
-    }
+  const std::string server = "tarvik:hunter2@127.0.0.1:" + std::to_string(PgPort());
+  for (const auto& [address, says] : std::vector<std::pair<std::string, std::string>>{
+           {"postgresql://tarvik:hunter2@127.0.0.1:1/postgres", "127.0.0.1:1"},
+           {"postgresql://" + server + "/nosuchdb", "\"nosuchdb\" does not exist"},
+           {"postgres://" + server + "/postgres?password=hunter2&sslmode=bogus", "sslmode"}}) {
+    const std::string error = ErrorOf([&to = address] { OpenHistory(to); });
+    EXPECT_NE(error.find(says), std::string::npos) << address << ": " << error;
+    EXPECT_EQ(error.find("hunter2"), std::string::npos) << error;
   }
 }
 

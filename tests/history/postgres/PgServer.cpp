@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The tests' own PostgreSQL server and the main that runs the tests against
+// it. The tests run in a child: however they end, a crash too, main stops the
+// server and removes its folder. Where it cannot start, the tests say why and
+// count as skipped (exit code 77), never as passed.
 #include "tests/history/postgres/PgServer.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <libpq-fe.h>
-#include <netinet/in.h>
 #include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -14,69 +18,60 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
 namespace tarvik::testing {
-
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
 constexpr const char* kUser = "tarvik";
-constexpr auto kStartWait = 60s;
-constexpr auto kStopWait = 30s;
+
+struct TServer {
+  std::string Folder;
+  pid_t Pid = -1;
+  int Port = 0;
+  int Databases = 0;
+};
+
+TServer& Server() {
+  static TServer server;
+  return server;
+}
 
 // The newest installed server's programs: "/usr/lib/postgresql/15/bin".
-std::optional<fs::path> ServerPrograms() {
+fs::path ServerPrograms() {
+  fs::path best;
   std::error_code error;
-  std::optional<fs::path> best;
-  int bestVersion = 0;
-  for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", error)) {
-    const fs::path bin = entry.path() / "bin";
-    const int version = std::atoi(entry.path().filename().c_str());
-    if (version > bestVersion && fs::exists(bin / "initdb") && fs::exists(bin / "postgres")) {
-      best = bin;
-      bestVersion = version;
-    }
-  }
+  for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", error))
+    if (fs::exists(entry.path() / "bin/initdb") && fs::exists(entry.path() / "bin/postgres") &&
+        std::atoi(entry.path().filename().c_str()) > std::atoi(best.parent_path().filename().c_str()))
+      best = entry.path() / "bin";
   return best;
 }
 
-struct TAccount {
-  uid_t Uid = 0;
-  gid_t Gid = 0;
-  bool Switch = false;  // run as this account instead of root
-};
-
-// Starts `program` with `args`, its output into `log`, as `account`. The
-// child dies with the tests: a crashed test run leaves no server behind.
-pid_t Spawn(const fs::path& program, const std::vector<std::string>& args, const fs::path& log,
-            const TAccount& account) {
+// Starts `args` with its output into `log`, as `user` unless null. The child
+// dies with this process: a crashed test run leaves no server behind.
+pid_t Spawn(std::vector<std::string> args, const std::string& log, const passwd* user) {
   std::vector<char*> argv;
-  std::string name = program.string();
-  argv.push_back(name.data());
-  std::vector<std::string> copies = args;
-  for (std::string& arg : copies) argv.push_back(arg.data());
+  argv.reserve(args.size() + 1);
+  for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid != 0) return pid;
   const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    dup2(fd, STDOUT_FILENO);
-    dup2(fd, STDERR_FILENO);
-  }
-  if (account.Switch && (setgroups(0, nullptr) != 0 || setgid(account.Gid) != 0 || setuid(account.Uid) != 0))
-    _exit(126);
-  // After the change of user, which clears it.
-  prctl(PR_SET_PDEATHSIG, SIGQUIT);
+  if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(124);
+  if (user && (setgroups(0, nullptr) != 0 || setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0)) _exit(126);
+  prctl(PR_SET_PDEATHSIG, SIGQUIT);  // after the change of user, which clears it
   if (getppid() != parent) _exit(125);
   setenv("LC_ALL", "C", 1);
   execv(argv[0], argv.data());
@@ -85,73 +80,54 @@ pid_t Spawn(const fs::path& program, const std::vector<std::string>& args, const
 
 int FreePort() {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
   socklen_t length = sizeof address;
-  int port = 0;
-  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
+  const bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
   if (fd >= 0) close(fd);
-  return port;
+  return bound ? ntohs(address.sin_port) : 0;
 }
 
-std::string Tail(const fs::path& log) {
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
+std::string Tail(const std::string& log) {
+  std::ostringstream text;
+  text << std::ifstream(log).rdbuf();
   const std::string all = text.str();
-  constexpr std::size_t kTail = 1500;
-  return all.size() > kTail ? all.substr(all.size() - kTail) : all;
+  return all.substr(all.size() - std::min<std::size_t>(all.size(), 1500));
 }
 
-}  // namespace
-
-TPgServer::~TPgServer() { Stop(); }
-
-std::optional<std::string> TPgServer::Start() {
-  const auto programs = ServerPrograms();
-  if (!programs) return "no PostgreSQL server programs (initdb, postgres) under /usr/lib/postgresql";
-  TAccount account;
-  if (geteuid() == 0) {
-    const passwd* nobody = getpwnam("nobody");
-    if (!nobody) return "running as root and there is no user \"nobody\" to run the server as";
-    account = {nobody->pw_uid, nobody->pw_gid, true};
-  }
+// Starts the server; nothing when it runs, else why it cannot.
+std::optional<std::string> Start(TServer& server) {
+  const fs::path bin = ServerPrograms();
+  if (bin.empty()) return "no PostgreSQL server programs (initdb, postgres) under /usr/lib/postgresql";
+  const passwd* user = geteuid() == 0 ? getpwnam("nobody") : nullptr;
+  if (geteuid() == 0 && user == nullptr) return "running as root and there is no user \"nobody\" to run the server as";
   std::error_code noTemp;
-  fs::path temp = fs::temp_directory_path(noTemp);
-  if (noTemp) temp = "/tmp";
-  std::string folder = (temp / "tarvik-pg-XXXXXX").string();
+  const fs::path temp = fs::temp_directory_path(noTemp);
+  std::string folder = ((noTemp ? fs::path("/tmp") : temp) / "tarvik-pg-XXXXXX").string();
   if (!mkdtemp(folder.data())) return "no temporary folder: " + folder;
-  m_folder = folder;
-  if (account.Switch && chown(folder.c_str(), account.Uid, account.Gid) != 0)
+  server.Folder = folder;
+  if (user && chown(folder.c_str(), user->pw_uid, user->pw_gid) != 0)
     return "the temporary folder cannot be given to the server's user";
-  const fs::path data = fs::path(folder) / "data";
-  const fs::path log = fs::path(folder) / "server.log";
-
-  const pid_t initdb = Spawn(
-      *programs / "initdb",
-      {"-D", data.string(), "-U", kUser, "-A", "trust", "-E", "UTF8", "--no-locale", "--no-sync", "--no-instructions"},
-      log, account);
+  const std::string data = folder + "/data", log = folder + "/server.log";
+  const pid_t initdb = Spawn({bin / "initdb", "-D", data, "-U", kUser, "-A", "trust", "-E", "UTF8", "--no-locale",
+                              "--no-sync", "--no-instructions"},
+                             log, user);
   int status = 0;
   if (initdb < 0 || waitpid(initdb, &status, 0) != initdb || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return "initdb failed:\n" + Tail(log);
-
-  m_port = FreePort();
-  if (m_port == 0) return "no free loopback port";
-  m_server = Spawn(*programs / "postgres",
-                   {"-D", data.string(), "-p", std::to_string(m_port), "-c", "listen_addresses=127.0.0.1", "-c",
-                    "unix_socket_directories=" + folder, "-c", "fsync=off", "-c", "max_connections=30"},
-                   log, account);
-  if (m_server < 0) return "the server could not be started";
+  server.Port = FreePort();
+  if (server.Port == 0) return "no free loopback port";
+  server.Pid =
+      Spawn({bin / "postgres", "-D", data, "-p", std::to_string(server.Port), "-c", "listen_addresses=127.0.0.1", "-c",
+             "unix_socket_directories=" + folder, "-c", "fsync=off", "-c", "max_connections=30"},
+            log, user);
+  if (server.Pid < 0) return "the server could not be started";
   const std::string ping =
-      "host=127.0.0.1 port=" + std::to_string(m_port) + " user=" + kUser + " dbname=postgres connect_timeout=2";
-  for (const auto deadline = std::chrono::steady_clock::now() + kStartWait;
-       std::chrono::steady_clock::now() < deadline;) {
+      "host=127.0.0.1 port=" + std::to_string(server.Port) + " user=" + kUser + " dbname=postgres connect_timeout=2";
+  for (const auto deadline = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < deadline;) {
     if (PQping(ping.c_str()) == PQPING_OK) return std::nullopt;
-    if (waitpid(m_server, &status, WNOHANG) == m_server) {
-      m_server = -1;
+    if (waitpid(server.Pid, &status, WNOHANG) == server.Pid) {
+      server.Pid = -1;
       return "the server stopped at once:\n" + Tail(log);
     }
     std::this_thread::sleep_for(50ms);
@@ -159,36 +135,31 @@ std::optional<std::string> TPgServer::Start() {
   return "the server did not answer within a minute:\n" + Tail(log);
 }
 
-void TPgServer::Stop() {
-  if (m_server > 0) {
-    kill(m_server, SIGINT);  // fast shutdown: sessions ended, no waiting for clients
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + kStopWait;
-    while (waitpid(m_server, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(m_server, SIGKILL);
-        waitpid(m_server, &status, 0);
-        break;
-      }
-      std::this_thread::sleep_for(20ms);
+// Stops the server and removes its folder.
+void Stop(TServer& server) {
+  if (server.Pid > 0) {
+    kill(server.Pid, SIGQUIT);  // immediate shutdown: the cluster is thrown away
+    for (int waited = 0; waitpid(server.Pid, nullptr, WNOHANG) == 0; ++waited) {
+      if (waited == 3000) kill(server.Pid, SIGKILL);  // after half a minute
+      std::this_thread::sleep_for(10ms);
     }
-    m_server = -1;
   }
-  if (!m_folder.empty()) {
-    std::error_code error;
-    fs::remove_all(m_folder, error);
-    m_folder.clear();
-  }
+  std::error_code error;
+  if (!server.Folder.empty()) fs::remove_all(server.Folder, error);
 }
 
-std::string TPgServer::NewDatabase() {
-  const std::string name = "history" + std::to_string(++m_databases);
-  const std::string server = "postgresql://" + std::string(kUser) + "@127.0.0.1:" + std::to_string(m_port) + "/";
-  Query(server + "postgres", "CREATE DATABASE " + name);
-  return server + name;
+}  // namespace
+
+int PgPort() { return Server().Port; }
+
+std::string NewPgDatabase() {
+  const std::string name = "history" + std::to_string(++Server().Databases);
+  const std::string address = "postgresql://" + std::string(kUser) + "@127.0.0.1:" + std::to_string(PgPort()) + "/";
+  PgQuery(address + "postgres", "CREATE DATABASE " + name);
+  return address + name;
 }
 
-std::string TPgServer::Query(const std::string& address, const std::string& sql) {
+std::string PgQuery(const std::string& address, const std::string& sql) {
   const std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdb(address.c_str()), &PQfinish);
   if (PQstatus(conn.get()) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn.get()));
   const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(conn.get(), sql.c_str()), &PQclear);
@@ -198,9 +169,29 @@ std::string TPgServer::Query(const std::string& address, const std::string& sql)
   return PQntuples(result.get()) > 0 ? PQgetvalue(result.get(), 0, 0) : "";
 }
 
-TPgServer& PgServer() {
-  static TPgServer server;
-  return server;
-}
-
 }  // namespace tarvik::testing
+
+int main(int argc, char** argv) {
+  using namespace tarvik::testing;
+  ::testing::InitGoogleTest(&argc, argv);
+  if (const auto why = Start(Server())) {
+    std::printf("PostgreSQL tests skipped: %s\n", why->c_str());
+    Stop(Server());
+    return 77;
+  }
+  std::fflush(nullptr);
+  const pid_t tests = fork();
+  if (tests == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int result = RUN_ALL_TESTS();
+    std::fflush(nullptr);
+    _exit(result);  // the server is the parent's to stop
+  }
+  // An interrupt ends the tests; this process outlives them to clean up.
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_IGN);
+  int status = W_EXITCODE(1, 0);  // failed, when the child could not be made
+  if (tests > 0) waitpid(tests, &status, 0);
+  Stop(Server());
+  if (WIFSIGNALED(status)) std::printf("the tests were ended by signal %d\n", WTERMSIG(status));
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
