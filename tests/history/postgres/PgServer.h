@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A PostgreSQL server of the tests' own, started by their main: a new cluster
-// in a temporary folder, listening on a free loopback port, run by an
-// unprivileged user (initdb and the server refuse root), and gone with its
-// folder when the tests end, however they end.
+// The PostgreSQL server the tests run against: started for them by
+// with-postgres beside this file, which names its port in TARVIK_PG_PORT.
 #pragma once
 
 #include <string>
