@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "app/TarvikMain.h"
-#include "history/HistoryStore.h"
-#include "history/HistoryWriter.h"
 #include "aprs/APRSCache.h"
 #include "bench/PacketMix.h"
+#include "history/HistoryStore.h"
+#include "history/HistoryWriter.h"
 #include "host/Oxbel32_TLB.h"
 #include "standin/StandInHost.h"
 
@@ -98,7 +98,9 @@ void BM_Replay(benchmark::State& state) {
 BENCHMARK(BM_Replay)
     ->ArgsProduct({{5000, 20000, 200000}, {0, 1}})
     ->ArgNames({"lines", "history"})
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -7,63 +7,32 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
+#include "tests/support/HistoryFixture.h"
 #include "tests/support/RunCommand.h"
 
 namespace tarvik {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadAll;
 
-class SqliteHistoryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    m_folder = fs::path(::testing::TempDir()) / ("history-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_folder);
-    fs::create_directories(m_folder);
-  }
-  void TearDown() override { fs::remove_all(m_folder); }
-  std::string File() const { return (m_folder / "history.sqlite").string(); }
-  static std::vector<THistoryRecord> ReadAll(THistoryStore& store, const THistoryQuery& query = {}) {
-    std::vector<THistoryRecord> records;
-    store.Read(query, [&records](const THistoryRecord& record) {
-      records.push_back(record);
-      return true;
-    });
-    return records;
-  }
-  static THistoryRecord At(std::int64_t time, const char* line) {
-    return RecordOfLine(line, time, GuessVia(line), "TV9OWN");
-  }
-  fs::path m_folder;
-};
+THistoryRecord At(std::int64_t time, const char* line) { return RecordOfLine(line, time, GuessVia(line), "TV9OWN"); }
 
-TEST_F(SqliteHistoryTest, ReadsBackEveryRecordInReceiveOrder) {
+TEST(SqliteHistory, ReadsBackEveryRecordInReceiveOrder) {
+  const test::THistoryFolder folder;
   std::vector<THistoryRecord> written = {
       At(1000, "TV1ABC>APRS,WIDE2-2:!4903.50N/07201.75W-"), At(1000, "TV2DEF>APRS,TV3RDG*:>\xb0 \"quoted\" \\ 'x'"),
       At(1001, "tv1abc>APRS,TCPIP*,qAC,T2X:;Leader   *092345z4903.50S/07201.75E>"), At(1003, "noise")};
-  TSqliteHistory store(File());
+  TSqliteHistory store(folder.History());
   store.Write(written);
   // A second already written takes more packets after its own, also from a later batch.
   store.Write(std::vector<THistoryRecord>{At(1000, "TV4GHI>APRS:>late in its second")});
   written.insert(written.begin() + 2, At(1000, "TV4GHI>APRS:>late in its second"));
   const auto read = ReadAll(store);
   ASSERT_EQ(read.size(), written.size());
-  for (std::size_t i = 0; i < read.size(); ++i) {
-    SCOPED_TRACE(written[i].Line);
-    EXPECT_EQ(read[i].Line, written[i].Line);
-    EXPECT_EQ(read[i].Time, written[i].Time);
-    EXPECT_EQ(read[i].Via, written[i].Via);
-    EXPECT_EQ(read[i].Direct, written[i].Direct);
-    EXPECT_EQ(read[i].Name, written[i].Name);
-    EXPECT_EQ(read[i].Receiver, written[i].Receiver);
-    EXPECT_EQ(read[i].HasPosition, written[i].HasPosition);
-    EXPECT_NEAR(read[i].Latitude, written[i].Latitude, 1e-6);
-    EXPECT_NEAR(read[i].Longitude, written[i].Longitude, 1e-6);
-  }
+  for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(test::Fields(read[i]), test::Fields(written[i]));
   const struct {
     THistoryQuery Query;
     std::size_t Count;
@@ -80,12 +49,13 @@ TEST_F(SqliteHistoryTest, ReadsBackEveryRecordInReceiveOrder) {
   EXPECT_EQ(stats.First, 1000);
   EXPECT_EQ(stats.Last, 1003);
   struct stat info {};
-  ASSERT_EQ(::stat(File().c_str(), &info), 0);
+  ASSERT_EQ(::stat(folder.History().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600);
 }
 
-TEST_F(SqliteHistoryTest, RetentionAndTheSizeCapDropTheOldestFirst) {
-  TSqliteHistory store(File());
+TEST(SqliteHistory, RetentionAndTheSizeCapDropTheOldestFirst) {
+  const test::THistoryFolder folder;
+  TSqliteHistory store(folder.History());
   std::vector<THistoryRecord> records;
   records.reserve(4000);
   const std::string padding(200, 'x');
@@ -101,10 +71,10 @@ TEST_F(SqliteHistoryTest, RetentionAndTheSizeCapDropTheOldestFirst) {
   EXPECT_GT(after.Packets, 2560 / 8);  // not much more than needed went
   EXPECT_EQ(after.Packets + dropped, 2560);
   EXPECT_EQ(after.Last, 86400 + (3999 * 60));
-  EXPECT_LE(static_cast<std::int64_t>(fs::file_size(File())), store.Stats().Bytes * 2);
+  EXPECT_LE(static_cast<std::int64_t>(fs::file_size(folder.History())), store.Stats().Bytes * 2);
 }
 
-TEST_F(SqliteHistoryTest, UnusableFilesAreMovedAsideAndANewOneBegun) {
+TEST(SqliteHistory, UnusableFilesAreMovedAsideAndANewOneBegun) {
   const struct {
     const char* Name;
     const char* Make;  // shell command making the file at $F
@@ -116,28 +86,27 @@ TEST_F(SqliteHistoryTest, UnusableFilesAreMovedAsideAndANewOneBegun) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    fs::remove_all(m_folder);
-    fs::create_directories(m_folder);
-    ASSERT_EQ(test::RunCommand("F='" + File() + "'; " + c.Make).Status, 0);
-    const THistoryOpened opened = OpenSqliteHistory(File());
-    EXPECT_NE(opened.Message.find(File() + c.Aside), std::string::npos) << opened.Message;
+    const test::THistoryFolder folder;
+    ASSERT_EQ(test::RunCommand("F='" + folder.History() + "'; " + c.Make).Status, 0);
+    const THistoryOpened opened = OpenSqliteHistory(folder.History());
+    EXPECT_NE(opened.Message.find(folder.History() + c.Aside), std::string::npos) << opened.Message;
     opened.Store->Write(std::vector<THistoryRecord>{At(5, "TV1ABC>APRS:>new")});
     EXPECT_EQ(opened.Store->Stats().Packets, 1);
-    std::size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_folder)) ++files;
-    EXPECT_GE(files, 2U);  // the new history beside the old one, which is kept
+    const auto files = fs::directory_iterator(fs::path(folder.History()).parent_path());
+    EXPECT_GE(std::distance(fs::begin(files), fs::end(files)), 2);  // the new history beside the old one, kept
   }
 }
 
-TEST_F(SqliteHistoryTest, AFileItMayNotWriteIsLeftAlone) {
-  { TSqliteHistory(File()).Write(std::vector<THistoryRecord>{At(5, "TV1ABC>APRS:>kept")}); }
-  ::chmod(File().c_str(), 0644);
+TEST(SqliteHistory, AFileItMayNotWriteIsLeftAlone) {
+  const test::THistoryFolder folder;
+  { TSqliteHistory(folder.History()).Write(std::vector<THistoryRecord>{At(5, "TV1ABC>APRS:>kept")}); }
+  ::chmod(folder.History().c_str(), 0644);
   // Permissions do not bind root: the opening is tried as another user.
   const pid_t child = ::fork();
   if (child == 0) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
     try {
-      OpenSqliteHistory(File());
+      OpenSqliteHistory(folder.History());
     } catch (const THistoryError& error) {
       ::_exit(std::string(error.what()).find("cannot be written") != std::string::npos ? 0 : 1);
     }
@@ -147,8 +116,8 @@ TEST_F(SqliteHistoryTest, AFileItMayNotWriteIsLeftAlone) {
   ::waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(TSqliteHistory(File()).Stats().Packets, 1);
-  EXPECT_EQ(TSqliteHistory(File()).IntegrityCheck(), "ok");
+  EXPECT_EQ(TSqliteHistory(folder.History()).Stats().Packets, 1);
+  EXPECT_EQ(TSqliteHistory(folder.History()).IntegrityCheck(), "ok");
 }
 
 }  // namespace

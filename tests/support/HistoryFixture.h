@@ -3,10 +3,12 @@
 // afterwards, and what a history store holds.
 #pragma once
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "history/HistoryStore.h"
@@ -33,6 +35,12 @@ class THistoryFolder {
  private:
   std::filesystem::path m_path;
 };
+
+// Every field of a record, positions to the microdegree they are kept in.
+inline auto Fields(const THistoryRecord& r) {
+  return std::tuple(r.Time, r.Via, r.Direct, r.Name, r.HasPosition, std::lround(r.Latitude * 1e6),
+                    std::lround(r.Longitude * 1e6), r.Receiver, r.Line);
+}
 
 // The records the query selects, in the store's order.
 inline std::vector<THistoryRecord> ReadAll(THistoryStore& store, const THistoryQuery& query = {}) {

@@ -34,12 +34,6 @@ std::string Lines(THistoryStore& store, const THistoryQuery& query = {}) {
   return lines;
 }
 
-// Every field, positions to the microdegree they are kept in.
-auto Fields(const THistoryRecord& r) {
-  return std::tuple(r.Time, r.Via, r.Direct, r.Name, r.HasPosition, std::lround(r.Latitude * 1e6),
-                    std::lround(r.Longitude * 1e6), r.Receiver, r.Line);
-}
-
 // The message of the THistoryError `run` throws, "" for none.
 std::string ErrorOf(const std::function<void()>& run) {
   try {
@@ -72,7 +66,7 @@ TEST(PgHistory, KeepsEveryByteAndFieldThroughOpenHistory) {
   ASSERT_EQ(read.size(), records.size());
   // In key order: the earlier second first, then the order written.
   for (const auto& [at, want] : std::vector<std::pair<std::size_t, std::size_t>>{{0, 3}, {1, 0}, {2, 1}, {3, 2}}) {
-    EXPECT_EQ(Fields(read[at]), Fields(records[want])) << records[want].Line;
+    EXPECT_EQ(test::Fields(read[at]), test::Fields(records[want])) << records[want].Line;
   }
 }
 
