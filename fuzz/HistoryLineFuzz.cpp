@@ -5,6 +5,7 @@
 // timed text form as it was.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "history/HistoryRecord.h"
@@ -26,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (live.Line.size() > timed.Line.size()) __builtin_trap();
     // A line that ends in a carriage return loses it on the way back, as a file's CR LF does.
     if (record.Line.ends_with('\r')) continue;
-    const tarvik::TTimedLine back = tarvik::SplitTimedLine(tarvik::FormatTimedLine(record));
+    const std::string written = tarvik::FormatTimedLine(record);
+    const tarvik::TTimedLine back = tarvik::SplitTimedLine(written);
     if (back.Time != time || back.Line != record.Line) __builtin_trap();
   }
   return 0;
