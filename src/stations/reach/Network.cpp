@@ -21,6 +21,8 @@ constexpr double kKmPerMile = 1.609344;
 constexpr std::size_t kMaxPendingPerReceiver = 4096;
 // How often, in seconds of traffic, copies older than kDuplicateSeconds are forgotten.
 constexpr std::int64_t kForgetCopiesEvery = 60;
+// Distinct calls kept; a station first heard after that is left out.
+constexpr std::size_t kMaxCalls = 1U << 20;
 constexpr std::uint32_t kUnnamed = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
 constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
@@ -126,9 +128,10 @@ struct TNetworkBuilder::TState {
     std::int64_t PositionTime = std::numeric_limits<std::int64_t>::min();
     std::optional<double> ClaimKm;
     std::int64_t ClaimTime = std::numeric_limits<std::int64_t>::min();
-    std::array<std::int64_t, kNetworkWindows> DirectPackets{};  // as a receiver
   };
   std::vector<TFacts> Facts;
+  // The direct position packets of each receiver, by window.
+  std::unordered_map<std::uint32_t, std::array<std::int64_t, kNetworkWindows>> DirectPackets;
 
   // One station a receiver heard directly: its farthest hearing in each window and its last.
   struct THearings {
@@ -162,10 +165,13 @@ struct TNetworkBuilder::TState {
   std::vector<std::uint32_t> Chain;
   aprs::TAprsPacket Packet;
 
+  // The number of `call`, or kUnnamed once kMaxCalls are known: a flood of
+  // made-up calls costs a bounded amount of memory.
   std::uint32_t Intern(std::string_view call) {
     UpperBuffer.assign(call);
     for (char& c : UpperBuffer) c = text::ToUpper(c);
     if (const auto it = Ids.find(std::string_view(UpperBuffer)); it != Ids.end()) return it->second;
+    if (Calls.size() >= kMaxCalls) return kUnnamed;
     const auto id = static_cast<std::uint32_t>(Calls.size());
     Calls.push_back(UpperBuffer);
     Ids.emplace(UpperBuffer, id);
@@ -236,10 +242,10 @@ struct TNetworkBuilder::TState {
   }
 
   void HearDirectly(std::uint32_t receiver, std::uint32_t station, const THeardLine& line) {
-    TFacts& facts = Facts[receiver];
+    std::array<std::int64_t, kNetworkWindows>& packets = DirectPackets[receiver];
     for (std::size_t w = 0; w < kNetworkWindows; ++w)
-      if (InWindow(line.Time, w)) ++facts.DirectPackets[w];
-    if (facts.HasPosition) {
+      if (InWindow(line.Time, w)) ++packets[w];
+    if (Facts[receiver].HasPosition) {
       Hear(receiver, station, line.Time, line.Latitude, line.Longitude);
       return;
     }
@@ -262,6 +268,7 @@ struct TNetworkBuilder::TState {
     RouteOfLineInto(line.Line, Route);
     if (Route.Source.empty()) return;
     const std::uint32_t source = Intern(Route.Source);
+    if (source == kUnnamed) return;
     if (line.HasPosition) LearnFacts(source, line);
     if (Route.Internet || !InWindow(line.Time, kNetworkWindows - 1)) return;
 
@@ -316,7 +323,7 @@ std::vector<TReceiverReach> TNetworkBuilder::TState::Reaches(TNetworkResult& res
       reach.Latitude = facts.Latitude;
       reach.Longitude = facts.Longitude;
       reach.ClaimedKm = facts.ClaimKm;
-      reach.Packets = facts.DirectPackets[w];
+      if (const auto it = DirectPackets.find(id); it != DirectPackets.end()) reach.Packets = it->second[w];
       std::vector<double> distances;
       if (const auto it = heardBy.find(id); it != heardBy.end()) {
         for (const THearings* hearings : it->second) {

@@ -137,7 +137,8 @@ struct TNetworkResult {
 
 // Collects heard lines, in receive-time order, for windows ending at `now`.
 // Lines after `now` are left out. Calls are compared in upper case; the own
-// station is `myCall`.
+// station is `myCall`. Memory grows with the calls heard, up to about a
+// million; lines of calls first heard after that are left out.
 class TNetworkBuilder {
  public:
   TNetworkBuilder(std::int64_t now, std::string_view myCall, TReachWeighting weighting = TReachWeighting::StationsMax);
