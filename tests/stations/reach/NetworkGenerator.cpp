@@ -11,16 +11,6 @@
 
 namespace tarvik::test {
 
-THeardLine TGeneratedLine::Heard() const {
-  THeardLine heard{.Time = Time, .Line = Line, .OwnPort = OwnPort};
-  if (Position) {
-    heard.HasPosition = true;
-    heard.Latitude = Position->first;
-    heard.Longitude = Position->second;
-  }
-  return heard;
-}
-
 namespace {
 
 constexpr double kKmPerMile = 1.609344;
@@ -41,12 +31,13 @@ struct TSite {
   std::vector<int> Hears;  // the sites whose transmissions reach it
 };
 
-// The ranges of the claims by PHG: sqrt(2 * height * sqrt(power / 10 * gain / 2)) miles.
+// The ranges of the claims by PHG: sqrt(sqrt(power / 10) * 2 height * gain / 2) miles,
+// the gain as a whole ratio (3 dB is 2, 1 dB is 1).
 const std::vector<TSite>& Sites() {
   static const std::vector<TSite> sites = {
-      {"TV1DGA", TKind::Tracing, 0, 0, 20, 200, "#PHG2330", 16.170, TReachVerdict::AboutRight, {1, 4}},
-      {"TV2DGB", TKind::Substituting, 60, 0, 30, 300, "#PHG5530", 51.134, TReachVerdict::ClaimsTooMuch, {0}},
-      {"TV3IG1", TKind::IGate, 0, 45, 15, 100, "&PHG1010", 3.211, TReachVerdict::ClaimsTooLittle, {0, 1}},
+      {"TV1DGA", TKind::Tracing, 0, 0, 20, 200, "#PHG2330", 16.189, TReachVerdict::AboutRight, {1, 4}},
+      {"TV2DGB", TKind::Substituting, 60, 0, 30, 300, "#PHG5530", 51.195, TReachVerdict::ClaimsTooMuch, {0}},
+      {"TV3IG1", TKind::IGate, 0, 45, 15, 100, "&PHG2000", 4.047, TReachVerdict::ClaimsTooLittle, {0, 1}},
       {"TV0OWN", TKind::Own, -45, 0, 12, 100, "-", std::nullopt, TReachVerdict::NoPhg, {0, 4}},
       {"", TKind::FillIn, -25, 25, 5, 10, "", std::nullopt, TReachVerdict::TooFew, {}},
       {"TV5IG2", TKind::RxIGate, 60, 45, 8, 7, "&PHG1000", 2.862, TReachVerdict::TooFew, {1}},
@@ -55,24 +46,24 @@ const std::vector<TSite>& Sites() {
   return sites;
 }
 
-// "DDMM.mmN" or "DDDMM.mmE", and the value it stands for.
-std::string Coordinate(double degrees, int width, char positive, char negative, double& rounded) {
-  const long hundredths = std::lround(std::fabs(degrees) * 6000.0);  // of a minute
-  rounded = std::copysign(static_cast<double>(hundredths) / 6000.0, degrees);
-  char text[32];
-  std::snprintf(text, sizeof text, "%0*ld%02ld.%02ld%c", width, hundredths / 6000, hundredths % 6000 / 100,
-                hundredths % 100, degrees < 0 ? negative : positive);
-  return text;
-}
-
 struct TPoint {
   double Lat, Lon;
 };
 
-// The position text of `point`, and `point` moved to what the text says.
+// "DDMM.mmN/DDDMM.mmE" for `point`, and `point` moved to what the text says.
 std::string PositionText(TPoint& point) {
-  std::string text = Coordinate(point.Lat, 2, 'N', 'S', point.Lat);
-  return text + "/" + Coordinate(point.Lon, 3, 'E', 'W', point.Lon);
+  std::string text;
+  for (double* degrees : {&point.Lat, &point.Lon}) {
+    const bool latitude = degrees == &point.Lat;
+    const char hemisphere = *degrees < 0 ? (latitude ? 'S' : 'W') : (latitude ? 'N' : 'E');
+    const long hundredths = std::lround(std::fabs(*degrees) * 6000.0);  // of a minute
+    char field[32];
+    std::snprintf(field, sizeof field, "%0*ld%02ld.%02ld%c", latitude ? 2 : 3, hundredths / 6000,
+                  hundredths % 6000 / 100, hundredths % 100, hemisphere);
+    *degrees = std::copysign(static_cast<double>(hundredths) / 6000.0, *degrees);
+    text += (latitude ? "" : "/") + std::string(field);
+  }
+  return text;
 }
 
 TPoint Offset(TPoint from, double bearing, double km) {
@@ -80,21 +71,18 @@ TPoint Offset(TPoint from, double bearing, double km) {
   return {to.Lat, to.Lon};
 }
 
-double Km(TPoint a, TPoint b) { return GreatCircleMiles(a.Lat, a.Lon, b.Lat, b.Lon) * kKmPerMile; }
-
 struct TElement {
   std::string Name;
   bool Used = false;
 };
 
 // A transmission on the air: the path as it stands, who sent it (a site, or
-// -1 for the station itself) and the last named one that relayed it ("" after
-// the fill-in).
+// -1 for the station itself), the relays so far ("" for the fill-in) and the
+// links they show.
 struct TOnAir {
   std::vector<TElement> Path;
   int Sender = -1;
-  std::string LastNamed;
-  int Hops = 0;
+  std::vector<std::string> Road;
   std::vector<std::pair<std::string, std::string>> Links;
 };
 
@@ -158,6 +146,7 @@ class TGenerator {
     }
     std::stable_sort(m_net.Lines.begin(), m_net.Lines.end(),
                      [](const TGeneratedLine& a, const TGeneratedLine& b) { return a.Time < b.Time; });
+    for (TGeneratedLine& line : m_net.Lines) line.Line = line.Text;
     return std::move(m_net);
   }
 
@@ -219,7 +208,7 @@ class TGenerator {
   void Send(int site, const std::string& call, const std::string& info, std::int64_t time,
             std::optional<TPoint> position) {
     ++m_packet;
-    std::vector<TOnAir> air = {{{{"WIDE1-1", false}, {"WIDE2-1", false}}, -1, call, 0, {}}};
+    std::vector<TOnAir> air = {{{{"WIDE1-1", false}, {"WIDE2-1", false}}, -1, {}, {}}};
     std::set<int> relayed;
     for (std::size_t a = 0; a < air.size(); ++a) {
       const TOnAir onAir = air[a];  // a copy: `air` grows below
@@ -230,8 +219,8 @@ class TGenerator {
                                : std::count(listener.Hears.begin(), listener.Hears.end(), onAir.Sender) > 0;
         if (!hears) continue;
         TOnAir heard = onAir;
-        if (!onAir.LastNamed.empty() && *listener.Call != '\0')
-          heard.Links.emplace_back(onAir.LastNamed, listener.Call);
+        const std::string& last = onAir.Road.empty() ? call : onAir.Road.back();
+        if (!last.empty() && *listener.Call != '\0') heard.Links.emplace_back(last, listener.Call);
         if (onAir.Sender < 0 && position && *listener.Call != '\0') Direct(listener.Call, call, time, *position);
         if (listener.Kind == TKind::IGate || listener.Kind == TKind::RxIGate) {
           const char* q = listener.Kind == TKind::IGate ? ",qAR," : ",qAo,";
@@ -244,8 +233,7 @@ class TGenerator {
             relayed.insert(static_cast<int>(l));
             heard.Path = std::move(*path);
             heard.Sender = static_cast<int>(l);
-            heard.LastNamed = listener.Call;
-            ++heard.Hops;
+            heard.Road.emplace_back(listener.Call);
             air.push_back(std::move(heard));
           }
         }
@@ -257,12 +245,12 @@ class TGenerator {
   void Direct(const std::string& receiver, const std::string& call, std::int64_t time, TPoint at) {
     if (time > kNow) return;
     TTrueReceiver& truth = m_net.Receivers[receiver];
-    const double km = Km(at, {truth.Latitude, truth.Longitude});
+    const double km = GreatCircleMiles(at.Lat, at.Lon, truth.Latitude, truth.Longitude) * kKmPerMile;
     for (std::size_t w = 0; w < kNetworkWindows; ++w) {
       if (time <= kNow - kWindowSeconds[w]) continue;
-      double& farthest = truth.Farthest[w][call];
-      farthest = std::max(farthest, km);
+      truth.Farthest[w][call] = std::max(truth.Farthest[w][call], km);
       truth.Last[w][call] = km;
+      ++truth.Packets[w];
     }
   }
 
@@ -270,25 +258,24 @@ class TGenerator {
              std::optional<TPoint> position) {
     Emit(time, line, ownPort, position);
     if (time > kNow || time <= kNow - kMonth) return;
-    ++m_net.Hops[heard.Hops];
+    // Copies that came the same road are one.
+    if (m_roads.insert({m_packet, heard.Road}).second) ++m_net.Hops[static_cast<int>(heard.Road.size())];
     for (const auto& link : heard.Links) {
       if (!m_counted.insert({m_packet, link}).second) continue;  // a copy of one already counted
       TTrueEdge& edge = m_net.Edges[link];
       edge.LastHeard = std::max(edge.LastHeard, time);
       for (std::size_t w = 0; w < kNetworkWindows; ++w) edge.Counts[w] += time > kNow - kWindowSeconds[w] ? 1 : 0;
-      const auto receiver = m_net.Receivers.find(link.second);
-      if (receiver != m_net.Receivers.end() && !m_net.Receivers.contains(link.first)) {
-        receiver->second.OnlyPositions &= position.has_value();
-        for (std::size_t w = 0; w < kNetworkWindows; ++w)
-          receiver->second.Packets[w] += time > kNow - kWindowSeconds[w] ? 1 : 0;
-      }
     }
   }
 
-  void Emit(std::int64_t time, std::string line, bool ownPort, std::optional<TPoint> at) {
-    std::optional<std::pair<double, double>> position;
-    if (at) position.emplace(at->Lat, at->Lon);
-    m_net.Lines.push_back({time, std::move(line), ownPort, position});
+  void Emit(std::int64_t time, std::string text, bool ownPort, std::optional<TPoint> at) {
+    TGeneratedLine& line = m_net.Lines.emplace_back();
+    line.Text = std::move(text);
+    line.Time = time;
+    line.OwnPort = ownPort;
+    line.HasPosition = at.has_value();
+    line.Latitude = at ? at->Lat : 0.0;
+    line.Longitude = at ? at->Lon : 0.0;
   }
 
   std::mt19937 m_random;
@@ -296,6 +283,7 @@ class TGenerator {
   std::vector<TPoint> m_at;
   long m_packet = 0;
   std::set<std::pair<long, std::pair<std::string, std::string>>> m_counted;
+  std::set<std::pair<long, std::vector<std::string>>> m_roads;
 };
 
 }  // namespace

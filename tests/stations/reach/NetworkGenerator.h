@@ -26,12 +26,9 @@
 
 namespace tarvik::test {
 
-struct TGeneratedLine {
-  std::int64_t Time = 0;
-  std::string Line;  // TNC2
-  bool OwnPort = false;
-  std::optional<std::pair<double, double>> Position;  // the sender's own, degrees
-  THeardLine Heard() const;
+// A heard line with its own text (Line views it).
+struct TGeneratedLine : THeardLine {
+  std::string Text;
 };
 
 struct TTrueEdge {
@@ -45,12 +42,10 @@ struct TTrueReceiver {
   double QuantileKm = 0.0;  // the 90th percentile of the distance over its disc
   std::optional<double> ClaimKm;
   TReachVerdict Verdict = TReachVerdict::TooFew;  // over 30 days
-  // Per window: every station heard directly with its own position, and its
-  // farthest distance then, km.
-  std::array<std::map<std::string, double>, kNetworkWindows> Farthest;
-  std::array<std::map<std::string, double>, kNetworkWindows> Last;  // its last distance
-  std::array<std::int64_t, kNetworkWindows> Packets{};              // theirs, heard directly
-  bool OnlyPositions = true;                                        // its stations sent nothing but their positions
+  // By window: each station heard directly with its own position, at its
+  // farthest and at its last hearing, km; and those position packets.
+  std::array<std::map<std::string, double>, kNetworkWindows> Farthest, Last;
+  std::array<std::int64_t, kNetworkWindows> Packets{};
 };
 
 struct TGeneratedNetwork {
@@ -58,7 +53,9 @@ struct TGeneratedNetwork {
   std::string MyCall;
   std::vector<TGeneratedLine> Lines;                               // in receive-time order
   std::map<std::pair<std::string, std::string>, TTrueEdge> Edges;  // (heard, receiver)
-  std::map<int, std::int64_t> Hops;                                // radio lines of the longest window by hops
+  // Radio lines of the longest window by hops, copies of a packet that came
+  // the same road once.
+  std::map<int, std::int64_t> Hops;
   std::map<std::string, TTrueReceiver> Receivers;
 };
 

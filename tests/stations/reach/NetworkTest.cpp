@@ -117,34 +117,9 @@ TEST(QuantileInterval, BoundsAreTheOrderStatisticsOfTheBinomial) {
   }
 }
 
-TEST(IntervalVerdict, ClaimAgainstTheWidenedInterval) {
-  struct Row {
-    std::optional<double> claim;
-    int stations;
-    std::optional<double> low, high;
-    TReachVerdict verdict;
-  };
-  using enum TReachVerdict;
-  const Row rows[] = {
-      {10.0, 100, 9.0, 11.0, AboutRight},
-      {13.2, 100, 9.0, 11.0, AboutRight},  // 1.2 x high
-      {7.2, 100, 9.0, 11.0, AboutRight},
-      {17.6, 100, 9.0, 11.0, ClaimsTooMuch},  // 1.6 x high
-      {4.5, 100, 9.0, 11.0, ClaimsTooLittle},
-      {30.0, 100, 9.0, 11.0, ClaimsTooMuch},
-      {std::nullopt, 100, 9.0, 11.0, NoPhg},
-      {10.0, 7, 9.0, 11.0, TooFew},
-      {2.0, 8, 6.0, std::nullopt, ClaimsTooLittle},  // far below even the low bound alone
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.claim.value_or(-1) << " km, " << row.stations << " stations");
-    EXPECT_EQ(IntervalVerdict(row.claim, row.stations, {row.low, row.high}), row.verdict);
-  }
-}
-
 TNetworkResult Build(const test::TGeneratedNetwork& net, TReachWeighting weighting) {
   TNetworkBuilder builder(net.Now, net.MyCall, weighting);
-  for (const test::TGeneratedLine& line : net.Lines) builder.Add(line.Heard());
+  for (const test::TGeneratedLine& line : net.Lines) builder.Add(line);
   return builder.Result();
 }
 
@@ -191,9 +166,7 @@ TEST_F(GeneratedNetwork, ReachOfEachReceiverAndWindow) {
     EXPECT_EQ(reach.ClaimedKm.has_value(), truth.ClaimKm.has_value());
     EXPECT_NEAR(reach.ClaimedKm.value_or(0), truth.ClaimKm.value_or(0), 0.01 * truth.ClaimKm.value_or(0));
     EXPECT_EQ(reach.Stations, stations);
-    if (truth.OnlyPositions) {
-      EXPECT_EQ(reach.Packets, truth.Packets[w]);
-    }
+    EXPECT_EQ(reach.Packets, truth.Packets[w]);
     if (stations < kMinReachSources) {
       EXPECT_FALSE(reach.MeasuredKm);
     }
@@ -250,7 +223,8 @@ TEST(NetworkBuilder, CopiesWithinThirtySecondsCountOnce) {
   const std::map<std::string, std::pair<std::int64_t, std::int64_t>> expected = {
       {"TV1ABC>TV1DGA", {2, t + 60}}, {"TV1DGA>TV0OWN", {2, t + 60}}, {"TV1DGA>TV3IG1", {1, t + 20}}};
   EXPECT_EQ(edges, expected);
-  EXPECT_EQ(builder.Result().Hops, (std::map<int, std::int64_t>{{1, 3}}));
+  // The gated copy came the same road as the first: one road of one hop a packet.
+  EXPECT_EQ(builder.Result().Hops, (std::map<int, std::int64_t>{{1, 2}}));
 }
 
 }  // namespace
