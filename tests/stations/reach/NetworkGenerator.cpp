@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <random>
 #include <set>
 
@@ -32,7 +33,7 @@ struct TSite {
 };
 
 // The ranges of the claims by PHG: sqrt(sqrt(power / 10) * 2 height * gain / 2) miles,
-// the gain as a whole ratio (3 dB is 2, 1 dB is 1).
+// the gain as a whole ratio (3 dB is 2, 1 dB is 1); RNG gives miles.
 const std::vector<TSite>& Sites() {
   static const std::vector<TSite> sites = {
       {"TV1DGA", TKind::Tracing, 0, 0, 20, 200, "#PHG2330", 16.189, TReachVerdict::AboutRight, {1, 4}},
@@ -40,7 +41,7 @@ const std::vector<TSite>& Sites() {
       {"TV3IG1", TKind::IGate, 0, 45, 15, 100, "&PHG2000", 4.047, TReachVerdict::ClaimsTooLittle, {0, 1}},
       {"TV0OWN", TKind::Own, -45, 0, 12, 100, "-", std::nullopt, TReachVerdict::NoPhg, {0, 4}},
       {"", TKind::FillIn, -25, 25, 5, 10, "", std::nullopt, TReachVerdict::TooFew, {}},
-      {"TV5IG2", TKind::RxIGate, 60, 45, 8, 7, "&PHG1000", 2.862, TReachVerdict::TooFew, {1}},
+      {"TV5IG2", TKind::RxIGate, 60, 45, 8, 7, "&RNG0002", 3.219, TReachVerdict::TooFew, {1}},
       {"TV6IG3", TKind::RxIGate, -45, 45, 8, 8, "&PHG1000", 2.862, TReachVerdict::ClaimsTooLittle, {}},
   };
   return sites;
@@ -156,7 +157,7 @@ class TGenerator {
   void AddStations(int site) {
     const TSite& s = Sites()[static_cast<std::size_t>(site)];
     std::vector<int> order(static_cast<std::size_t>(s.Stations));
-    for (int i = 0; i < s.Stations; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::iota(order.begin(), order.end(), 0);
     std::shuffle(order.begin(), order.end(), m_random);
     for (int j = 0; j < s.Stations; ++j) {
       const double fraction = std::sqrt((order[static_cast<std::size_t>(j)] + 0.5) / s.Stations);
