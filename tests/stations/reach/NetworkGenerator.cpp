@@ -223,12 +223,13 @@ class TGenerator {
         const std::string& last = onAir.Road.empty() ? call : onAir.Road.back();
         if (!last.empty() && *listener.Call != '\0') heard.Links.emplace_back(last, listener.Call);
         if (onAir.Sender < 0 && position && *listener.Call != '\0') Direct(listener.Call, call, time, *position);
-        if (listener.Kind == TKind::IGate || listener.Kind == TKind::RxIGate) {
-          const char* q = listener.Kind == TKind::IGate ? ",qAR," : ",qAo,";
-          Radio(time, call + ">APRS" + PathText(onAir.Path, true) + q + listener.Call + ":" + info, false, heard,
-                position);
-        } else if (listener.Kind == TKind::Own) {
-          Radio(time, call + ">APRS" + PathText(onAir.Path, false) + ":" + info, true, heard, position);
+        const bool gate = listener.Kind == TKind::IGate || listener.Kind == TKind::RxIGate;
+        if (gate || listener.Kind == TKind::Own) {  // a line of the history
+          std::string line = call + ">APRS";
+          line += PathText(onAir.Path, gate);
+          if (gate) line.append(listener.Kind == TKind::IGate ? ",qAR," : ",qAo,").append(listener.Call);
+          line.append(":").append(info);
+          Radio(time, line, !gate, heard, position);
         } else if (!relayed.contains(static_cast<int>(l))) {
           if (auto path = Digipeat(listener, onAir.Path)) {
             relayed.insert(static_cast<int>(l));
