@@ -97,7 +97,7 @@ struct TReceiverReach {
   std::optional<double> CiLowKm;
   std::optional<double> CiHighKm;
   int Stations = 0;          // heard directly in the window, with a position
-  std::int64_t Packets = 0;  // their packets (copies once)
+  std::int64_t Packets = 0;  // their position packets (copies once)
   TReachVerdict Verdict = TReachVerdict::TooFew;
 };
 
