@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "geo/Geodesy.h"
@@ -98,13 +99,11 @@ TEST(NetworkExport, OneWindowsRingsPointsAndDrawableLinks) {
       json::parse(R"({"kind":"edge","from":"TV2DIG","to":"TV1IGT","count":4,"last_heard":"2025-12-14T11:20:45Z"})"));
   EXPECT_EQ(f[5]["geometry"]["coordinates"], json::parse("[[-93.0,45.0],[-92.0,45.5]]"));  // longitude first
 
-  // The day: its own figures and counts; the IGate has no entry, the link to it none heard.
+  // The day: its own ring, one point, one link; no link in the last hour.
   const TNetworkFeatures day = NetworkFeaturesOf(KnownNetwork(), TNetworkWindow::Day);
-  ASSERT_EQ(day.Rings.size(), 1U);
-  EXPECT_EQ(day.Rings[0].MeasuredKm, 20.0);
-  EXPECT_EQ(day.Points.size(), 1U);
-  ASSERT_EQ(day.Edges.size(), 1U);
-  EXPECT_EQ(day.Edges[0].Count, 3);
+  EXPECT_EQ(
+      std::tuple(day.Rings.size(), day.Rings[0].MeasuredKm, day.Points.size(), day.Edges.size(), day.Edges[0].Count),
+      std::tuple(1U, 20.0, 1U, 1U, 3));
   EXPECT_TRUE(NetworkFeaturesOf(KnownNetwork(), TNetworkWindow::Hour).Edges.empty());
 
   const std::string kml = NetworkToKml(week, "Network <7 days>");
@@ -150,15 +149,13 @@ TEST(NetworkExport, OgrinfoReadsBothFormatsWithHostileCalls) {
     const tarvik::test::TRun run = tarvik::test::RunCommand("ogrinfo -ro -al '" + path + "' 2>&1");
     EXPECT_EQ(run.Status, 0) << path << "\n" << run.Output;
     EXPECT_EQ(run.Output.find("ERROR"), std::string::npos) << path << "\n" << run.Output;
-    std::size_t features = 0, lines = 0;
-    for (std::size_t at = run.Output.find("OGRFeature("); at != std::string::npos;
-         at = run.Output.find("OGRFeature(", at + 1))
-      ++features;
-    for (std::size_t at = run.Output.find("LINESTRING ("); at != std::string::npos;
-         at = run.Output.find("LINESTRING (", at + 1))
-      ++lines;
-    EXPECT_EQ(features, 6U) << path << "\n" << run.Output;
-    EXPECT_EQ(lines, 2U) << path << "\n" << run.Output;
+    const auto count = [&](const std::string& what) {
+      std::size_t found = 0;
+      for (std::size_t at = run.Output.find(what); at != std::string::npos; at = run.Output.find(what, at + 1)) ++found;
+      return found;
+    };
+    EXPECT_EQ(count("OGRFeature("), 6U) << path << "\n" << run.Output;
+    EXPECT_EQ(count("LINESTRING ("), 2U) << path << "\n" << run.Output;
     EXPECT_NE(run.Output.find("MULTIPOLYGON"), std::string::npos) << path;
     EXPECT_NE(run.Output.find("<&>\xC3\xA9"), std::string::npos) << path;
     std::remove(path.c_str());

@@ -20,8 +20,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <condition_variable>
-#include <mutex>
+#include <atomic>
+#include <future>
 #include <thread>
 
 #include "app/TarvikMain.h"
@@ -238,26 +238,14 @@ TEST_F(CoveragePageTest, DrawReachThroughTheHostMapAndExport) {
 // A computation held until the test lets it go, on whatever thread runs it.
 struct TGate {
   void Enter() {
-    std::unique_lock lock(mutex);
     thread = std::this_thread::get_id();
     ++entered;
-    wake.notify_all();
-    wake.wait(lock, [this] { return open; });
+    opened.wait();
   }
-  void Open() {
-    const std::lock_guard lock(mutex);
-    open = true;
-    wake.notify_all();
-  }
-  int Entered() {
-    const std::lock_guard lock(mutex);
-    return entered;
-  }
-  std::mutex mutex;
-  std::condition_variable wake;
-  bool open = false;
-  int entered = 0;
-  std::thread::id thread;
+  std::promise<void> open;
+  std::shared_future<void> opened = open.get_future().share();
+  std::atomic<int> entered = 0;
+  std::atomic<std::thread::id> thread;
 };
 
 // A digi whose sources stand due north, 0.1 degree (11.1 km) apart: ten heard
@@ -296,9 +284,9 @@ TEST(CoverageJob, TheNewestRequestWins) {
   });
   job.OnFinished = [&](TNetworkResult network, double) { finished.push_back(network.Now); };
   job.Request({"", 1, ""});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Entered() == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gate.entered == 1; }, 5000));
   job.Request({"", 2, ""});
-  gate.Open();
+  gate.open.set_value();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !job.Busy(); }, 5000));
   QCoreApplication::processEvents();
   EXPECT_EQ(finished, std::vector<std::int64_t>({2}));
@@ -331,7 +319,7 @@ TEST(CoveragePageHistory, EachWindowsRowsReadOffTheWindowsThread) {
   EXPECT_TRUE(window->isEnabled());
   EXPECT_EQ(window->currentText(), "1 day");
   Child<QTabWidget>(form, "PageControl")->setCurrentWidget(Child<QWidget>(form, "tsCoverage"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Entered() == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gate.entered == 1; }, 5000));
 
   // The computation waits on its own thread; the window goes on: its clock
   // ticks, the chooser turns, and nothing is asked twice.
@@ -342,9 +330,9 @@ TEST(CoveragePageHistory, EachWindowsRowsReadOffTheWindowsThread) {
   form.tmrClockTimer();
   window->setCurrentIndex(2);
   QTest::qWait(20);
-  EXPECT_EQ(gate.Entered(), 1);
+  EXPECT_EQ(gate.entered, 1);
   EXPECT_EQ(table.rowCount(), 0);
-  gate.Open();
+  gate.open.set_value();
   ASSERT_TRUE(QTest::qWaitFor([&] { return table.rowCount() > 0; }, 10000));
 
   // clang-format off
