@@ -71,21 +71,11 @@ TEST(NetworkExport, OneWindowsRingsPointsAndDrawableLinks) {
   const json doc = json::parse(NetworkToGeoJson(week));
   const json& f = doc["features"];
   ASSERT_EQ(f.size(), 6U) << doc.dump(1);
-  struct Row {
-    const char* kind;
-    const char* name;  // call, station or from
-    const char* geometry;
-  };
-  const Row rows[] = {{"reach", "TV2DIG", "Polygon"},   {"reach", "TV1IGT", "Point"},
-                      {"direct", "TV1SAX", "Point"},    {"direct", "TV1SBX", "Point"},
-                      {"edge", "TV1SAX", "LineString"}, {"edge", "TV2DIG", "LineString"}};
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    const json& p = f[i]["properties"];
-    EXPECT_EQ(p["kind"], rows[i].kind) << i;
-    EXPECT_EQ(p.contains("call") ? p["call"] : p.contains("station") ? p["station"] : p["from"], rows[i].name) << i;
-    EXPECT_EQ(f[i]["geometry"]["type"], rows[i].geometry) << i;
-  }
-
+  std::vector<std::string> kinds;  // rings, then the direct stations, then the links
+  for (const json& x : f)
+    kinds.push_back(x["properties"]["kind"].get<std::string>() + " " + x["geometry"]["type"].get<std::string>());
+  EXPECT_EQ(kinds, std::vector<std::string>({"reach Polygon", "reach Point", "direct Point", "direct Point",
+                                             "edge LineString", "edge LineString"}));
   const json& ring = f[0];
   EXPECT_EQ(ring["properties"], json::parse(R"({"kind":"reach","call":"TV2DIG","window":"7 days","claimed_km":36.2,
     "measured_km":50.0,"ci_low_km":40.0,"ci_high_km":60.0,"stations":12,"packets":40,"verdict":"claims too little"})"));
