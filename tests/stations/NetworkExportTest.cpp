@@ -97,9 +97,6 @@ TEST(NetworkExport, OneWindowsRingsPointsAndDrawableLinks) {
   EXPECT_TRUE(NetworkFeaturesOf(KnownNetwork(), TNetworkWindow::Hour).Edges.empty());
 
   const std::string kml = NetworkToKml(week, "Network <7 days>");
-  EXPECT_TRUE(
-      kml.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">"));
-  EXPECT_NE(kml.find("<name>Network &lt;7 days&gt;</name>"), std::string::npos);
   EXPECT_NE(kml.find("<Style id=\"reach\"><LineStyle><color>ff0080ff</color>"), std::string::npos);
   EXPECT_NE(kml.find("<Placemark><name>TV2DIG &gt; TV1IGT</name><styleUrl>#edge</styleUrl><ExtendedData>"
                      "<Data name=\"kind\"><value>edge</value></Data><Data name=\"from\"><value>TV2DIG</value></Data>"

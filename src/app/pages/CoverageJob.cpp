@@ -19,7 +19,8 @@ constexpr double kProgressStep = 0.01;
 
 TNetworkResult ComputeFromHistory(const TCoverageRequest& request, const TCoverageProgress& progress) {
   THistoryOpened opened = OpenHistory(request.Database);
-  return NetworkOfHistory(*opened.Store, request.Now, request.MyCall, TReachWeighting::StationsMax, progress);
+  return NetworkOfHistory(*opened.Store, request.Now, request.MyCall, TReachWeighting::StationsMax, progress,
+                          request.MyPosition);
 }
 
 TCoverageJob::TCoverageJob(TCoverageCompute compute, QObject* parent)

@@ -25,6 +25,9 @@ struct TCoverageRequest {
   std::string Database;  // a SQLite path or a "postgresql://" address
   std::int64_t Now = 0;  // where the windows end, seconds since 1970
   std::string MyCall;
+  // Where the own station is, when the program knows: its reach needs it,
+  // and the history need not hold its beacon.
+  std::optional<TOwnPosition> MyPosition;
 };
 
 // Computes a request, telling `progress` how far it is.

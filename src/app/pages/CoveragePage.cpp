@@ -160,6 +160,10 @@ void TCoveragePage::RequestNetwork() {
   request.Database = m_history.Database;
   request.Now = UnixTime(aprs::NowUtc());
   request.MyCall = m_history.MyCall ? m_history.MyCall() : std::string();
+  // The own station's last position among the stations heard, when its beacon came back to it.
+  if (const aprs::TAprsPacket* own = request.MyCall.empty() ? nullptr : m_store.Find(request.MyCall);
+      own != nullptr && own->Position.Valid)
+    request.MyPosition = TOwnPosition{own->Position.Latitude.Value, own->Position.Longitude.Value};
   m_requestedAt = request.Now;
   if (!m_network) ShowStatus(QStringLiteral("Reading the history..."));
   m_job->Request(std::move(request));

@@ -283,9 +283,9 @@ TEST(CoverageJob, TheNewestRequestWins) {
     return network;
   });
   job.OnFinished = [&](TNetworkResult network, double) { finished.push_back(network.Now); };
-  job.Request({"", 1, ""});
+  job.Request({"", 1, "", {}});
   ASSERT_TRUE(QTest::qWaitFor([&] { return gate.entered == 1; }, 5000));
-  job.Request({"", 2, ""});
+  job.Request({"", 2, "", {}});
   gate.open.set_value();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !job.Busy(); }, 5000));
   QCoreApplication::processEvents();
