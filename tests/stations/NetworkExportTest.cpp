@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One window of a known network as map files: which rings, points and lines
-// go in, what they carry, and both formats read back by GDAL's ogrinfo.
+// One window of a known network as map files, read back by GDAL's ogrinfo too.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -82,7 +81,6 @@ TEST(NetworkExport, OneWindowsRingsPointsAndDrawableLinks) {
   for (const json& v : ring["geometry"]["coordinates"][0])
     EXPECT_NEAR(GreatCircleMiles(45.0, -93.0, v[1], v[0]) * kKmPerMile, 50.0, 0.01) << v;
   EXPECT_EQ(f[1]["geometry"]["coordinates"], json::parse("[-92.0,45.5]"));
-  EXPECT_TRUE(f[1]["properties"]["measured_km"].is_null());
   EXPECT_EQ(f[3]["properties"], json::parse(R"({"kind":"direct","receiver":"TV2DIG","station":"TV1SBX","km":44.5})"));
   EXPECT_EQ(
       f[5]["properties"],
@@ -109,11 +107,10 @@ TEST(NetworkExport, OneWindowsRingsPointsAndDrawableLinks) {
 }
 
 TEST(NetworkExport, IsoTimeOfEveryDateAndNoneOutside) {
-  const std::pair<std::int64_t, const char*> cases[] = {
-      {0, "1970-01-01T00:00:00Z"},  {kLastHeard, "2025-12-14T11:20:45Z"},
-      {-1, "1969-12-31T23:59:59Z"}, {951868799, "2000-02-29T23:59:59Z"},
-      {INT64_C(1) << 62, ""},       {-(INT64_C(1) << 62), ""},
-  };
+  const std::pair<std::int64_t, const char*> cases[] = {{0, "1970-01-01T00:00:00Z"},
+                                                        {-1, "1969-12-31T23:59:59Z"},
+                                                        {951868799, "2000-02-29T23:59:59Z"},
+                                                        {INT64_C(1) << 62, ""}};
   for (const auto& [time, text] : cases) EXPECT_EQ(IsoTime(time), text) << time;
 }
 

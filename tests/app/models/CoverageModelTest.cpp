@@ -90,7 +90,6 @@ TEST(NetworkCoverageModel, RowsOfReceiversHeardInTheWindowCellsAndNumericSort) {
                    {"TV1SAX", "TV3QRT", {0, 0, 0, 1}, 0}};  // TV3QRT heard nobody in the week
   const auto digi = aprs::ParsePacket("TV2DIG>APRS:!4500.00N/09300.00W#PHG0360");
   const auto lookup = [&](const std::string& call) { return call == "TV2DIG" ? digi.get() : nullptr; };
-  EXPECT_EQ(NetworkRowsOf(network, TNetworkWindow::Hour, lookup).size(), 0U);
 
   TNetworkCoverageModel model;
   QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};

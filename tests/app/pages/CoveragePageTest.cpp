@@ -248,9 +248,8 @@ struct TGate {
   std::atomic<std::thread::id> thread;
 };
 
-// A digi whose sources stand due north, 0.1 degree (11.1 km) apart: ten heard
-// three days ago, the nearest three again two hours ago, three more far ones
-// twenty days ago.
+// A digi's sources due north, 0.1 degree (11.1 km) apart: ten heard three days
+// ago, the nearest three again two hours ago, three far ones twenty days ago.
 void WriteHistory(const std::string& database, std::int64_t now) {
   std::vector<THistoryRecord> records;
   const auto heard = [&](std::int64_t ago, int tenths) {
@@ -316,8 +315,7 @@ TEST(CoveragePageHistory, EachWindowsRowsReadOffTheWindowsThread) {
   form.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.MyCall.empty(); }, 5000));
   auto* window = Child<QComboBox>(form, "cbCoverageWindow");
-  EXPECT_TRUE(window->isEnabled());
-  EXPECT_EQ(window->currentText(), "1 day");
+  EXPECT_EQ(std::pair(window->isEnabled(), window->currentText()), std::pair(true, QString("1 day")));
   Child<QTabWidget>(form, "PageControl")->setCurrentWidget(Child<QWidget>(form, "tsCoverage"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return gate.entered == 1; }, 5000));
 
