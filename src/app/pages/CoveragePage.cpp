@@ -170,9 +170,12 @@ void TCoveragePage::RequestNetwork() {
 }
 
 void TCoveragePage::NetworkArrived(TNetworkResult network, double seconds) {
+  const bool first = !m_network;
   m_network = std::move(network);
   m_networkSeconds = seconds;
   ShowNetworkRows();
+  // The columns fit the first figures; later the user's widths stay.
+  if (first) lvCoverage->resizeColumnsToContents();
 }
 
 void TCoveragePage::cbCoverageWindowChange() {
