@@ -260,8 +260,8 @@ void WriteHistory(const std::string& database, std::int64_t now) {
                                  .toStdString();
     records.push_back(RecordOfLine(line, now - ago, THistoryVia::Internet, "N0CALL-9"));
   };
-  for (int k : {12, 13, 14}) heard(20 * 86400, k);
-  for (int k = 1; k <= 10; ++k) heard(3 * 86400, k);
+  for (int k : {12, 13, 14}) heard(20 * kDaySeconds, k);
+  for (int k = 1; k <= 10; ++k) heard(3 * kDaySeconds, k);
   records.push_back(
       RecordOfLine("TV2DIG>APRS:!4500.00N/09300.00W#PHG5360", now - 7200, THistoryVia::Internet, "N0CALL-9"));
   for (int k = 1; k <= 3; ++k) heard(7000, k);
@@ -281,7 +281,7 @@ TEST(CoverageJob, TheNewestRequestWins) {
     }
     return network;
   });
-  job.OnFinished = [&](TNetworkResult network, double) { finished.push_back(network.Now); };
+  job.OnFinished = [&](const TNetworkResult& network, double) { finished.push_back(network.Now); };
   job.Request({"", 1, "", {}});
   ASSERT_TRUE(QTest::qWaitFor([&] { return gate.entered == 1; }, 5000));
   job.Request({"", 2, "", {}});
