@@ -145,7 +145,9 @@ void TMainForm::CreatePages() {
   PageControl->addTab(tsMain, QStringLiteral("Range Circles"));
   PageControl->addTab(tsStationList, QStringLiteral("Station List"));
   PageControl->addTab(tsLogView, QStringLiteral("Packet Log"));
-  tsCoverage = new TCoveragePage(context, m_services.AskExportPath, PageControl);
+  tsCoverage = new TCoveragePage(context, m_services.AskExportPath,
+                                 {m_services.HistoryDatabase, [this] { return MyCall; }, m_services.CoverageCompute},
+                                 PageControl);
   PageControl->addTab(tsCoverage, QStringLiteral("Coverage"));
   tsDirectionFinding = new TDfPage(context, m_services.AskExportPath, m_services.Clipboard, PageControl);
   PageControl->addTab(tsDirectionFinding, QStringLiteral("Direction Finding"));

@@ -87,6 +87,10 @@ struct TMainFormServices {
   // Where every line the host hands over is stored, and what the store is
   // filled from at start; none: no history.
   THistoryWriter* History = nullptr;
+  // The same history for the Coverage page's own reading, and how it reads
+  // it (empty: ComputeFromHistory); no database: the page shows the live rows.
+  std::string HistoryDatabase;
+  TCoverageCompute CoverageCompute;
 };
 
 // The window caption: title, " v", major.minor.release of the file version,

@@ -56,6 +56,7 @@ int RunTarvik(TApplication& app, TUnixSignals& unixSignals, const TProgramHooks&
   TMainFormServices services;
   services.DM = &dm;
   services.History = history.Writer.get();
+  if (history.Writer) services.HistoryDatabase = historyDatabase;
   TMainForm form(registry, std::move(services));
   shownForm = &form;
   *formForHistory = &form;

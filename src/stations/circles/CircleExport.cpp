@@ -4,11 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "geo/Geodesy.h"
 #include "stations/circles/DrawPass.h"
+#include "stations/circles/ExportParts.h"
 #include "stations/circles/GroundCircle.h"
 #include "text/Text.h"
 
@@ -18,17 +18,11 @@ namespace {
 
 using nlohmann::ordered_json;
 
-constexpr double kCoordinateScale = 1e6;  // six decimals: about 0.1 m
 constexpr int kByteMask = 0xFF;
 constexpr int kGreenShift = 8;
 constexpr int kBlueShift = 16;
 constexpr unsigned char kFirstPrintable = 0x20;
 constexpr char32_t kControlPictures = 0x2400;
-// KML colours are aabbggrr: a fill a quarter opaque, a solid outline.
-constexpr std::string_view kFillAlpha = "40";
-constexpr std::string_view kLineAlpha = "ff";
-
-double Rounded(double v) { return std::round(v * kCoordinateScale) / kCoordinateScale; }
 
 std::string_view KindName(TCircleKind kind) {
   switch (kind) {
@@ -41,20 +35,6 @@ std::string_view KindName(TCircleKind kind) {
 
 std::vector<TRing> RingsOf(const TExportCircle& c) {
   return GroundCircleRings(c.CentreLat, c.CentreLon, c.RadiusMinutes * kRadiansPerMinute);
-}
-
-ordered_json RingJson(const TRing& ring) {
-  ordered_json out = ordered_json::array();
-  for (const TLonLat& p : ring) out.push_back({Rounded(p.Lon), Rounded(p.Lat)});  // RFC 7946: longitude first
-  return out;
-}
-
-ordered_json GeometryJson(const std::vector<TRing>& rings) {
-  if (rings.empty()) return nullptr;
-  if (rings.size() == 1) return {{"type", "Polygon"}, {"coordinates", {RingJson(rings[0])}}};
-  ordered_json polygons = ordered_json::array();
-  for (const TRing& ring : rings) polygons.push_back({RingJson(ring)});
-  return {{"type", "MultiPolygon"}, {"coordinates", polygons}};
 }
 
 ordered_json PropertiesJson(const TExportCircle& c) {
@@ -80,34 +60,6 @@ std::string StyleId(const TExportCircle& c) {
   return c.Kind == TCircleKind::Df ? "df-" + HtmlColor(c.Color).substr(1) : c.ClassName;
 }
 
-// aabbggrr, as KML wants it.
-std::string KmlColor(std::string_view alpha, std::int32_t color) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%.2s%06x", alpha.data(), static_cast<unsigned>(color) & 0xFFFFFFU);
-  return buf;
-}
-
-std::string Number(double v) { return text::FormatReal(v); }
-
-void AppendData(std::string& out, std::string_view name, std::string_view value) {
-  out += "<Data name=\"";
-  out += name;
-  out += "\"><value>";
-  out += value;
-  out += "</value></Data>";
-}
-
-void AppendPolygon(std::string& out, const TRing& ring) {
-  out += "<Polygon><outerBoundaryIs><LinearRing><coordinates>";
-  for (std::size_t i = 0; i < ring.size(); ++i) {
-    if (i > 0) out += ' ';
-    out += Number(Rounded(ring[i].Lon));
-    out += ',';
-    out += Number(Rounded(ring[i].Lat));
-  }
-  out += "</coordinates></LinearRing></outerBoundaryIs></Polygon>";
-}
-
 void AppendPlacemark(std::string& out, const TExportCircle& c) {
   out += "<Placemark><name>";
   out += XmlText(c.Callsign);
@@ -116,31 +68,21 @@ void AppendPlacemark(std::string& out, const TExportCircle& c) {
   out += "</description><styleUrl>#";
   out += StyleId(c);
   out += "</styleUrl><ExtendedData>";
-  AppendData(out, "kind", KindName(c.Kind));
-  AppendData(out, "class", c.ClassName);
-  AppendData(out, "color", HtmlColor(c.Color));
-  AppendData(out, "range_miles", Number(c.RangeMiles));
-  AppendData(out, "heading", std::to_string(c.Heading));
-  AppendData(out, "centre", Number(c.CentreLon) + "," + Number(c.CentreLat));
-  AppendData(out, "radius_miles", Number(RadiusMiles(c)));
-  AppendData(out, "phg", XmlText(c.PhgText));
-  AppendData(out, "default_phg", c.DefaultPhg ? "true" : "false");
+  AppendKmlData(out, "kind", KindName(c.Kind));
+  AppendKmlData(out, "class", c.ClassName);
+  AppendKmlData(out, "color", HtmlColor(c.Color));
+  AppendKmlData(out, "range_miles", ExportNumber(c.RangeMiles));
+  AppendKmlData(out, "heading", std::to_string(c.Heading));
+  AppendKmlData(out, "centre", ExportNumber(c.CentreLon) + "," + ExportNumber(c.CentreLat));
+  AppendKmlData(out, "radius_miles", ExportNumber(RadiusMiles(c)));
+  AppendKmlData(out, "phg", XmlText(c.PhgText));
+  AppendKmlData(out, "default_phg", c.DefaultPhg ? "true" : "false");
   if (c.Kind == TCircleKind::Reach) {
-    AppendData(out, "reach_miles", c.ReachMiles ? Number(*c.ReachMiles) : "");
-    AppendData(out, "sources", std::to_string(c.Sources));
+    AppendKmlData(out, "reach_miles", c.ReachMiles ? ExportNumber(*c.ReachMiles) : "");
+    AppendKmlData(out, "sources", std::to_string(c.Sources));
   }
   out += "</ExtendedData>";
-  const std::vector<TRing> rings = RingsOf(c);
-  if (rings.empty()) {
-    out += "<Point><coordinates>" + Number(Rounded(c.CentreLon)) + ',' + Number(Rounded(c.CentreLat)) +
-           "</coordinates></Point>";
-  } else if (rings.size() == 1) {
-    AppendPolygon(out, rings[0]);
-  } else {
-    out += "<MultiGeometry>";
-    for (const TRing& ring : rings) AppendPolygon(out, ring);
-    out += "</MultiGeometry>";
-  }
+  AppendKmlRings(out, RingsOf(c), c.CentreLat, c.CentreLon);
   out += "</Placemark>\n";
 }
 
@@ -198,25 +140,25 @@ std::string CirclesToGeoJson(const std::vector<TExportCircle>& circles) {
   ordered_json features = ordered_json::array();
   for (const TExportCircle& c : circles)
     features.push_back(
-        {{"type", "Feature"}, {"properties", PropertiesJson(c)}, {"geometry", GeometryJson(RingsOf(c))}});
+        {{"type", "Feature"}, {"properties", PropertiesJson(c)}, {"geometry", RingsGeometryJson(RingsOf(c))}});
   const ordered_json doc = {{"type", "FeatureCollection"}, {"features", features}};
   return doc.dump() + "\n";
 }
 
 std::string CirclesToKml(const std::vector<TExportCircle>& circles, std::string_view documentName) {
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n";
+  std::string out(kKmlHead);
   out += "<Document><name>" + XmlText(documentName) + "</name>\n";
   std::vector<std::string> styles;
   for (const TExportCircle& c : circles) {
     const std::string id = StyleId(c);
     if (std::find(styles.begin(), styles.end(), id) != styles.end()) continue;
     styles.push_back(id);
-    out += "<Style id=\"" + id + "\"><LineStyle><color>" + KmlColor(kLineAlpha, c.Color) +
-           "</color><width>2</width></LineStyle><PolyStyle><color>" + KmlColor(kFillAlpha, c.Color) +
+    out += "<Style id=\"" + id + "\"><LineStyle><color>" + KmlColor(kKmlLineAlpha, c.Color) +
+           "</color><width>2</width></LineStyle><PolyStyle><color>" + KmlColor(kKmlFillAlpha, c.Color) +
            "</color></PolyStyle></Style>\n";
   }
   for (const TExportCircle& c : circles) AppendPlacemark(out, c);
-  out += "</Document>\n</kml>\n";
+  out += kKmlDocumentEnd;
   return out;
 }
 

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Coverage" page offscreen: rows learned from heard packets through the
 // real intake, aged by the cache's purge, "Draw Reach" on the fake host map,
-// "Export..." to files read back and to a path that cannot be written.
+// "Export..." to files read back and to a path that cannot be written; with a
+// history, each window's rows read from a real SQLite file off the window's
+// thread, and the newest request winning.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -17,11 +20,16 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <future>
+#include <thread>
 
 #include "app/TarvikMain.h"
 #include "aprs/APRSParser.h"
+#include "history/HistoryRecord.h"
 #include "tests/support/Child.h"
 #include "tests/support/FakeHost.h"
+#include "tests/support/HistoryFixture.h"
 #include "tests/support/QtPrinters.h"
 
 namespace tarvik {
@@ -225,6 +233,134 @@ TEST_F(CoveragePageTest, DrawReachThroughTheHostMapAndExport) {
   QCoreApplication::processEvents();
   EXPECT_EQ(form->minimumSizeHint().width(), formMinimumWidth);
   EXPECT_EQ(form->width(), formWidth);
+}
+
+// A computation held until the test lets it go, on whatever thread runs it.
+struct TGate {
+  void Enter() {
+    thread = std::this_thread::get_id();
+    ++entered;
+    opened.wait();
+  }
+  std::promise<void> open;
+  std::shared_future<void> opened = open.get_future().share();
+  std::atomic<int> entered = 0;
+  std::atomic<std::thread::id> thread;
+};
+
+// A digi's sources due north, 0.1 degree (11.1 km) apart: ten heard three days
+// ago, the nearest three again two hours ago, three far ones twenty days ago.
+void WriteHistory(const std::string& database, std::int64_t now) {
+  std::vector<THistoryRecord> records;
+  const auto heard = [&](std::int64_t ago, int tenths) {
+    const std::string line = QStringLiteral("TV1S%1>APRS,TV2DIG*,WIDE2-1:!%2%3.00N/09300.00W-")
+                                 .arg(tenths, 2, 10, QChar('0'))
+                                 .arg(45 + tenths / 10)
+                                 .arg(tenths % 10 * 6, 2, 10, QChar('0'))
+                                 .toStdString();
+    records.push_back(RecordOfLine(line, now - ago, THistoryVia::Internet, "N0CALL-9"));
+  };
+  for (int k : {12, 13, 14}) heard(20 * kDaySeconds, k);
+  for (int k = 1; k <= 10; ++k) heard(3 * kDaySeconds, k);
+  records.push_back(
+      RecordOfLine("TV2DIG>APRS:!4500.00N/09300.00W#PHG5360", now - 7200, THistoryVia::Internet, "N0CALL-9"));
+  for (int k = 1; k <= 3; ++k) heard(7000, k);
+  OpenHistory(database).Store->Write(records);
+}
+
+TEST(CoverageJob, TheNewestRequestWins) {
+  TGate gate;
+  std::vector<std::int64_t> finished;
+  bool olderGoesOn = true;
+  TCoverageJob job([&](const TCoverageRequest& request, const TCoverageProgress& progress) {
+    TNetworkResult network;
+    network.Now = request.Now;
+    if (request.Now == 1) {
+      gate.Enter();
+      olderGoesOn = progress(0.5);
+    }
+    return network;
+  });
+  job.OnFinished = [&](const TNetworkResult& network, double) { finished.push_back(network.Now); };
+  job.Request({"", 1, "", {}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gate.entered == 1; }, 5000));
+  job.Request({"", 2, "", {}});
+  gate.open.set_value();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !job.Busy(); }, 5000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(finished, std::vector<std::int64_t>({2}));
+  EXPECT_FALSE(olderGoesOn) << "the older computation is told to stop";
+}
+
+TEST(CoveragePageHistory, EachWindowsRowsReadOffTheWindowsThread) {
+  const aprs::TUtcClock previousClock = aprs::SetUtcClock([] { return kNow; });
+  test::THistoryFolder folder;
+  WriteHistory(folder.History(), UnixTime(kNow));
+  TGate gate;
+  auto host = std::make_shared<test::TFakeHost>();
+  host::THostRegistry registry;
+  registry.SetRunning(host);
+  QTemporaryDir dir;
+  TMainFormServices services;
+  services.Timing = TTiming([] { return 0u; }, [] { return kQuitMessage; }, {});
+  services.MakeTray = [] { return std::make_unique<TNoTrayIcon>(); };
+  services.Terminate = [] {};
+  services.AskExportPath = [&](QWidget*) { return dir.filePath("network.geojson"); };
+  services.HistoryDatabase = folder.History();
+  services.CoverageCompute = [&](const TCoverageRequest& request, const TCoverageProgress& progress) {
+    gate.Enter();
+    return ComputeFromHistory(request, progress);
+  };
+  TMainForm form(registry, std::move(services));
+  form.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.MyCall.empty(); }, 5000));
+  auto* window = Child<QComboBox>(form, "cbCoverageWindow");
+  EXPECT_EQ(std::pair(window->isEnabled(), window->currentText()), std::pair(true, QString("1 day")));
+  Child<QTabWidget>(form, "PageControl")->setCurrentWidget(Child<QWidget>(form, "tsCoverage"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gate.entered == 1; }, 5000));
+
+  // The computation waits on its own thread; the window goes on: its clock
+  // ticks, the chooser turns, and nothing is asked twice.
+  EXPECT_NE(gate.thread, std::this_thread::get_id());
+  const QAbstractItemModel& table = *Child<QTableView>(form, "lvCoverage")->model();
+  const auto status = [&] { return Child<QLabel>(form, "lblCoverageStatus")->text(); };
+  EXPECT_EQ(status(), "Reading the history...");
+  form.tmrClockTimer();
+  window->setCurrentIndex(2);
+  QTest::qWait(20);
+  EXPECT_EQ(gate.entered, 1);
+  EXPECT_EQ(table.rowCount(), 0);
+  gate.open.set_value();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return table.rowCount() > 0; }, 10000));
+
+  // clang-format off
+  const std::vector<QStringList> expected[] = {
+      {},
+      {{"TV2DIG", "-", "36.2", "-", "\u2265 22.2", "3", "3", "too few", ""}},
+      {{"TV2DIG", "-", "36.2", "100.0", "\u2265 77.8", "10", "13", "claims too little", ""}},
+      {{"TV2DIG", "-", "36.2", "144.5", "\u2265 111.1", "13", "16", "claims too little", ""}},
+  };
+  // clang-format on
+  for (int w = 0; w < kNetworkWindows; ++w) {
+    window->setCurrentIndex(w);
+    std::vector<QStringList> rows(static_cast<std::size_t>(table.rowCount()));
+    for (int r = 0; r < table.rowCount(); ++r)
+      for (int c = 0; c < table.columnCount(); ++c)
+        rows[static_cast<std::size_t>(r)] << table.index(r, c).data().toString();
+    EXPECT_EQ(rows, expected[w]) << window->currentText().toStdString();
+  }
+  EXPECT_TRUE(status().startsWith("30 days: 1 receivers, 13 links (history read in ")) << status().toStdString();
+
+  // Export: the window's ring, its thirteen stations and the links with a known end.
+  window->setCurrentIndex(2);
+  QTest::mouseClick(Child<QPushButton>(form, "btnExport"), Qt::LeftButton);
+  QFile json(dir.filePath("network.geojson"));
+  ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+  const QJsonArray features = QJsonDocument::fromJson(json.readAll()).object()["features"].toArray();
+  EXPECT_EQ(features.size(), 1 + 10 + 10);
+  EXPECT_NEAR(features[0].toObject()["properties"].toObject()["measured_km"].toDouble(), 100.0058, 1e-4);
+  EXPECT_TRUE(status().startsWith("7 days: 1 rings, 10 stations, 10 links written to ")) << status().toStdString();
+  aprs::SetUtcClock(previousClock);
 }
 
 }  // namespace
