@@ -118,19 +118,20 @@ class TRegion {
     while (m_stored < kPackets) {
       const TPlace& s = m_stations[static_cast<std::size_t>(station(random))];
       const std::int64_t time = kEnd - kSpan + (sent * kSpan / packets);
-      const std::string info = ":!" + AprsPosition(s.Lat + wander(random), s.Lon + wander(random)) + ">" +
-                               std::to_string(sent);
+      const std::string info =
+          ":!" + AprsPosition(s.Lat + wander(random), s.Lon + wander(random)) + ">" + std::to_string(sent);
       std::string path = "APRS";
       const int used = hops(random);
       if (used >= 1) path += "," + m_digis[static_cast<std::size_t>(digi(random))].Call + "*,WIDE1*";
       if (used == 2) path += "," + m_digis[static_cast<std::size_t>(digi(random))].Call + "*,WIDE2*";
       if (used == 0) path += ",WIDE1-1,WIDE2-1";
       // The own station hears a quarter of them; each IGate gates its copy at random.
-      if (coin(random) == 0) batch.push_back(RecordOfLine(s.Call + ">" + path + info, time, THistoryVia::Radio, kMyCall));
+      if (coin(random) == 0)
+        batch.push_back(RecordOfLine(s.Call + ">" + path + info, time, THistoryVia::Radio, kMyCall));
       for (const TPlace& gate : m_gates)
         if (coin(random) < 2)
-          batch.push_back(RecordOfLine(s.Call + ">" + path + ",qAR," + gate.Call + info, time, THistoryVia::Internet,
-                                       kMyCall));
+          batch.push_back(
+              RecordOfLine(s.Call + ">" + path + ",qAR," + gate.Call + info, time, THistoryVia::Internet, kMyCall));
       if (batch.size() >= kBatch) Flush(*opened.Store, batch);
       ++sent;
     }

@@ -121,12 +121,11 @@ TEST_F(CoverageJson, EdgesHopsAndReachOfAKnownNetwork) {
     EXPECT_EQ(e["last_heard"], FormatTime(kNow - ago)) << from << ' ' << to;
   }
 
-  std::vector<std::pair<std::string, int>> order;
+  std::vector<std::pair<std::string, int>> order, expected;
   for (const json& r : doc["receivers"]) order.emplace_back(r["call"], r["window_days"]);
-  EXPECT_EQ(order, (std::vector<std::pair<std::string, int>>{{"TV2DIG", 1}, {"TV2DIG", 7}, {"TV2DIG", 30},
-                                                             {"TV3IGT", 1}, {"TV3IGT", 7}, {"TV3IGT", 30},
-                                                             {"TV4DIG", 1}, {"TV4DIG", 7}, {"TV4DIG", 30},
-                                                             {"TV9HOM", 1}, {"TV9HOM", 7}, {"TV9HOM", 30}}));
+  for (const char* call : {"TV2DIG", "TV3IGT", "TV4DIG", "TV9HOM"})
+    for (const int days : {1, 7, 30}) expected.emplace_back(call, days);
+  EXPECT_EQ(order, expected);
   // The digi: n stations, the percentile between the k-th and (k+1)-th nearest, the interval's low end.
   for (const auto& [days, n, k, low] : {std::tuple{1, 8, 7, 6}, std::tuple{7, 10, 9, 7}, std::tuple{30, 12, 11, 9}}) {
     const json& r = *Receiver(doc, "TV2DIG", days);

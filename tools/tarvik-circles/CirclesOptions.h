@@ -26,10 +26,10 @@ struct Options {
   // The same moment in seconds since 1970 (a time given in days rounded to
   // the second): where the windows of --coverage-json end.
   std::optional<std::int64_t> NowSeconds;
-  int MaxAge = 60;            // minutes, as the program's expiry age
-  std::string MyCall;         // the host station, for packets heard with "Port="
-  bool DfFix = false;         // the DF fixes instead of circles
-  int Window = 60;            // minutes of DF reports a fix uses
+  int MaxAge = 60;                                           // minutes, as the program's expiry age
+  std::string MyCall;                                        // the host station, for packets heard with "Port="
+  bool DfFix = false;                                        // the DF fixes instead of circles
+  int Window = 60;                                           // minutes of DF reports a fix uses
   TReachWeighting Weighting = TReachWeighting::StationsMax;  // --coverage-json
   std::string History;  // --coverage-json from this stored history instead of FILEs
   bool Help = false;

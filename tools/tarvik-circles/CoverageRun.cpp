@@ -79,8 +79,8 @@ TNetworkResult TCoverageLines::Network(std::optional<std::int64_t> now, std::int
   return builder.Result();
 }
 
-TNetworkResult NetworkOfDatabase(const std::string& database, std::optional<std::int64_t> now,
-                                 std::string_view myCall, TReachWeighting weighting) {
+TNetworkResult NetworkOfDatabase(const std::string& database, std::optional<std::int64_t> now, std::string_view myCall,
+                                 TReachWeighting weighting) {
   // Opening makes a new store where there is none: a mistyped name would
   // leave an empty file behind and answer with nothing.
   std::error_code error;

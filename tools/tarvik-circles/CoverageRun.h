@@ -49,7 +49,7 @@ class TCoverageLines {
 // The network of the history at `database` (a SQLite file, which must exist,
 // or a "postgresql://" address), the windows ending at `now`, else at the
 // newest packet stored. Throws THistoryError when it cannot be read.
-TNetworkResult NetworkOfDatabase(const std::string& database, std::optional<std::int64_t> now,
-                                 std::string_view myCall, TReachWeighting weighting);
+TNetworkResult NetworkOfDatabase(const std::string& database, std::optional<std::int64_t> now, std::string_view myCall,
+                                 TReachWeighting weighting);
 
 }  // namespace tarvik::circles

@@ -43,9 +43,8 @@ int CoverageMain(const Options& options) {
     TCoverageLines lines;
     const int status = tarvik::tools::ReadInputLines(
         kProgram, options.Files, [&lines](std::string& line) { lines.Add(line); }, std::cerr);
-    const std::int64_t clock = std::chrono::duration_cast<std::chrono::seconds>(
-                                   std::chrono::system_clock::now().time_since_epoch())
-                                   .count();
+    const std::int64_t clock =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     return Written(CoverageJson(lines.Network(options.NowSeconds, clock, options.MyCall, options.Weighting)), status);
   } catch (const std::exception& error) {
     std::cerr << kProgram << ": " << error.what() << '\n';
