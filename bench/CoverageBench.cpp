@@ -13,7 +13,6 @@
 // million packets of `bench/history-bench --keep DIR` (DIR/big.sqlite), named
 // by TARVIK_BIG_HISTORY; without it the benchmark is not registered.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>  // mkdtemp
 
 #include <array>
 #include <cmath>
@@ -24,6 +23,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -39,7 +39,7 @@ constexpr int kStations = 30;
 constexpr int kDigis = 6;
 constexpr int kGates = 3;
 constexpr std::int64_t kPackets = 1000000;  // packets stored, copies included
-constexpr std::int64_t kSpan = 30 * 86400;
+constexpr std::int64_t kSpan = std::int64_t{30} * 86400;
 constexpr std::int64_t kEnd = 1796342400;  // 2026-12-04T00:00:00Z
 constexpr std::size_t kBatch = 20000;
 constexpr std::string_view kMyCall = "TV9HOM";
@@ -126,12 +126,17 @@ class TRegion {
       if (used == 2) path += "," + m_digis[static_cast<std::size_t>(digi(random))].Call + "*,WIDE2*";
       if (used == 0) path += ",WIDE1-1,WIDE2-1";
       // The own station hears a quarter of them; each IGate gates its copy at random.
-      if (coin(random) == 0)
-        batch.push_back(RecordOfLine(s.Call + ">" + path + info, time, THistoryVia::Radio, kMyCall));
+      const auto line = [&](std::string_view gate) {
+        std::string text = s.Call;
+        text += '>';
+        text += path;
+        if (!gate.empty()) (text += ",qAR,") += gate;
+        text += info;
+        return text;
+      };
+      if (coin(random) == 0) batch.push_back(RecordOfLine(line({}), time, THistoryVia::Radio, kMyCall));
       for (const TPlace& gate : m_gates)
-        if (coin(random) < 2)
-          batch.push_back(
-              RecordOfLine(s.Call + ">" + path + ",qAR," + gate.Call + info, time, THistoryVia::Internet, kMyCall));
+        if (coin(random) < 2) batch.push_back(RecordOfLine(line(gate.Call), time, THistoryVia::Internet, kMyCall));
       if (batch.size() >= kBatch) Flush(*opened.Store, batch);
       ++sent;
     }

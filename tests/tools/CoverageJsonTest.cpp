@@ -159,12 +159,16 @@ TEST_F(CoverageJson, HistoryGivesWhatItsLinesGive) {
   const std::string db = m_temp.File("h.db");
   ASSERT_EQ(Run("import '" + db + "' --mycall TV9HOM '" + Write("timed.txt", true) + "'", TARVIK_HISTORY_EXE).Output,
             "imported " + std::to_string(kLines.size()) + " lines\n");
-  for (const std::string& at : {kAt, std::string(" ")}) {
-    const json fromLines = Tool("--coverage-json --mycall TV9HOM" + at + "'" + lines + "'");
-    EXPECT_EQ(Tool("--coverage-json --mycall TV9HOM" + at + "--history '" + db + "'"), fromLines) << at;
+  const std::string files = " '" + lines + "'";
+  const std::string history = " --history '" + db + "'";
+  for (const std::string& at :
+       {"--coverage-json --mycall TV9HOM" + kAt, std::string("--coverage-json --mycall TV9HOM")}) {
+    const json fromLines = Tool(at + files);
+    EXPECT_EQ(Tool(at + history), fromLines) << at;
     bool future = false;
     for (const json& e : fromLines["edges"]) future = future || e["from"] == "TV1S13";
-    EXPECT_EQ(future, at == " ") << "a line after --now is left out; without it the windows end at the newest";
+    EXPECT_EQ(future, at.find("--now") == std::string::npos)
+        << "a line after --now is left out; without it the windows end at the newest";
   }
   const test::TRun missing = Run("--coverage-json --history '" + m_temp.File("none.db") + "' 2>&1");
   EXPECT_EQ(missing.Status, 1);
