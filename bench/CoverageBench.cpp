@@ -12,6 +12,8 @@
 // BM_CoverageBigStore: the same over a store made elsewhere, such as the ten
 // million packets of `bench/history-bench --keep DIR` (DIR/big.sqlite), named
 // by TARVIK_BIG_HISTORY; without it the benchmark is not registered.
+//
+// Each has a ...ReadOnly twin that only reads the packets from the store.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -150,46 +152,78 @@ class TRegion {
   }
 };
 
-// Runs the 30-day network over the store at `path` ending at `now`.
-void TimeNetwork(benchmark::State& state, const std::string& path, std::int64_t now, std::int64_t packets) {
-  const THistoryOpened opened = OpenHistory(path);
+// A store to read: where, the windows' end, and its packets.
+struct TStoreFacts {
+  std::string Path;
+  std::int64_t Now = 0;
+  std::int64_t Packets = 0;
+};
+
+// Times the 30-day network of `store`; or, with `readOnly`, only the
+// reading of its packets: the floor the network stands on.
+void TimeNetwork(benchmark::State& state, const TStoreFacts& store, bool readOnly) {
+  const THistoryOpened opened = OpenHistory(store.Path);
   std::size_t edges = 0;
   std::size_t reaches = 0;
   for (auto _ : state) {
-    const TNetworkResult network = NetworkOfHistory(*opened.Store, now, kMyCall);
+    if (readOnly) {
+      THistoryQuery query;
+      query.From = store.Now - kSpan;
+      query.Until = store.Now + 1;
+      std::int64_t read = 0;
+      opened.Store->Read(query, [&read](const THistoryRecord& record) {
+        benchmark::DoNotOptimize(record.Line.data());
+        ++read;
+        return true;
+      });
+      benchmark::DoNotOptimize(read);
+      continue;
+    }
+    const TNetworkResult network = NetworkOfHistory(*opened.Store, store.Now, kMyCall);
     edges = network.Edges.size();
     reaches = network.Reaches.size();
     benchmark::DoNotOptimize(network);
   }
-  state.counters["packets"] = static_cast<double>(packets);
+  state.counters["packets"] = static_cast<double>(store.Packets);
   state.counters["packets_per_second"] =
-      benchmark::Counter(static_cast<double>(packets), benchmark::Counter::kIsIterationInvariantRate);
+      benchmark::Counter(static_cast<double>(store.Packets), benchmark::Counter::kIsIterationInvariantRate);
+  if (readOnly) return;
   state.counters["edges"] = static_cast<double>(edges);
   state.counters["receiver_windows"] = static_cast<double>(reaches);
 }
 
-void BM_CoverageRegion(benchmark::State& state) {
+const TStoreFacts& Region() {
   static const TRegion region;
-  TimeNetwork(state, region.Path(), kEnd, region.Stored());
+  static const TStoreFacts facts{region.Path(), kEnd, region.Stored()};
+  return facts;
 }
-BENCHMARK(BM_CoverageRegion)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-void BM_CoverageBigStore(benchmark::State& state, const std::string& path) {
-  std::int64_t now = 0;
-  std::int64_t packets = 0;
-  {
+void BM_CoverageRegion(benchmark::State& state) { TimeNetwork(state, Region(), false); }
+BENCHMARK(BM_CoverageRegion)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+void BM_CoverageRegionReadOnly(benchmark::State& state) { TimeNetwork(state, Region(), true); }
+BENCHMARK(BM_CoverageRegionReadOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The big store's end and size, from its statistics (read once: they take a while).
+const TStoreFacts& BigStore(const std::string& path) {
+  static const TStoreFacts facts = [&path] {
     const THistoryOpened opened = OpenHistory(path);
     const THistoryStats stats = opened.Store->Stats();
-    now = stats.Last;
-    packets = stats.Packets;
-  }
-  TimeNetwork(state, path, now, packets);
+    return TStoreFacts{path, stats.Last, stats.Packets};
+  }();
+  return facts;
 }
 
 const bool kBigRegistered = [] {
   const char* path = std::getenv("TARVIK_BIG_HISTORY");
   if (path == nullptr || *path == '\0') return false;
-  benchmark::RegisterBenchmark("BM_CoverageBigStore", BM_CoverageBigStore, std::string(path))
+  const std::string big(path);
+  benchmark::RegisterBenchmark("BM_CoverageBigStore",
+                               [big](benchmark::State& state) { TimeNetwork(state, BigStore(big), false); })
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(2)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("BM_CoverageBigStoreReadOnly",
+                               [big](benchmark::State& state) { TimeNetwork(state, BigStore(big), true); })
       ->Unit(benchmark::kMillisecond)
       ->Iterations(2)
       ->UseRealTime();
