@@ -60,8 +60,9 @@ const std::vector<TTimed> kLines = {
 
 class CoverageJson : public ::testing::Test {
  protected:
-  // The lines as a file, a line without a time given that of the one before when `timeAll`.
-  std::string Write(const std::string& name, bool timeAll) const {
+  // The lines as a file, a line without a time given that of the one before when `timeAll`;
+  // `more` lines of a station a minute apart in the last week at its end.
+  std::string Write(const std::string& name, bool timeAll, int more = 0) const {
     std::ofstream out(m_temp.File(name), std::ios::binary);
     std::int64_t last = 0;
     for (const TTimed& t : kLines) {
@@ -69,6 +70,9 @@ class CoverageJson : public ::testing::Test {
       if (t.AgoSeconds || timeAll) out << FormatTime(last) << '\t';
       out << t.Line << '\n';
     }
+    for (int i = 0; i < more; ++i)
+      out << FormatTime(kNow - (7 * kDay) + (std::int64_t{i} * 60)) << "\tTV1GEN>APRS,TV4DIG*,qAR,TV3IGT:>" << i
+          << '\n';
     return m_temp.File(name);
   }
   static test::TRun Run(const std::string& args, const std::string& exe = TARVIK_CIRCLES_EXE) {
@@ -153,12 +157,15 @@ TEST_F(CoverageJson, EdgesHopsAndReachOfAKnownNetwork) {
   EXPECT_EQ(last["edges"], doc["edges"]);
 }
 
-// The stored history gives what its lines give, with the windows at --now or at the newest packet.
+// The stored history, read in many batches, gives what its lines give, with the windows at --now or at the newest
+// packet.
 TEST_F(CoverageJson, HistoryGivesWhatItsLinesGive) {
-  const std::string lines = Write("lines.txt", false);
+  constexpr int kMore = 9000;
+  const std::string lines = Write("lines.txt", false, kMore);
   const std::string db = m_temp.File("h.db");
-  ASSERT_EQ(Run("import '" + db + "' --mycall TV9HOM '" + Write("timed.txt", true) + "'", TARVIK_HISTORY_EXE).Output,
-            "imported " + std::to_string(kLines.size()) + " lines\n");
+  ASSERT_EQ(
+      Run("import '" + db + "' --mycall TV9HOM '" + Write("timed.txt", true, kMore) + "'", TARVIK_HISTORY_EXE).Output,
+      "imported " + std::to_string(kLines.size() + kMore) + " lines\n");
   const std::string files = " '" + lines + "'";
   const std::string history = " --history '" + db + "'";
   for (const std::string& at :
@@ -166,7 +173,12 @@ TEST_F(CoverageJson, HistoryGivesWhatItsLinesGive) {
     const json fromLines = Tool(at + files);
     EXPECT_EQ(Tool(at + history), fromLines) << at;
     bool future = false;
-    for (const json& e : fromLines["edges"]) future = future || e["from"] == "TV1S13";
+    int generated = 0;
+    for (const json& e : fromLines["edges"]) {
+      future = future || e["from"] == "TV1S13";
+      if (e["from"] == "TV1GEN" && e["count"] == kMore) ++generated;
+    }
+    EXPECT_EQ(generated, 1) << at;
     EXPECT_EQ(future, at.find("--now") == std::string::npos)
         << "a line after --now is left out; without it the windows end at the newest";
   }
