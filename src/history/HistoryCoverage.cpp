@@ -130,8 +130,10 @@ THeardLine HeardLineOf(const THistoryRecord& record) {
 }
 
 TNetworkResult NetworkOfHistory(THistoryStore& store, std::int64_t now, std::string_view myCall,
-                                TReachWeighting weighting, const TCoverageProgress& progress) {
+                                TReachWeighting weighting, const TCoverageProgress& progress,
+                                std::optional<TOwnPosition> myPosition) {
   TNetworkBuilder builder(now, myCall, weighting);
+  if (myPosition && !myCall.empty()) builder.Locate(myCall, myPosition->Latitude, myPosition->Longitude);
   THistoryQuery query;
   const std::int64_t span = kWindowSeconds[kNetworkWindows - 1];
   query.From = now - span;

@@ -360,6 +360,17 @@ TNetworkBuilder::~TNetworkBuilder() = default;
 
 void TNetworkBuilder::Add(const THeardLine& line) { m_state->Add(line); }
 
+void TNetworkBuilder::Locate(std::string_view call, double latitude, double longitude) {
+  const std::uint32_t id = m_state->Intern(call);
+  if (id == kUnnamed) return;
+  TState::TFacts& facts = m_state->Facts[id];
+  if (facts.HasPosition) return;
+  facts.HasPosition = true;
+  facts.Latitude = latitude;
+  facts.Longitude = longitude;
+  m_state->SettlePending(id);
+}
+
 TNetworkResult TNetworkBuilder::Result() const {
   const TState& state = *m_state;
   TNetworkResult result;

@@ -147,6 +147,9 @@ class TNetworkBuilder {
   TNetworkBuilder& operator=(const TNetworkBuilder&) = delete;
 
   void Add(const THeardLine& line);
+  // Where `call` is when none of its own position packets says so: the own
+  // station, which the history need not hold a beacon of. A heard position wins.
+  void Locate(std::string_view call, double latitude, double longitude);
   // The figures of everything added so far.
   TNetworkResult Result() const;
 
