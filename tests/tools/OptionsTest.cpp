@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "tools/tarvik-circles/CirclesOptions.h"
 #include "tools/tarvik-decode/Options.h"
 
 using namespace tarvik::decode;
@@ -64,6 +66,47 @@ TEST(Options, ErrorsNameTheOffendingValue) {
   EXPECT_NE(ParseOptions({"--report", "300"}).Error.find("\"300\""), std::string::npos);
   EXPECT_NE(ParseOptions({"--frobnicate"}).Error.find("--frobnicate"), std::string::npos);
   EXPECT_NE(ParseOptions({"--now"}).Error.find("--now"), std::string::npos);
+}
+
+// The circles tool's coverage: an empty error is a good command line.
+struct CoverageCase {
+  std::vector<std::string_view> args;
+  std::string error;
+  std::int64_t now;  // seconds since 1970; -1: not given
+  tarvik::TReachWeighting weighting;
+  std::string history;
+  std::vector<std::string> files;
+};
+
+TEST(Options, CirclesCoverage) {
+  using tarvik::TReachWeighting;
+  const auto last = TReachWeighting::StationsLast;
+  const auto max = TReachWeighting::StationsMax;
+  // clang-format off
+  const CoverageCase cases[] = {
+      {{"--coverage-json", "a.txt"}, "", -1, max, "", {"a.txt"}},
+      {{"--coverage-json", "--now", "2026-12-14T12:00:00Z", "--weighting", "stations_last"}, "", 1797249600, last, "", {}},
+      {{"--coverage-json", "--now", "2026-12-14", "--history", "h.db"}, "", 1797206400, max, "h.db", {}},
+      {{"--now", "46363.5", "--coverage-json"}, "", 1796644800, max, "", {}},
+      {{"--coverage-json", "--now", "2026-12-14T25:00:00Z"}, "--now wants a time", -1, max, "", {}},
+      {{"--coverage-json", "--now", "1e300"}, "--now wants a time", -1, max, "", {}},
+      {{"--coverage-json", "--weighting", "packets"}, "--weighting wants stations_max or stations_last", -1, max, "", {}},
+      {{"--coverage-json", "--weighting"}, "--weighting needs a value", -1, max, "", {}},
+      {{"--coverage-json", "--history", "h.db", "a.txt"}, "--history reads the stored history, not FILEs", -1, max, "", {}},
+      {{"--history", "h.db"}, "--history goes with --coverage-json", -1, max, "", {}},
+      {{"--weighting", "stations_max", "--kml"}, "--weighting goes with --coverage-json", -1, max, "", {}},
+      {{"--report", "--coverage-json"}, "--geojson, --kml, --report and --coverage-json exclude each other", -1, max, "", {}},
+      {{"--coverage-json", "--df-fix"}, "--df-fix writes GeoJSON or KML, not --coverage-json", -1, max, "", {}},
+  };
+  // clang-format on
+  for (const CoverageCase& c : cases) {
+    const tarvik::circles::ParseResult r = tarvik::circles::ParseOptions(c.args);
+    EXPECT_EQ(r.Error.substr(0, c.error.size()), c.error) << c.args.back();
+    if (!c.error.empty() || !r.Error.empty()) continue;
+    EXPECT_EQ(r.Value.Mode, tarvik::circles::OutputMode::CoverageJson);
+    EXPECT_EQ(r.Value.NowSeconds.value_or(-1), c.now) << c.args.back();
+    EXPECT_EQ(std::tie(r.Value.Weighting, r.Value.History, r.Value.Files), std::tie(c.weighting, c.history, c.files));
+  }
 }
 
 }  // namespace

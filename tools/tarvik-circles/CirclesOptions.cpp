@@ -2,7 +2,9 @@
 #include "tools/tarvik-circles/CirclesOptions.h"
 
 #include <array>
+#include <cmath>
 
+#include "history/HistoryRecord.h"
 #include "text/Text.h"
 
 namespace tarvik::circles {
@@ -28,8 +30,10 @@ std::vector<std::string_view> SplitCommas(std::string_view text) {
 const char* const kUsage =
     "usage: tarvik-circles [--geojson | --kml | --report] [--bounds WEST,SOUTH,EAST,NORTH]\n"
     "                      [--full-size] [--df] [--classes digis,mobiles,igates,default,others]\n"
-    "                      [--reach] [--now DAYS] [--max-age MINUTES] [--mycall CALL] [FILE...]\n"
-    "       tarvik-circles --df-fix [--geojson | --kml] [--now DAYS] [--window MINUTES] [FILE...]\n"
+    "                      [--reach] [--now TIME] [--max-age MINUTES] [--mycall CALL] [FILE...]\n"
+    "       tarvik-circles --df-fix [--geojson | --kml] [--now TIME] [--window MINUTES] [FILE...]\n"
+    "       tarvik-circles --coverage-json [--mycall CALL] [--now TIME]\n"
+    "                      [--weighting stations_max|stations_last] [--history DB | FILE...]\n"
     "       tarvik-circles --help | --version\n"
     "\n"
     "Reads APRS monitor lines (SRC>DEST,PATH:info) from the FILEs or standard input (\"-\" or\n"
@@ -48,15 +52,40 @@ const char* const kUsage =
     "  --df              DF circles instead of range circles\n"
     "  --classes LIST    the classes drawn (default: all); grey circles are always drawn\n"
     "  --reach           add the measured-reach circles (orange)\n"
-    "  --now DAYS        pin the UTC clock to DAYS since 1899-12-30 (e.g. 46363.5)\n"
+    "  --now TIME        pin the UTC clock to TIME: a time YYYY-MM-DDTHH:MM:SSZ, or days\n"
+    "                    since 1899-12-30 (e.g. 46363.5)\n"
     "  --max-age MINUTES expiry age of stations and of measured sources (default 60)\n"
     "  --mycall CALL     the host station, which heard packets marked \"Port=\" directly\n"
     "  --df-fix          the DF fixes instead of circles: per frequency, the transmitter's\n"
     "                    most likely position with its 50% and 95% regions and the bearings\n"
     "                    used; groups without a fix are named on standard error\n"
     "  --window MINUTES  the DF reports a fix uses: those of the last MINUTES (default 60)\n"
+    "  --coverage-json   who hears whom as JSON: every receiver's reach over 1, 7 and 30\n"
+    "                    days with its 90% interval, the links heard with their counts, and\n"
+    "                    the digipeater hops; lines may start with their receive time\n"
+    "                    YYYY-MM-DDTHH:MM:SSZ and a tab (a line without takes the time of\n"
+    "                    the one before); the windows end at --now, else at the latest line\n"
+    "  --weighting NAME  each station once at its farthest hearing (stations_max, default)\n"
+    "                    or at its last (stations_last)\n"
+    "  --history DB      read the stored history DB (a file, or postgresql://...) instead\n"
+    "                    of lines; the windows end at --now, else at its newest packet\n"
     "  --help            this text\n"
     "  --version         the program's version\n";
+
+std::optional<std::pair<double, std::int64_t>> ParseNow(std::string_view text) {
+  if (const std::optional<std::int64_t> time = ParseTime(text)) return std::pair{DateTimeOf(*time), *time};
+  const std::optional<double> days = text::ToDouble(text);
+  // Beyond a few million years the seconds would not fit.
+  constexpr double kMaxDays = 1e9;
+  if (!days || !std::isfinite(*days) || std::abs(*days) > kMaxDays) return std::nullopt;
+  return std::pair{*days, UnixTime(*days)};
+}
+
+std::optional<TReachWeighting> ParseWeighting(std::string_view text) {
+  for (const TReachWeighting w : {TReachWeighting::StationsMax, TReachWeighting::StationsLast})
+    if (text == WeightingName(w)) return w;
+  return std::nullopt;
+}
 
 std::optional<TGeoBounds> ParseBounds(std::string_view text) {
   const std::vector<std::string_view> parts = SplitCommas(text);
@@ -100,8 +129,9 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
   Options& o = r.Value;
   bool modeGiven = false;
   bool filesOnly = false;
+  bool weightingGiven = false;
   const auto setMode = [&](OutputMode mode) {
-    if (modeGiven && o.Mode != mode) r.Error = "--geojson, --kml and --report exclude each other";
+    if (modeGiven && o.Mode != mode) r.Error = "--geojson, --kml, --report and --coverage-json exclude each other";
     o.Mode = mode;
     modeGiven = true;
   };
@@ -141,6 +171,23 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
       setMode(OutputMode::Kml);
     } else if (a == "--report") {
       setMode(OutputMode::Report);
+    } else if (a == "--coverage-json") {
+      setMode(OutputMode::CoverageJson);
+    } else if (a == "--weighting") {
+      const auto v = needValue(a);
+      if (!v) break;
+      const auto weighting = ParseWeighting(*v);
+      if (!weighting) {
+        bad(a, "stations_max or stations_last", *v);
+        break;
+      }
+      o.Weighting = *weighting;
+      weightingGiven = true;
+    } else if (a == "--history") {
+      const auto v = needValue(a);
+      if (!v) break;
+      o.History = *v;
+      if (o.History.empty()) bad(a, "a history file or a postgresql:// address", *v);
     } else if (a == "--full-size") {
       o.FullSize = true;
     } else if (a == "--df") {
@@ -171,8 +218,13 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
     } else if (a == "--now") {
       const auto v = needValue(a);
       if (!v) break;
-      o.Now = text::ToDouble(*v);
-      if (!o.Now || !std::isfinite(*o.Now)) bad(a, "days since 1899-12-30", *v);
+      const auto now = ParseNow(*v);
+      if (!now) {
+        bad(a, "a time YYYY-MM-DDTHH:MM:SSZ or days since 1899-12-30", *v);
+        break;
+      }
+      o.Now = now->first;
+      o.NowSeconds = now->second;
     } else if (a == "--max-age") {
       readMinutes(a, o.MaxAge);
     } else if (a == "--mycall") {
@@ -183,8 +235,14 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
       r.Error = "unknown option " + std::string(a);
     }
   }
-  if (r.Error.empty() && o.DfFix && o.Mode == OutputMode::Report)
-    r.Error = "--df-fix writes GeoJSON or KML, not --report";
+  if (!r.Error.empty()) return r;
+  if (o.DfFix && (o.Mode == OutputMode::Report || o.Mode == OutputMode::CoverageJson))
+    r.Error = std::string("--df-fix writes GeoJSON or KML, not ") +
+              (o.Mode == OutputMode::Report ? "--report" : "--coverage-json");
+  else if (o.Mode != OutputMode::CoverageJson && (weightingGiven || !o.History.empty()))
+    r.Error = std::string(weightingGiven ? "--weighting" : "--history") + " goes with --coverage-json";
+  else if (!o.History.empty() && !o.Files.empty())
+    r.Error = "--history reads the stored history, not FILEs";
   return r;
 }
 

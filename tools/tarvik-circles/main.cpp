@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-circles: the circles of the draw pass, the measured-reach circles
-// and the coverage table, from monitor lines, without a window.
+// and the coverage table, from monitor lines, without a window; who hears
+// whom over days, from timed lines or the stored history.
+#include <chrono>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,12 +14,43 @@
 #include "tools/common/InputFiles.h"
 #include "tools/tarvik-circles/CirclesOptions.h"
 #include "tools/tarvik-circles/CirclesRun.h"
+#include "tools/tarvik-circles/CoverageJson.h"
+#include "tools/tarvik-circles/CoverageRun.h"
 
 namespace {
 
 using namespace tarvik::circles;
 
 constexpr std::string_view kProgram = "tarvik-circles";
+
+// Writes `text` to standard output; 1 when it cannot, else `status`.
+int Written(const std::string& text, int status) {
+  std::cout << text;
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << kProgram << ": cannot write the output\n";
+    return 1;
+  }
+  return status;
+}
+
+int CoverageMain(const Options& options) {
+  try {
+    if (!options.History.empty())
+      return Written(CoverageJson(tarvik::circles::NetworkOfDatabase(options.History, options.NowSeconds,
+                                                                     options.MyCall, options.Weighting)),
+                     0);
+    TCoverageLines lines;
+    const int status = tarvik::tools::ReadInputLines(
+        kProgram, options.Files, [&lines](std::string& line) { lines.Add(line); }, std::cerr);
+    const std::int64_t clock =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return Written(CoverageJson(lines.Network(options.NowSeconds, clock, options.MyCall, options.Weighting)), status);
+  } catch (const std::exception& error) {
+    std::cerr << kProgram << ": " << error.what() << '\n';
+    return 1;
+  }
+}
 
 }  // namespace
 
@@ -27,21 +61,17 @@ int main(int argc, char** argv) {
   if (const auto code = tarvik::tools::AnswerBeforeWork(kProgram, parsed.Error, options.Help, options.Version, kUsage,
                                                         TARVIK_VERSION))
     return *code;
+  std::ios::sync_with_stdio(false);
+  if (options.Mode == OutputMode::CoverageJson) return CoverageMain(options);
   if (options.Now) {
     const double now = *options.Now;
     aprs::SetUtcClock([now] { return now; });
   }
 
-  std::ios::sync_with_stdio(false);
   TCirclesRun run(options);
   const int status = tarvik::tools::ReadInputLines(
       kProgram, options.Files, [&run](std::string& line) { run.Line(line); }, std::cerr);
-  std::cout << run.Finish();
+  const std::string output = run.Finish();
   for (const std::string& note : run.Notes()) std::cerr << kProgram << ": " << note << '\n';
-  std::cout.flush();
-  if (!std::cout) {
-    std::cerr << kProgram << ": cannot write the output\n";
-    return 1;
-  }
-  return status;
+  return Written(output, status);
 }
