@@ -86,6 +86,18 @@ THistoryRecord RecordOfLine(std::string_view line, std::int64_t time, THistoryVi
   return record;
 }
 
+THistoryRecord RecordOfMonitorLine(std::string_view line, std::int64_t time, std::string_view myCall) {
+  bool radio = false;
+  std::string tnc2 = Tnc2OfMonitorLine(line, radio);
+  if (!radio) return RecordOfLine(line, time, GuessVia(line), myCall);
+  // Parsed with its port, which tells the parser the own station heard it.
+  aprs::TParseOptions options;
+  options.Received = DateTimeOf(time);
+  if (const auto packet = aprs::ParsePacket(line, options))
+    return RecordOfPacket(*packet, std::move(tnc2), time, THistoryVia::Radio, myCall);
+  return RecordOfLine(tnc2, time, THistoryVia::Radio, myCall);
+}
+
 std::string Tnc2OfMonitorLine(std::string_view monitorLine, bool& radio) {
   const std::size_t colon = monitorLine.find(':');
   std::string_view header = monitorLine.substr(0, colon);

@@ -45,6 +45,11 @@ THistoryRecord RecordOfLine(std::string_view line, std::int64_t time, THistoryVi
 THistoryRecord RecordOfPacket(const aprs::TAprsPacket& packet, std::string line, std::int64_t time, THistoryVia via,
                               std::string_view myCall);
 
+// The record of a line that may be a monitor line naming its port (" Port=1"):
+// heard on the own radio, stored without the port. A line without one is
+// stored as it stands, how it came read from its path (GuessVia).
+THistoryRecord RecordOfMonitorLine(std::string_view line, std::int64_t time, std::string_view myCall);
+
 // How a line of unknown origin most likely came: through the Internet when
 // its header carries TCPIP, TCPXX or a q construct, else over the radio.
 THistoryVia GuessVia(std::string_view line);

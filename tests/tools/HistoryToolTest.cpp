@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "history/HistoryRecord.h"
+#include "history/HistoryStore.h"
 #include "tests/support/HistoryFixture.h"
 #include "tests/support/RunCommand.h"
 #include "tools/tarvik-history/HistoryOptions.h"
@@ -110,6 +111,17 @@ TEST_F(HistoryTool, ExportGivesBackEveryImportedLineByteForByte) {
     at += line.size() + 2;
   }
   EXPECT_EQ(at, exported.size());
+}
+
+TEST_F(HistoryTool, APortTagMarksTheOwnRadioAndIsNotStored) {
+  const std::string lines = Write("port.txt", "2026-12-14T08:15:01Z\tTV1ABC>APRS,WIDE2-2 Port=1 <UI>:>here\n" + kA);
+  ASSERT_EQ(Tool("import", "--mycall TV9OWN '" + lines + "'").Output, "imported 2 lines\n");
+  const auto store = OpenHistory(Path("h.db")).Store;
+  const std::vector<THistoryRecord> records = tarvik::test::ReadAll(*store);
+  ASSERT_EQ(records.size(), 2U);
+  EXPECT_EQ(std::tuple(records[0].Line, records[0].Via, records[0].Direct, records[0].Receiver),
+            std::tuple("TV1ABC>APRS,WIDE2-2:>here", THistoryVia::Radio, true, "TV9OWN"));
+  EXPECT_EQ(records[1].Line, kA.substr(kA.find('\t') + 1, kA.size() - kA.find('\t') - 2));
 }
 
 TEST_F(HistoryTool, ExportWindowsStationsAndStats) {

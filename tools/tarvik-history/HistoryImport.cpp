@@ -39,7 +39,7 @@ void THistoryImport::Line(std::string_view text) {
     m_lastUntimed = std::max(m_lastUntimed, m_clock());
     time = m_lastUntimed;
   }
-  m_batch.push_back(RecordOfLine(timed.Line, time, GuessVia(timed.Line), m_myCall));
+  m_batch.push_back(RecordOfMonitorLine(timed.Line, time, m_myCall));
   if (m_batch.size() >= m_batchSize) Hand();
 }
 
