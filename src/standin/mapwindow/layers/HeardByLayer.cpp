@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "standin/mapwindow/layers/HeardByLayer.h"
+
+#include <QFontMetricsF>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <cmath>
+
+#include "standin/mapwindow/layers/MapStyle.h"
+
+namespace standin {
+
+namespace {
+
+constexpr double kDirectLabelAt = 0.5;  // of the way along a line to a receiver
+// An onward hop's count sits nearer its start, so that the counts of two
+// receivers that hear each other do not cover one another.
+constexpr double kOnwardLabelAt = 0.35;
+constexpr double kArrowLength = 9.0;   // pixels from base to tip
+constexpr double kArrowHalfWidth = 4.0;
+constexpr double kArrowSetBack = 10.0;  // the tip stays clear of the receiver's symbol
+constexpr double kLabelPadding = 2.0;
+
+QPointF PixelOf(const TMercatorView& map, THeardByPlace place) {
+  const TPixel pixel = map.ToPixel(place.X, place.Y);
+  return {pixel.X, pixel.Y};
+}
+
+// Both ends on one copy of the world, the start's nearest the view's
+// centre, so that a line across the 180th meridian takes the short way.
+std::pair<QPointF, QPointF> Ends(const TMercatorView& map, const THeardByLine& line) {
+  TWorldPoint from = ToWorld(line.FromPlace.X, line.FromPlace.Y);
+  TWorldPoint to = ToWorld(line.ToPlace.X, line.ToPlace.Y);
+  to.X -= std::round(to.X - from.X);
+  const double shift = map.NearestCopy(from.X) - from.X;
+  const TPixel a = map.WorldToPixel({from.X + shift, from.Y});
+  const TPixel b = map.WorldToPixel({to.X + shift, to.Y});
+  return {QPointF(a.X, a.Y), QPointF(b.X, b.Y)};
+}
+
+void PaintArrow(QPainter& painter, QPointF from, QPointF to, const QColor& colour) {
+  const QPointF along = to - from;
+  const double length = std::hypot(along.x(), along.y());
+  if (length < 2 * (kArrowLength + kArrowSetBack)) return;
+  const QPointF unit = along / length;
+  const QPointF across(-unit.y(), unit.x());
+  const QPointF tip = to - unit * kArrowSetBack;
+  const QPointF base = tip - unit * kArrowLength;
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colour);
+  painter.drawPolygon(QPolygonF{tip, base + across * kArrowHalfWidth, base - across * kArrowHalfWidth});
+  painter.setBrush(Qt::NoBrush);
+}
+
+void PaintCount(QPainter& painter, QPointF at, std::int64_t count, const QColor& colour) {
+  const QString text = QString::number(count);
+  const QFontMetricsF metrics(painter.font());
+  const double width = metrics.horizontalAdvance(text) + 2 * kLabelPadding;
+  const double height = metrics.height();
+  const QRectF box(at.x() - width / 2, at.y() - height / 2, width, height);
+  QColor ink = colour;
+  ink.setAlpha(255);  // a lighter line, but a count as readable as any
+  painter.setPen(QPen(ink, 1));
+  painter.setBrush(style::kHeardByCountBack);
+  painter.drawRoundedRect(box, kLabelPadding, kLabelPadding);
+  painter.drawText(box, Qt::AlignCenter, text);
+  painter.setBrush(Qt::NoBrush);
+}
+
+void PaintRing(QPainter& painter, const TMercatorView& map, const THeardByRing& ring) {
+  const QPointF centre = PixelOf(map, ring.Centre);
+  const auto radius = [&](double km) { return map.GroundRadius(KmToMinutes(km), ring.Centre.Y); };
+  if (ring.LowKm && ring.HighKm) {
+    // The interval as a band between its bounds.
+    QPainterPath band;
+    band.setFillRule(Qt::OddEvenFill);
+    band.addEllipse(centre, radius(*ring.HighKm), radius(*ring.HighKm));
+    band.addEllipse(centre, radius(*ring.LowKm), radius(*ring.LowKm));
+    painter.fillPath(band, style::kHeardByBand);
+  }
+  painter.setPen(QPen(style::kHeardByRing, style::kHeardByRingWidth));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(centre, radius(ring.Km), radius(ring.Km));
+}
+
+}  // namespace
+
+void THeardByLayer::Paint(QPainter& painter, const TLayerView& view) {
+  if (!m_picture) return;
+  const THeardByPicture& picture = *m_picture;
+  const TMercatorView& map = view.Map;
+  if (picture.Ring) PaintRing(painter, map, *picture.Ring);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(style::kHeardByPoint);
+  for (const THeardByPlace& point : picture.Points)
+    painter.drawEllipse(PixelOf(map, point), style::kHeardByPointRadius, style::kHeardByPointRadius);
+  painter.setBrush(Qt::NoBrush);
+  // Onward hops under the lines to the receivers, the counts over all lines.
+  for (const bool onward : {true, false})
+    for (const THeardByLine& line : picture.Lines) {
+      if (line.Onward != onward) continue;
+      const auto [from, to] = Ends(map, line);
+      const QPen pen = style::HeardByPen(onward);
+      painter.setPen(pen);
+      painter.drawLine(from, to);
+      PaintArrow(painter, from, to, pen.color());
+    }
+  QFont font = style::LabelFont(painter.font());
+  font.setBold(true);
+  painter.setFont(font);
+  for (const THeardByLine& line : picture.Lines) {
+    const auto [from, to] = Ends(map, line);
+    const double at = line.Onward ? kOnwardLabelAt : kDirectLabelAt;
+    PaintCount(painter, from + (to - from) * at, line.Count, line.Onward ? style::kHeardByOnward : style::kHeardByDirect);
+  }
+}
+
+}  // namespace standin
