@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "history/HistoryRecord.h"
@@ -21,10 +22,17 @@ THeardLine HeardLineOf(const THistoryRecord& record);
 // gives the figures of what was read.
 using TCoverageProgress = std::function<bool(double fraction)>;
 
+// Where the own station is, when the user told (its reach needs it).
+struct TOwnPosition {
+  double Latitude = 0.0;
+  double Longitude = 0.0;
+};
+
 // The network of the packets received in the longest window up to `now`.
 // Throws THistoryError when the store cannot be read.
 TNetworkResult NetworkOfHistory(THistoryStore& store, std::int64_t now, std::string_view myCall,
                                 TReachWeighting weighting = TReachWeighting::StationsMax,
-                                const TCoverageProgress& progress = {});
+                                const TCoverageProgress& progress = {},
+                                std::optional<TOwnPosition> myPosition = std::nullopt);
 
 }  // namespace tarvik

@@ -9,7 +9,12 @@
 // own port. A packet heard many times (through several digipeaters, gated by
 // several IGates, or on the radio and through the Internet) counts once for
 // each link it shows: copies of one packet (the same source, destination and
-// information) within kDuplicateSeconds are one.
+// information) within kDuplicateSeconds are one. Every packet shows the
+// links of its road, whatever it carries; only the sender's own position
+// packets count for the reach.
+//
+// A window of W seconds ending at `now` holds the lines received from
+// now - W up to now, both included.
 //
 // Reach: the 90th-percentile distance, in km, from the receiver (where it
 // was when it heard) to the stations it heard directly, from their own
@@ -38,7 +43,9 @@ namespace tarvik {
 // The windows the figures are given for, each ending at the same moment.
 enum class TNetworkWindow : std::uint8_t { Hour = 0, Day = 1, Week = 2, Month = 3 };
 inline constexpr int kNetworkWindows = 4;
-inline constexpr std::array<std::int64_t, kNetworkWindows> kWindowSeconds = {3600, 86400, 7 * 86400, 30 * 86400};
+inline constexpr std::int64_t kDaySeconds = 86400;
+inline constexpr std::array<std::int64_t, kNetworkWindows> kWindowSeconds = {3600, kDaySeconds, 7 * kDaySeconds,
+                                                                             30 * kDaySeconds};
 // "1 hour", "1 day", "7 days", "30 days".
 std::string_view WindowText(TNetworkWindow window);
 
@@ -89,16 +96,16 @@ struct TReceiverReach {
   std::optional<double> MeasuredKm;  // nothing below kMinReachSources stations
   std::optional<double> CiLowKm;
   std::optional<double> CiHighKm;
-  int Stations = 0;           // heard directly in the window, with a position
-  std::int64_t Packets = 0;   // their packets (copies once)
+  int Stations = 0;          // heard directly in the window, with a position
+  std::int64_t Packets = 0;  // their packets (copies once)
   TReachVerdict Verdict = TReachVerdict::TooFew;
 };
 
 struct TNetworkEdge {
-  std::string From;  // the station heard
-  std::string To;    // the receiver that heard it
+  std::string From;                                    // the station heard
+  std::string To;                                      // the receiver that heard it
   std::array<std::int64_t, kNetworkWindows> Counts{};  // packets, by window
-  std::int64_t LastHeard = 0;                           // seconds since 1970
+  std::int64_t LastHeard = 0;                          // seconds since 1970
 };
 
 // A station a receiver heard directly, where it was when heard (by the weighting).
@@ -130,16 +137,19 @@ struct TNetworkResult {
 
 // Collects heard lines, in receive-time order, for windows ending at `now`.
 // Lines after `now` are left out. Calls are compared in upper case; the own
-// station is `myCall`.
+// station is `myCall`. Memory grows with the calls heard, up to about a
+// million; lines of calls first heard after that are left out.
 class TNetworkBuilder {
  public:
-  TNetworkBuilder(std::int64_t now, std::string_view myCall,
-                  TReachWeighting weighting = TReachWeighting::StationsMax);
+  TNetworkBuilder(std::int64_t now, std::string_view myCall, TReachWeighting weighting = TReachWeighting::StationsMax);
   ~TNetworkBuilder();
   TNetworkBuilder(const TNetworkBuilder&) = delete;
   TNetworkBuilder& operator=(const TNetworkBuilder&) = delete;
 
   void Add(const THeardLine& line);
+  // Where `call` is when none of its own position packets says so: the own
+  // station, which the history need not hold a beacon of. A heard position wins.
+  void Locate(std::string_view call, double latitude, double longitude);
   // The figures of everything added so far.
   TNetworkResult Result() const;
 

@@ -22,7 +22,7 @@
 namespace tarvik {
 
 struct TPathRoute {
-  std::string_view Source;       // as sent, with its SSID
+  std::string_view Source;  // as sent, with its SSID
   std::string_view Destination;
   // One entry a digipeater hop, in order: the call of the digipeater as it
   // stands in the path (without "*"), or "" for a hop by one that did not
