@@ -74,9 +74,8 @@ THeardByPicture HeardByPictureOf(const TNetworkResult& network, std::string_view
       picture.Points.push_back(
           {point.Longitude * tarvik::kMinutesPerDegree, point.Latitude * tarvik::kMinutesPerDegree});
 
-  const auto reach = std::find_if(network.Reaches.begin(), network.Reaches.end(), [&](const auto& r) {
-    return r.Call == call && r.Window == window;
-  });
+  const auto reach = std::find_if(network.Reaches.begin(), network.Reaches.end(),
+                                  [&](const auto& r) { return r.Call == call && r.Window == window; });
   if (reach != network.Reaches.end() && reach->MeasuredKm) {
     // Centred where the receiver was when it heard; else where it is known to be.
     std::optional<THeardByPlace> centre = picture.Place;

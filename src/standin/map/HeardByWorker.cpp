@@ -18,18 +18,18 @@ constexpr double kPercent = 100.0;
 
 }  // namespace
 
-std::optional<THeardByAnswer> ReadHeardByAnswer(tarvik::THistoryStore& store, std::int64_t now,
-                                                std::string_view myCall, const tarvik::TCoverageProgress& progress) {
+std::optional<THeardByAnswer> ReadHeardByAnswer(tarvik::THistoryStore& store, std::int64_t now, const THeardByOwn& own,
+                                                const tarvik::TCoverageProgress& progress) {
   const auto start = std::chrono::steady_clock::now();
   THeardByAnswer answer;
   bool stopped = false;
   const tarvik::TCoverageProgress watched = [&progress, &stopped](double fraction) {
-    stopped = progress && !progress(fraction);
+    stopped = stopped || (progress && !progress(fraction));
     return !stopped;
   };
   try {
     answer.Network = std::make_shared<const tarvik::TNetworkResult>(
-        tarvik::NetworkOfHistory(store, now, myCall, tarvik::TReachWeighting::StationsMax, watched));
+        tarvik::NetworkOfHistory(store, now, own.Call, tarvik::TReachWeighting::StationsMax, watched, own.Position));
   } catch (const tarvik::THistoryError& error) {
     answer.Error = error.what();
   }
@@ -69,12 +69,12 @@ THeardByWorker::~THeardByWorker() {
   m_thread.join();
 }
 
-std::uint64_t THeardByWorker::Ask(std::int64_t now, std::string myCall) {
+std::uint64_t THeardByWorker::Ask(std::int64_t now, THeardByOwn own) {
   std::uint64_t number = 0;
   {
     const std::lock_guard lock(m_mutex);
     number = ++m_latest;
-    m_pending = TRequest{number, now, std::move(myCall)};
+    m_pending = TRequest{number, now, std::move(own)};
     m_idle = false;
   }
   m_wake.notify_one();
@@ -114,7 +114,7 @@ void THeardByWorker::Run() {
     try {
       if (!store) store = m_open();
       if (!store) throw tarvik::THistoryError("No history to read the network from");
-      answer = ReadHeardByAnswer(*store, request.Now, request.MyCall, progress);
+      answer = ReadHeardByAnswer(*store, request.Now, request.Own, progress);
     } catch (const std::exception& error) {
       // The store could not be opened (a history error), or memory ran out: the answer says so.
       answer = THeardByAnswer{};

@@ -27,15 +27,22 @@
 namespace standin {
 
 struct THeardByAnswer {
-  std::uint64_t Request = 0;                             // the number Ask gave
+  std::uint64_t Request = 0;                              // the number Ask gave
   std::shared_ptr<const tarvik::TNetworkResult> Network;  // null when the history could not be read
-  std::string Error;                                     // why, then
-  std::int64_t Milliseconds = 0;                         // what the read took, the store's opening included
+  std::string Error;                                      // why, then
+  std::int64_t Milliseconds = 0;                          // what the read took, the store's opening included
+};
+
+// The station asking: its call, and where it is when the user said so.
+struct THeardByOwn {
+  std::string Call;
+  std::optional<tarvik::TOwnPosition> Position;
 };
 
 // The network of the month up to `now` in `store`, an error of the history
 // included; nothing when `progress` stopped it.
-std::optional<THeardByAnswer> ReadHeardByAnswer(tarvik::THistoryStore& store, std::int64_t now, std::string_view myCall,
+std::optional<THeardByAnswer> ReadHeardByAnswer(tarvik::THistoryStore& store, std::int64_t now,
+                                                const THeardByOwn& own = {},
                                                 const tarvik::TCoverageProgress& progress = {});
 
 // The latest network read, for as long as it is fresh. Times are seconds on
@@ -45,7 +52,8 @@ class THeardByCache {
   static constexpr double kFreshSeconds = 120.0;
 
   // The network kept, when it was read less than kFreshSeconds before `now`
-  // for the same own station; else null.
+  // for the same own station; else null. (The own station's place changing
+  // clears it.)
   std::shared_ptr<const tarvik::TNetworkResult> Get(double now, std::string_view myCall) const;
   void Put(std::shared_ptr<const tarvik::TNetworkResult> network, double now, std::string_view myCall);
   void Clear() { m_network.reset(); }
@@ -72,7 +80,7 @@ class THeardByWorker {
   ~THeardByWorker();
 
   // Asks for the network of the month up to `now`; its number.
-  std::uint64_t Ask(std::int64_t now, std::string myCall);
+  std::uint64_t Ask(std::int64_t now, THeardByOwn own);
   // Drops every request made so far: none of them is answered after.
   void Cancel();
   // The number of the latest request: an answer with another is stale.
@@ -84,7 +92,7 @@ class THeardByWorker {
   struct TRequest {
     std::uint64_t Number = 0;
     std::int64_t Now = 0;
-    std::string MyCall;
+    THeardByOwn Own;
   };
   void Run();
 

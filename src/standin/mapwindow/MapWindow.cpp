@@ -317,6 +317,7 @@ void TMapWindow::SetFilter(const TMapFilter& filter) {
 
 void TMapWindow::SetOwnPosition(const std::optional<TOwnPosition>& own) {
   m_own = own;
+  m_heardByCache.Clear();  // the own station's reach is measured from its place
   RefreshInfo();
   update();
 }
@@ -673,7 +674,9 @@ void TMapWindow::SetOwnCall(std::string call) {
   m_heardByCache.Clear();
 }
 
-QString TMapWindow::HeardByText() const { return m_heardByState->isVisibleTo(this) ? m_heardByState->text() : QString(); }
+QString TMapWindow::HeardByText() const {
+  return m_heardByState->isVisibleTo(this) ? m_heardByState->text() : QString();
+}
 
 void TMapWindow::ShowHeardByState(const QString& text) {
   m_heardByState->setText(text);
@@ -716,11 +719,17 @@ void TMapWindow::ShowHeardBy(const std::string& station, tarvik::TNetworkWindow 
   m_heardByComputing = true;
   ShowHeardByState(QStringLiteral("Heard by %1: computing...").arg(QString::fromStdString(m_heardByStation)));
   if (m_heardByWorker) {
-    m_heardByWorker->Ask(UtcNow(), m_ownCall);
+    m_heardByWorker->Ask(UtcNow(), HeardByOwn());
     return;
   }
   // No database to open a store of its own on: read here, the window waiting.
-  if (auto answer = ReadHeardByAnswer(*m_history, UtcNow(), m_ownCall)) HeardByAnswered(std::move(*answer));
+  if (auto answer = ReadHeardByAnswer(*m_history, UtcNow(), HeardByOwn())) HeardByAnswered(std::move(*answer));
+}
+
+THeardByOwn TMapWindow::HeardByOwn() const {
+  THeardByOwn own{m_ownCall, {}};
+  if (m_own) own.Position = tarvik::TOwnPosition{m_own->Latitude, m_own->Longitude};
+  return own;
 }
 
 void TMapWindow::HeardByAnswered(THeardByAnswer answer) {
@@ -784,12 +793,14 @@ void TMapWindow::contextMenuEvent(QContextMenuEvent* event) {
   if (name.empty() && !shown) return;
   QMenu menu(this);
   if (!name.empty()) {
-    QMenu* heardBy = menu.addMenu(QStringLiteral("Heard by %1").arg(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))));
+    QMenu* heardBy = menu.addMenu(
+        QStringLiteral("Heard by %1").arg(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))));
     AddHeardByChoices(*heardBy, m_heardByWindow, [this, station = std::string(name)](tarvik::TNetworkWindow window) {
       ShowHeardBy(station, window);
     });
   }
-  if (shown) connect(menu.addAction(QStringLiteral("Clear heard by")), &QAction::triggered, this, &TMapWindow::ClearHeardBy);
+  if (shown)
+    connect(menu.addAction(QStringLiteral("Clear heard by")), &QAction::triggered, this, &TMapWindow::ClearHeardBy);
   menu.exec(event->globalPos());
 }
 

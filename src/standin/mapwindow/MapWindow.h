@@ -258,6 +258,8 @@ class TMapWindow : public QWidget {
   void HeardByAnswered(THeardByAnswer answer);
   void DrawHeardBy(const tarvik::TNetworkResult& network);
   void ShowHeardByState(const QString& text);
+  // The own station as the network is read for.
+  THeardByOwn HeardByOwn() const;
   // Where the station drawn at `index` is, as the map last saw it.
   std::optional<THeardByPlace> ShownPlace(std::size_t index) const;
 
@@ -286,7 +288,7 @@ class TMapWindow : public QWidget {
   std::string m_ownCall;
   THeardByCache m_heardByCache;
   std::unique_ptr<THeardByWorker> m_heardByWorker;  // stopped first when the window goes
-  std::uint64_t m_heardByWorkers = 0;              // how many were made: the latest one's number
+  std::uint64_t m_heardByWorkers = 0;               // how many were made: the latest one's number
   QLabel* m_heardByState = nullptr;
   QMenu* m_heardByMenu = nullptr;  // the Map menu's choices
 
@@ -300,8 +302,8 @@ class TMapWindow : public QWidget {
   TPlaceNamesLayer m_placeNamesLayer{m_stationsLayer};
   TScaleLayer m_scaleLayer;
   TCreditLayer m_creditLayer;
-  TLayerStack m_layers{&m_backgroundLayer, &m_graticuleLayer, &m_circlesLayer,    &m_overlayLayer, &m_heardByLayer,
-                       &m_stationsLayer,   &m_placeNamesLayer, &m_scaleLayer, &m_creditLayer};
+  TLayerStack m_layers{&m_backgroundLayer, &m_graticuleLayer,  &m_circlesLayer, &m_overlayLayer, &m_heardByLayer,
+                       &m_stationsLayer,   &m_placeNamesLayer, &m_scaleLayer,   &m_creditLayer};
   QStatusBar* m_status = nullptr;
   TTimeBar* m_timeBar = nullptr;
   // The height of the bars over the map's foot: the status bar, and the time bar when shown.

@@ -16,7 +16,7 @@ constexpr double kDirectLabelAt = 0.5;  // of the way along a line to a receiver
 // An onward hop's count sits nearer its start, so that the counts of two
 // receivers that hear each other do not cover one another.
 constexpr double kOnwardLabelAt = 0.35;
-constexpr double kArrowLength = 9.0;   // pixels from base to tip
+constexpr double kArrowLength = 9.0;  // pixels from base to tip
 constexpr double kArrowHalfWidth = 4.0;
 constexpr double kArrowSetBack = 10.0;  // the tip stays clear of the receiver's symbol
 constexpr double kLabelPadding = 2.0;
@@ -111,7 +111,8 @@ void THeardByLayer::Paint(QPainter& painter, const TLayerView& view) {
   for (const THeardByLine& line : picture.Lines) {
     const auto [from, to] = Ends(map, line);
     const double at = line.Onward ? kOnwardLabelAt : kDirectLabelAt;
-    PaintCount(painter, from + (to - from) * at, line.Count, line.Onward ? style::kHeardByOnward : style::kHeardByDirect);
+    PaintCount(painter, from + (to - from) * at, line.Count,
+               line.Onward ? style::kHeardByOnward : style::kHeardByDirect);
   }
 }
 
