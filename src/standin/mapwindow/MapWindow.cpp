@@ -210,7 +210,7 @@ void TMapWindow::SetHistory(tarvik::THistoryStore* history, const std::string& d
               this,
               [this, worker, carried] {
                 if (worker == m_heardByWorkers && m_heardByWorker && carried->Request == m_heardByWorker->Latest())
-                  HeardByAnswered(std::move(*carried));
+                  HeardByAnswered(*carried);
               },
               Qt::QueuedConnection);
         },
@@ -669,7 +669,7 @@ bool TMapWindow::event(QEvent* event) {
 
 // ---- "Heard by" ---------------------------------------------------------------
 
-void TMapWindow::SetOwnCall(std::string call) {
+void TMapWindow::SetOwnCall(std::string_view call) {
   m_ownCall = text::Upper(call);
   m_heardByCache.Clear();
 }
@@ -723,7 +723,7 @@ void TMapWindow::ShowHeardBy(const std::string& station, tarvik::TNetworkWindow 
     return;
   }
   // No database to open a store of its own on: read here, the window waiting.
-  if (auto answer = ReadHeardByAnswer(*m_history, UtcNow(), HeardByOwn())) HeardByAnswered(std::move(*answer));
+  if (auto answer = ReadHeardByAnswer(*m_history, UtcNow(), HeardByOwn())) HeardByAnswered(*answer);
 }
 
 THeardByOwn TMapWindow::HeardByOwn() const {
@@ -732,7 +732,7 @@ THeardByOwn TMapWindow::HeardByOwn() const {
   return own;
 }
 
-void TMapWindow::HeardByAnswered(THeardByAnswer answer) {
+void TMapWindow::HeardByAnswered(const THeardByAnswer& answer) {
   if (!m_heardByComputing) return;  // cleared meanwhile
   m_heardByComputing = false;
   if (!answer.Network) {

@@ -195,7 +195,7 @@ class TMapWindow : public QWidget {
   // The network is being read.
   bool HeardByComputing() const { return m_heardByComputing; }
   // The own station's call: the receiver of what the own port heard.
-  void SetOwnCall(std::string call);
+  void SetOwnCall(std::string_view call);
   // Seconds since 1970 UTC: where "Heard by" windows end.
   std::function<std::int64_t()> UtcNow;
 
@@ -255,7 +255,7 @@ class TMapWindow : public QWidget {
   // "Heard by": the Map menu's entries; the answer of the latest read; the
   // picture of the station and window asked for; the status bar's line.
   void AddHeardByMenu();
-  void HeardByAnswered(THeardByAnswer answer);
+  void HeardByAnswered(const THeardByAnswer& answer);
   void DrawHeardBy(const tarvik::TNetworkResult& network);
   void ShowHeardByState(const QString& text);
   // The own station as the network is read for.

@@ -33,7 +33,8 @@ std::vector<tarvik::THistoryRecord> Records() {
     records.push_back(tarvik::RecordOfLine(line, time, via, "TV9ME"));
   };
   using enum tarvik::THistoryVia;
-  for (int i = 0; i < 3; ++i) add(kNow - 7200 + i * 1800, "TV2DGA>APRS,qAR,TV4IGT:!4512.00N/09312.00W#", Internet);
+  for (int i = 0; i < 3; ++i)
+    add(kNow - 7200 + std::int64_t{i} * 1800, "TV2DGA>APRS,qAR,TV4IGT:!4512.00N/09312.00W#", Internet);
   add(kNow - 7000, "TV3DGB>APRS,TCPIP*,qAC,T2EDGE:!4448.00N/09248.00W#", Internet);
   add(kNow - 7000, "TV4IGT>APRS,TCPIP*,qAC,T2EDGE:!4506.00N/09330.00W&", Internet);
   for (int i = kPackets - 1; i >= 0; --i) {
