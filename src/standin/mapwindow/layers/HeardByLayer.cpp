@@ -6,6 +6,7 @@
 #include <QPolygonF>
 #include <cmath>
 
+#include "standin/map/Declutter.h"
 #include "standin/mapwindow/layers/MapStyle.h"
 
 namespace standin {
@@ -20,6 +21,12 @@ constexpr double kArrowLength = 9.0;  // pixels from base to tip
 constexpr double kArrowHalfWidth = 4.0;
 constexpr double kArrowSetBack = 10.0;  // the tip stays clear of the receiver's symbol
 constexpr double kLabelPadding = 2.0;
+// Where a count may go when its place is taken: steps along its line, each
+// way, no nearer an end than kLabelEndMargin of the way.
+constexpr double kLabelStep = 0.08;
+constexpr int kLabelTries = 4;
+constexpr double kLabelEndMargin = 0.12;
+constexpr double kEndClearance = 9.0;  // pixels round a line's end kept for the station's symbol
 
 QPointF PixelOf(const TMercatorView& map, THeardByPlace place) {
   const TPixel pixel = map.ToPixel(place.X, place.Y);
@@ -52,12 +59,32 @@ void PaintArrow(QPainter& painter, QPointF from, QPointF to, const QColor& colou
   painter.setBrush(Qt::NoBrush);
 }
 
-void PaintCount(QPainter& painter, QPointF at, std::int64_t count, const QColor& colour) {
-  const QString text = QString::number(count);
-  const QFontMetricsF metrics(painter.font());
+TLabelBox BoxOf(const QRectF& box) { return {box.left(), box.top(), box.right(), box.bottom()}; }
+
+// The count's box on its line, where it covers no count or station drawn
+// before it; where there is no such place, at its own.
+QRectF CountBox(const QFontMetricsF& metrics, const QString& text, QPointF from, QPointF to, double at,
+                TDeclutter& placed) {
   const double width = metrics.horizontalAdvance(text) + 2 * kLabelPadding;
   const double height = metrics.height();
-  const QRectF box(at.x() - width / 2, at.y() - height / 2, width, height);
+  const auto boxAt = [&](double t) {
+    const QPointF centre = from + (to - from) * t;
+    return QRectF(centre.x() - width / 2, centre.y() - height / 2, width, height);
+  };
+  for (int i = 0; i <= 2 * kLabelTries; ++i) {
+    // at, at + step, at - step, at + 2 steps, ...
+    const int steps = (i + 1) / 2;
+    const double t = at + (i % 2 == 1 ? kLabelStep : -kLabelStep) * steps;
+    if (t < kLabelEndMargin || t > 1 - kLabelEndMargin) continue;
+    const QRectF box = boxAt(t);
+    if (placed.Place(BoxOf(box))) return box;
+  }
+  const QRectF box = boxAt(at);
+  placed.Add(BoxOf(box));
+  return box;
+}
+
+void PaintCount(QPainter& painter, const QRectF& box, const QString& text, const QColor& colour) {
   QColor ink = colour;
   ink.setAlpha(255);  // a lighter line, but a count as readable as any
   painter.setPen(QPen(ink, 1));
@@ -89,6 +116,7 @@ void THeardByLayer::Paint(QPainter& painter, const TLayerView& view) {
   if (!m_picture) return;
   const THeardByPicture& picture = *m_picture;
   const TMercatorView& map = view.Map;
+  painter.save();  // the font and pens stay this layer's
   if (picture.Ring) PaintRing(painter, map, *picture.Ring);
   painter.setPen(Qt::NoPen);
   painter.setBrush(style::kHeardByPoint);
@@ -108,12 +136,21 @@ void THeardByLayer::Paint(QPainter& painter, const TLayerView& view) {
   QFont font = style::LabelFont(painter.font());
   font.setBold(true);
   painter.setFont(font);
+  const QFontMetricsF metrics(font);
+  // The counts keep off the stations at the lines' ends and off each other.
+  TDeclutter placed(view.Rect.width(), view.Rect.height());
   for (const THeardByLine& line : picture.Lines) {
     const auto [from, to] = Ends(map, line);
-    const double at = line.Onward ? kOnwardLabelAt : kDirectLabelAt;
-    PaintCount(painter, from + (to - from) * at, line.Count,
-               line.Onward ? style::kHeardByOnward : style::kHeardByDirect);
+    for (const QPointF end : {from, to})
+      placed.Add({end.x() - kEndClearance, end.y() - kEndClearance, end.x() + kEndClearance, end.y() + kEndClearance});
   }
+  for (const THeardByLine& line : picture.Lines) {
+    const auto [from, to] = Ends(map, line);
+    const QString text = QString::number(line.Count);
+    const QRectF box = CountBox(metrics, text, from, to, line.Onward ? kOnwardLabelAt : kDirectLabelAt, placed);
+    PaintCount(painter, box, text, line.Onward ? style::kHeardByOnward : style::kHeardByDirect);
+  }
+  painter.restore();
 }
 
 }  // namespace standin

@@ -320,6 +320,13 @@ TEST(MapLayers, HeardByDrawsItsLinesCountsAndRingInMapCoordinatesThroughPans) {
   picture->Ring = THeardByRing{receiver, 30.0, 20.0, 40.0, 12};
   picture->Points = {{-94.2 * 60.0, 45.3 * 60.0}};
   layer.SetPicture(picture);
+  {
+    // The counts' bold font stays with this layer: the station labels after it keep theirs.
+    QPainter painter(&canvas.Image);
+    const QFont before = painter.font();
+    layer.Paint(painter, {canvas.Map, canvas.Image.rect(), 0, 0});
+    EXPECT_EQ(painter.font(), before);
+  }
   canvas.Paint(layer);
 
   const auto along = [&canvas](THeardByPlace a, THeardByPlace b, double t) {
