@@ -118,8 +118,8 @@ void THeardByLayer::Paint(QPainter& painter, const TLayerView& view) {
   const TMercatorView& map = view.Map;
   painter.save();  // the font and pens stay this layer's
   if (picture.Ring) PaintRing(painter, map, *picture.Ring);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(style::kHeardByPoint);
+  painter.setPen(QPen(style::kHeardByPoint, style::kHeardByPointWidth));
+  painter.setBrush(style::kHeardByPointFill);
   for (const THeardByPlace& point : picture.Points)
     painter.drawEllipse(PixelOf(map, point), style::kHeardByPointRadius, style::kHeardByPointRadius);
   painter.setBrush(Qt::NoBrush);

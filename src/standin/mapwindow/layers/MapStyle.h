@@ -40,8 +40,11 @@ inline const QColor kHeardByOnward(0xC0, 0x18, 0x80, 0x90);
 inline constexpr double kHeardByDirectWidth = 2.5;
 inline constexpr double kHeardByOnwardWidth = 1.5;
 inline const QColor kHeardByCountBack(0xFF, 0xFF, 0xFF, 0xE0);
+// A direct station is ringed: the stations layer draws its icon on the spot.
 inline const QColor kHeardByPoint(0x58, 0x28, 0xA8, 0xD0);
-inline constexpr double kHeardByPointRadius = 3.0;
+inline const QColor kHeardByPointFill(0x58, 0x28, 0xA8, 0x30);
+inline constexpr double kHeardByPointRadius = 9.0;
+inline constexpr double kHeardByPointWidth = 2.0;
 inline const QColor kHeardByRing(0x58, 0x28, 0xA8);
 inline constexpr double kHeardByRingWidth = 2.0;
 inline const QColor kHeardByBand(0x58, 0x28, 0xA8, 0x28);

@@ -355,7 +355,8 @@ TEST(MapLayers, HeardByDrawsItsLinesCountsAndRingInMapCoordinatesThroughPans) {
   EXPECT_NE(canvas.Image.pixelColor(centre.x() + static_cast<int>(radius(35)), centre.y()), kPaper);
   EXPECT_EQ(canvas.Image.pixelColor(centre.x() + static_cast<int>(radius(10)), centre.y()), kPaper);
   EXPECT_EQ(canvas.Image.pixelColor(centre.x() + static_cast<int>(radius(45)), centre.y()), kPaper);
-  const QPoint point = canvas.At(-94.2 * 60, 45.3 * 60);
+  // A direct station ringed round its spot, where the stations layer puts its icon.
+  const QPoint point = canvas.At(-94.2 * 60, 45.3 * 60) + QPoint(static_cast<int>(style::kHeardByPointRadius), 0);
   EXPECT_TRUE(Near(canvas.Image.pixelColor(point), style::kHeardByPoint, 60));
 
   // Panned 100 pixels east, the line is drawn where the view now puts it.
