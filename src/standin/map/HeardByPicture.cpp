@@ -114,8 +114,8 @@ std::string HeardBySummary(const THeardByPicture& picture) {
     text += "; it hears out to " + Kilometres(ring.Km);
     if (ring.LowKm && ring.HighKm)
       text += " (" + std::to_string(std::lround(*ring.LowKm)) + " to " + Kilometres(*ring.HighKm) + ")";
-    else if (ring.LowKm)
-      text += " (at least " + Kilometres(*ring.LowKm) + ")";
+    else if (ring.LowKm && std::lround(*ring.LowKm) < std::lround(ring.Km))
+      text += " (at least " + Kilometres(*ring.LowKm) + ")";  // a bound that says more than the figure
     text += " from " + std::to_string(ring.Stations) + " stations";
   }
   return text;

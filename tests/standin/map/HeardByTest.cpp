@@ -58,7 +58,10 @@ tarvik::TNetworkResult Network() {
   tarvik::TReceiverReach month = week;  // an interval with no upper bound
   month.Window = TNetworkWindow::Month;
   month.CiHighKm.reset();
-  network.Reaches = {hour, week, month};
+  tarvik::TReceiverReach day = month;  // a lower bound no lower than the figure, once rounded
+  day.Window = TNetworkWindow::Day;
+  day.CiLowKm = 24.6;
+  network.Reaches = {hour, day, week, month};
   return network;
 }
 
@@ -106,6 +109,8 @@ TEST(HeardByPicture, LinesToTheReceiversOfTheWindowTheirOnwardHopsAndAReceiversC
       {"a reach with only its lower bound", "DIGA", TNetworkWindow::Month, {},
        "DIGA>DIGB 3, DIGA>IGT 800, DIGA>MOB 1 | MOB>DIGB 5, MOB>IGT 4", 3, 0, 0, 25.0,
        "DIGA was heard directly by 3 receivers in the last 30 days; it hears out to 25 km (at least 18 km) from 12 stations"},
+      {"a lower bound that says no more than the figure", "DIGA", TNetworkWindow::Day, {}, "DIGA>DIGB 1, DIGA>IGT 40 | ",
+       2, 0, 0, 25.0, "DIGA was heard directly by 2 receivers in the last day; it hears out to 25 km from 12 stations"},
       {"heard by nobody", "NOBODY", TNetworkWindow::Day, {}, " | ", 0, 0, 0, {},
        "NOBODY was heard by nobody directly in the last day; its own position is not known"},
       {"no place of its own: only the onward hops", "ZZZ", TNetworkWindow::Day, {},
