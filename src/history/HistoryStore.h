@@ -24,6 +24,21 @@ inline constexpr int kKeyShift = 20;  // up to a million packets in one second
 inline constexpr std::int64_t KeyOfTime(std::int64_t time) { return time * (std::int64_t{1} << kKeyShift); }
 inline constexpr std::int64_t TimeOfKey(std::int64_t key) { return key >> kKeyShift; }
 
+inline constexpr std::int64_t kKeysPerSecond = std::int64_t{1} << kKeyShift;
+
+// The stored form of a record's fields, the same in every store: positions
+// in microdegrees, how it came and whether heard directly as bits of one flags column.
+inline constexpr double kMicrodegrees = 1e6;
+inline constexpr int kInternetFlag = 1;
+inline constexpr int kDirectFlag = 2;
+inline constexpr int FlagsOf(const THistoryRecord& record) {
+  return (record.Via == THistoryVia::Internet ? kInternetFlag : 0) | (record.Direct ? kDirectFlag : 0);
+}
+inline constexpr void SetFlags(THistoryRecord& record, int flags) {
+  record.Via = (flags & kInternetFlag) != 0 ? THistoryVia::Internet : THistoryVia::Radio;
+  record.Direct = (flags & kDirectFlag) != 0;
+}
+
 // The schema this program writes; a store of a newer one is not touched.
 inline constexpr int kHistorySchemaVersion = 1;
 

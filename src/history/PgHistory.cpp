@@ -21,10 +21,6 @@ namespace tarvik {
 
 namespace {
 
-constexpr double kMicro = 1e6;  // positions are kept in microdegrees
-constexpr int kInternetFlag = 1;
-constexpr int kDirectFlag = 2;
-constexpr std::int64_t kKeysPerSecond = std::int64_t{1} << kKeyShift;
 constexpr std::int64_t kSecondsPerDay = 86400;
 // Receive times from the year 0 to the year 9999: their keys and their days'
 // key ranges fit a bigint with room to spare.
@@ -399,13 +395,13 @@ void TPgHistory::WriteBatch(std::span<const THistoryRecord> records, const std::
     ++next->second;
     any = true;
     ids.AddInt8(key);
-    flags.AddInt4((record.Via == THistoryVia::Internet ? kInternetFlag : 0) | (record.Direct ? kDirectFlag : 0));
+    flags.AddInt4(FlagsOf(record));
     names.Add(record.Name);
     // A position off the earth is no position.
     const bool placed = record.HasPosition && std::abs(record.Latitude) <= 90 && std::abs(record.Longitude) <= 180;
-    lats.AddInt4(placed ? std::optional(static_cast<std::int32_t>(std::lround(record.Latitude * kMicro)))
+    lats.AddInt4(placed ? std::optional(static_cast<std::int32_t>(std::lround(record.Latitude * kMicrodegrees)))
                         : std::nullopt);
-    lons.AddInt4(placed ? std::optional(static_cast<std::int32_t>(std::lround(record.Longitude * kMicro)))
+    lons.AddInt4(placed ? std::optional(static_cast<std::int32_t>(std::lround(record.Longitude * kMicrodegrees)))
                         : std::nullopt);
     receivers.Add(record.Receiver);
     lines.Add(record.Line);
@@ -451,13 +447,12 @@ void TPgHistory::Read(const THistoryQuery& query, const std::function<bool(const
           (placed && (PQgetlength(result, row, 3) != 4 || PQgetlength(result, row, 4) != 4)))
         Fail("cannot be read", "a row of an unexpected form");
       record.Time = TimeOfKey(static_cast<std::int64_t>(BigEndian(PQgetvalue(result, row, 0), 8)));
-      const auto flagBits = static_cast<std::uint32_t>(BigEndian(PQgetvalue(result, row, 1), 4));
-      record.Via = (flagBits & kInternetFlag) ? THistoryVia::Internet : THistoryVia::Radio;
-      record.Direct = (flagBits & kDirectFlag) != 0;
+      SetFlags(record, static_cast<int>(BigEndian(PQgetvalue(result, row, 1), 4)));
       record.Name = bytes(result, row, 2);
       record.HasPosition = placed;
       const auto micro = [&](int column) {
-        return static_cast<double>(static_cast<std::int32_t>(BigEndian(PQgetvalue(result, row, column), 4))) / kMicro;
+        return static_cast<double>(static_cast<std::int32_t>(BigEndian(PQgetvalue(result, row, column), 4))) /
+               kMicrodegrees;
       };
       record.Latitude = placed ? micro(3) : 0;
       record.Longitude = placed ? micro(4) : 0;

@@ -20,10 +20,6 @@ namespace tarvik {
 
 namespace {
 
-constexpr double kMicro = 1e6;  // positions are kept in microdegrees
-constexpr int kInternetFlag = 1;
-constexpr int kDirectFlag = 2;
-constexpr std::int64_t kKeysPerSecond = std::int64_t{1} << kKeyShift;
 constexpr int kBusyTimeoutMs = 5000;
 
 // A packet's name: most are their line's source, which is then not stored twice.
@@ -195,16 +191,15 @@ void TSqliteHistory::Write(std::span<const THistoryRecord> records) {
     const std::int64_t key = NextKey(record.Time);
     if (key >= KeyOfTime(record.Time) + kKeysPerSecond) continue;  // a million in one second: no room
     sqlite3_bind_int64(insert, 1, key);
-    sqlite3_bind_int(insert, 2,
-                     (record.Via == THistoryVia::Internet ? kInternetFlag : 0) | (record.Direct ? kDirectFlag : 0));
+    sqlite3_bind_int(insert, 2, FlagsOf(record));
     const std::string_view line = record.Line;
     if (line.find('>') != std::string_view::npos && record.Name == line.substr(0, line.find('>')))
       sqlite3_bind_null(insert, 3);
     else
       sqlite3_bind_text(insert, 3, record.Name.data(), static_cast<int>(record.Name.size()), SQLITE_STATIC);
     if (record.HasPosition) {
-      sqlite3_bind_int64(insert, 4, std::llround(record.Latitude * kMicro));
-      sqlite3_bind_int64(insert, 5, std::llround(record.Longitude * kMicro));
+      sqlite3_bind_int64(insert, 4, std::llround(record.Latitude * kMicrodegrees));
+      sqlite3_bind_int64(insert, 5, std::llround(record.Longitude * kMicrodegrees));
     } else {
       sqlite3_bind_null(insert, 4);
       sqlite3_bind_null(insert, 5);
@@ -245,13 +240,11 @@ void TSqliteHistory::Read(const THistoryQuery& query, const std::function<bool(c
   int step = SQLITE_ROW;
   while ((step = sqlite3_step(select)) == SQLITE_ROW) {
     record.Time = TimeOfKey(sqlite3_column_int64(select, 0));
-    const int flags = sqlite3_column_int(select, 1);
-    record.Via = (flags & kInternetFlag) ? THistoryVia::Internet : THistoryVia::Radio;
-    record.Direct = (flags & kDirectFlag) != 0;
+    SetFlags(record, sqlite3_column_int(select, 1));
     record.Name = Text(select, 2);
     record.HasPosition = sqlite3_column_type(select, 3) != SQLITE_NULL;
-    record.Latitude = record.HasPosition ? static_cast<double>(sqlite3_column_int64(select, 3)) / kMicro : 0;
-    record.Longitude = record.HasPosition ? static_cast<double>(sqlite3_column_int64(select, 4)) / kMicro : 0;
+    record.Latitude = record.HasPosition ? static_cast<double>(sqlite3_column_int64(select, 3)) / kMicrodegrees : 0;
+    record.Longitude = record.HasPosition ? static_cast<double>(sqlite3_column_int64(select, 4)) / kMicrodegrees : 0;
     record.Receiver = Text(select, 5);
     record.Line = Text(select, 6);
     if (!visit(record)) return;

@@ -183,7 +183,8 @@ struct TNetworkBuilder::TState {
 
   // True the first time `key` is seen within kDuplicateSeconds.
   bool FirstCopy(std::uint64_t key, std::int64_t time) {
-    if (time - CopiesForgotten >= kForgetCopiesEvery) {
+    // Subtracting from `time`, not from the "never" of CopiesForgotten, which would overflow.
+    if (time - kForgetCopiesEvery >= CopiesForgotten) {
       std::erase_if(Copies, [&](const auto& copy) { return time - copy.second > kDuplicateSeconds; });
       CopiesForgotten = time;
     }

@@ -97,7 +97,7 @@ struct TReceiverReach {
   std::optional<double> CiLowKm;
   std::optional<double> CiHighKm;
   int Stations = 0;          // heard directly in the window, with a position
-  std::int64_t Packets = 0;  // their packets (copies once)
+  std::int64_t Packets = 0;  // their position packets (copies once)
   TReachVerdict Verdict = TReachVerdict::TooFew;
 };
 
@@ -124,7 +124,9 @@ struct TNetworkResult {
   std::vector<TReceiverReach> Reaches;
   // Every link heard in the longest window, by From then To.
   std::vector<TNetworkEdge> Edges;
-  // Radio lines (own port, or gated by qAR/qAo) by digipeater hops, in the longest window.
+  // Packets heard on the radio (own port, or gated by qAR/qAo) by digipeater
+  // hops, in the longest window: each road a packet took counts once, so the
+  // own station and an IGate hearing the same last hop are one.
   std::map<int, std::int64_t> Hops;
   // The last own position of every station heard, by call (upper case).
   std::map<std::string, std::pair<double, double>, std::less<>> Positions;
