@@ -4,9 +4,12 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "standin/map/HeardByMenu.h"
 
 namespace standin {
 
@@ -73,9 +76,18 @@ TStationInfoPanel::TStationInfoPanel(QWidget* parent) : QFrame(parent) {
   connect(button("btnInfoReport", QStringLiteral("Full report"), 1, 1), &QPushButton::clicked, this, [this] {
     if (OnReport) OnReport();
   });
+  QPushButton* heardBy = button("btnInfoHeardBy", QStringLiteral("Heard by"), 2, 0);
+  heardBy->setToolTip(QStringLiteral("Lines to the receivers that heard this station directly, from the history"));
+  m_heardBy = new QMenu(heardBy);
+  AddHeardByChoices(*m_heardBy, tarvik::TNetworkWindow::Day, [this](tarvik::TNetworkWindow window) {
+    if (OnHeardBy) OnHeardBy(window);
+  });
+  heardBy->setMenu(m_heardBy);
   layout->addLayout(buttons);
   hide();
 }
+
+void TStationInfoPanel::SetHeardByWindow(tarvik::TNetworkWindow window) { CheckHeardByChoice(*m_heardBy, window); }
 
 void TStationInfoPanel::Show(const TStationInfo& info) {
   m_title->setText(Text(info.Title));

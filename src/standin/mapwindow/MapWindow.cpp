@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -24,10 +25,12 @@
 #include "aprs/APRSParser.h"
 #include "history/HistoryStore.h"
 #include "standin/map/FindBox.h"
+#include "standin/map/HeardByMenu.h"
 #include "standin/map/HeardStation.h"
 #include "standin/map/MapReadout.h"
 #include "standin/map/StationFilter.h"
 #include "standin/tiles/TileFetcher.h"
+#include "text/Text.h"
 #include "text/Units.h"
 
 namespace standin {
@@ -89,6 +92,9 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
     m_status->showMessage(QStringLiteral("Position of %1 copied").arg(m_info->Title()), 5000);
   };
   m_info->OnReport = [this] { ShowFullReport(); };
+  m_info->OnHeardBy = [this](tarvik::TNetworkWindow window) {
+    if (m_infoIndex) ShowHeardBy(std::string(NameAt(*m_infoIndex)), window);
+  };
   m_infoAge.setInterval(1000);
   m_frameWatch.setInterval(kFrameWatchMs);
   connect(&m_frameWatch, &QTimer::timeout, this, [this, ticks = 0]() mutable {
@@ -113,6 +119,8 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
   m_tilesState = stateLabel("lblTiles");
   m_detailProblem = stateLabel("lblMapDetail");
   m_detailProblem->hide();
+  m_heardByState = stateLabel("lblHeardBy");
+  m_heardByState->hide();
   ShowHostState(QStringLiteral("no feed"), 0);
   // The menu bar lies over the map's top, as the status bar over its foot.
   m_menuBar = new QMenuBar(this);
@@ -128,11 +136,13 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
   Clock = [started = std::chrono::steady_clock::now()] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   };
+  UtcNow = [] { return QDateTime::currentSecsSinceEpoch(); };
 }
 
 TMapWindow::~TMapWindow() {
   // Joined before anything goes: an answer it posts after is dropped with the window's events.
   m_pastWorker.reset();
+  m_heardByWorker.reset();
   m_map->OnChanged = nullptr;
 }
 
@@ -182,10 +192,41 @@ std::string_view TMapWindow::TShownStations::NameAt(std::size_t index) const {
 
 void TMapWindow::SetHistory(tarvik::THistoryStore* history, const std::string& database) {
   m_pastWorker.reset();
+  m_heardByWorker.reset();
+  m_heardByCache.Clear();
   m_history = history;
   ShowPast(std::nullopt);
+  ClearHeardBy();
   m_timeBar->setVisible(history != nullptr);
   if (!history) return;
+  const std::uint64_t heardByWorker = ++m_heardByWorkers;
+  if (!database.empty())
+    m_heardByWorker = std::make_unique<THeardByWorker>(
+        [database] { return tarvik::OpenHistory(database).Store; },
+        [this, worker = heardByWorker](THeardByAnswer answer) {
+          // Carried to this window's thread as the past windows are.
+          auto carried = std::make_shared<THeardByAnswer>(std::move(answer));
+          QMetaObject::invokeMethod(
+              this,
+              [this, worker, carried] {
+                if (worker == m_heardByWorkers && m_heardByWorker && carried->Request == m_heardByWorker->Latest())
+                  HeardByAnswered(*carried);
+              },
+              Qt::QueuedConnection);
+        },
+        [this, worker = heardByWorker](std::uint64_t request, int percent) {
+          QMetaObject::invokeMethod(
+              this,
+              [this, worker, request, percent] {
+                if (worker != m_heardByWorkers || !m_heardByWorker || request != m_heardByWorker->Latest() ||
+                    !m_heardByComputing)
+                  return;
+                ShowHeardByState(QStringLiteral("Heard by %1: computing... %2%")
+                                     .arg(QString::fromStdString(m_heardByStation))
+                                     .arg(percent));
+              },
+              Qt::QueuedConnection);
+        });
   if (!database.empty())
     m_pastWorker = std::make_unique<TPastWindowWorker>(
         [database] { return tarvik::OpenHistory(database).Store; },
@@ -276,6 +317,7 @@ void TMapWindow::SetFilter(const TMapFilter& filter) {
 
 void TMapWindow::SetOwnPosition(const std::optional<TOwnPosition>& own) {
   m_own = own;
+  m_heardByCache.Clear();  // the own station's reach is measured from its place
   RefreshInfo();
   update();
 }
@@ -587,6 +629,14 @@ void TMapWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right: m_view.PanBy(-width() * kPanPerKey, 0); break;
     case Qt::Key_Up: m_view.PanBy(0, height() * kPanPerKey); break;
     case Qt::Key_Down: m_view.PanBy(0, -height() * kPanPerKey); break;
+    case Qt::Key_Escape:
+      if (m_heardByState->isVisibleTo(this)) {
+        ClearHeardBy();
+        event->accept();
+        return;
+      }
+      QWidget::keyPressEvent(event);
+      return;
     default: QWidget::keyPressEvent(event); return;
   }
   ViewChanged();
@@ -604,6 +654,8 @@ bool TMapWindow::event(QEvent* event) {
   // frame's size later still, with no event of its own: it is looked for at
   // each move and resize, and a few times a second for a while after the show.
   if (event->type() == QEvent::Show && OnFramed) m_frameWatch.start();
+  // The host has put its menus in the bar by the first show: "Heard by" joins its Map menu.
+  if (event->type() == QEvent::Show && !m_heardByMenu) AddHeardByMenu();
   if (event->type() == QEvent::Move || event->type() == QEvent::Resize) CheckFramed();
   if (event->type() != QEvent::ToolTip) return QWidget::event(event);
   const auto* help = static_cast<QHelpEvent*>(event);
@@ -613,6 +665,143 @@ bool TMapWindow::event(QEvent* event) {
   else
     QToolTip::showText(help->globalPos(), title, this);
   return true;
+}
+
+// ---- "Heard by" ---------------------------------------------------------------
+
+void TMapWindow::SetOwnCall(std::string_view call) {
+  m_ownCall = text::Upper(call);
+  m_heardByCache.Clear();
+}
+
+QString TMapWindow::HeardByText() const {
+  return m_heardByState->isVisibleTo(this) ? m_heardByState->text() : QString();
+}
+
+void TMapWindow::ShowHeardByState(const QString& text) {
+  m_heardByState->setText(text);
+  m_heardByState->setToolTip(text);
+  m_heardByState->setVisible(!text.isEmpty());
+}
+
+std::optional<THeardByPlace> TMapWindow::ShownPlace(std::size_t index) const {
+  const TMapStation* station = m_shown.Stations().At(index);
+  if (!station || !station->HasPosition) return std::nullopt;
+  const TWorldPoint world = station->World();
+  return THeardByPlace{MinutesOfWorldX(world.X), MinutesOfWorldY(world.Y)};
+}
+
+void TMapWindow::ShowHeardBy(const std::string& station, tarvik::TNetworkWindow window) {
+  m_heardByStation = text::Upper(station);
+  m_heardByWindow = window;
+  m_info->SetHeardByWindow(window);
+  if (m_heardByMenu) CheckHeardByChoice(*m_heardByMenu, window);
+  // The map's own place of the station, for one the history holds no position of.
+  m_heardByPlace.reset();
+  for (std::size_t i = 0; i < m_shown.Stations().Size(); ++i)
+    if (text::Upper(m_shown.NameAt(i)) == m_heardByStation) {
+      m_heardByPlace = ShownPlace(i);
+      break;
+    }
+  // Another station or window: what was drawn goes at once.
+  m_heardByLayer.SetPicture(nullptr);
+  update();
+  if (!m_history) {
+    m_heardByComputing = false;
+    ShowHeardByState(QStringLiteral("Heard by %1: no history").arg(QString::fromStdString(m_heardByStation)));
+    return;
+  }
+  if (const auto network = m_heardByCache.Get(Clock(), m_ownCall)) {
+    m_heardByComputing = false;
+    DrawHeardBy(*network);
+    return;
+  }
+  m_heardByComputing = true;
+  ShowHeardByState(QStringLiteral("Heard by %1: computing...").arg(QString::fromStdString(m_heardByStation)));
+  if (m_heardByWorker) {
+    m_heardByWorker->Ask(UtcNow(), HeardByOwn());
+    return;
+  }
+  // No database to open a store of its own on: read here, the window waiting.
+  if (auto answer = ReadHeardByAnswer(*m_history, UtcNow(), HeardByOwn())) HeardByAnswered(*answer);
+}
+
+THeardByOwn TMapWindow::HeardByOwn() const {
+  THeardByOwn own{m_ownCall, {}};
+  if (m_own) own.Position = tarvik::TOwnPosition{m_own->Latitude, m_own->Longitude};
+  return own;
+}
+
+void TMapWindow::HeardByAnswered(const THeardByAnswer& answer) {
+  if (!m_heardByComputing) return;  // cleared meanwhile
+  m_heardByComputing = false;
+  if (!answer.Network) {
+    ShowHeardByState(QStringLiteral("Heard by %1: the history could not be read: %2")
+                         .arg(QString::fromStdString(m_heardByStation), QString::fromStdString(answer.Error)));
+    return;
+  }
+  m_heardByCache.Put(answer.Network, Clock(), m_ownCall);
+  DrawHeardBy(*answer.Network);
+}
+
+void TMapWindow::DrawHeardBy(const tarvik::TNetworkResult& network) {
+  auto picture = std::make_shared<const THeardByPicture>(
+      HeardByPictureOf(network, m_heardByStation, m_heardByWindow, m_heardByPlace));
+  ShowHeardByState(QStringLiteral("Heard by: ") + QString::fromStdString(HeardBySummary(*picture)));
+  m_heardByLayer.SetPicture(std::move(picture));
+  update();
+}
+
+void TMapWindow::ClearHeardBy() {
+  if (m_heardByWorker) m_heardByWorker->Cancel();
+  m_heardByComputing = false;
+  m_heardByStation.clear();
+  m_heardByLayer.SetPicture(nullptr);
+  ShowHeardByState({});
+  update();
+}
+
+void TMapWindow::AddHeardByMenu() {
+  QMenu* map = nullptr;
+  for (QAction* action : m_menuBar->actions())
+    if (action->menu() && action->text() == QStringLiteral("&Map")) map = action->menu();
+  if (!map) map = m_menuBar->addMenu(QStringLiteral("&Map"));
+  map->addSeparator();
+  m_heardByMenu = map->addMenu(QStringLiteral("&Heard by"));
+  m_heardByMenu->setObjectName(QStringLiteral("mnuHeardBy"));
+  m_heardByMenu->setToolTipsVisible(true);
+  AddHeardByChoices(*m_heardByMenu, m_heardByWindow, [this](tarvik::TNetworkWindow window) {
+    if (m_infoIndex) ShowHeardBy(std::string(NameAt(*m_infoIndex)), window);
+  });
+  // Escape on the map does the same (keyPressEvent); the menu only tells it.
+  QAction* clear = map->addAction(QStringLiteral("&Clear heard by\tEsc"));
+  clear->setObjectName(QStringLiteral("actClearHeardBy"));
+  connect(clear, &QAction::triggered, this, &TMapWindow::ClearHeardBy);
+  // For the station whose info is open.
+  connect(map, &QMenu::aboutToShow, this, [this, clear] {
+    m_heardByMenu->setEnabled(m_infoIndex.has_value());
+    m_heardByMenu->setTitle(m_infoIndex ? QStringLiteral("&Heard by %1").arg(m_info->Title())
+                                        : QStringLiteral("&Heard by (open a station first)"));
+    clear->setEnabled(m_heardByState->isVisibleTo(this));
+  });
+}
+
+void TMapWindow::contextMenuEvent(QContextMenuEvent* event) {
+  const std::size_t found = StationNear(event->pos());
+  const std::string_view name = m_shown.NameAt(found);
+  const bool shown = m_heardByState->isVisibleTo(this);
+  if (name.empty() && !shown) return;
+  QMenu menu(this);
+  if (!name.empty()) {
+    QMenu* heardBy = menu.addMenu(
+        QStringLiteral("Heard by %1").arg(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))));
+    AddHeardByChoices(*heardBy, m_heardByWindow, [this, station = std::string(name)](tarvik::TNetworkWindow window) {
+      ShowHeardBy(station, window);
+    });
+  }
+  if (shown)
+    connect(menu.addAction(QStringLiteral("Clear heard by")), &QAction::triggered, this, &TMapWindow::ClearHeardBy);
+  menu.exec(event->globalPos());
 }
 
 void TMapWindow::closeEvent(QCloseEvent* event) {

@@ -32,6 +32,8 @@
 #include "standin/base/MapRect.h"
 #include "standin/base/SettingsChecks.h"
 #include "standin/map/Basemap.h"
+#include "standin/map/HeardByPicture.h"
+#include "standin/map/HeardByWorker.h"
 #include "standin/map/HeardStation.h"
 #include "standin/map/MapProjection.h"
 #include "standin/map/MapStations.h"
@@ -47,6 +49,7 @@
 #include "standin/mapwindow/layers/CirclesLayer.h"
 #include "standin/mapwindow/layers/CreditLayer.h"
 #include "standin/mapwindow/layers/GraticuleLayer.h"
+#include "standin/mapwindow/layers/HeardByLayer.h"
 #include "standin/mapwindow/layers/LayerStack.h"
 #include "standin/mapwindow/layers/MapStyle.h"
 #include "standin/mapwindow/layers/OverlayLayer.h"
@@ -174,6 +177,28 @@ class TMapWindow : public QWidget {
   // The thread that reads past windows, null while they are read on this one.
   const TPastWindowWorker* PastWorker() const { return m_pastWorker.get(); }
 
+  // "Heard by": lines from `station` to every receiver that heard it
+  // directly in `window` of the history up to UtcNow, with their counts, the
+  // receivers' onward hops, and its own direct stations and reach ring when
+  // it is a receiver. The network is read on a thread of its own (on this
+  // one without a database) and kept a short while, so that another station
+  // or window is drawn at once. The status bar says what is being done, or
+  // that there is no history. It stays until cleared or replaced.
+  void ShowHeardBy(const std::string& station, tarvik::TNetworkWindow window);
+  // Escape, or "Clear heard by".
+  void ClearHeardBy();
+  // The window chosen last, where the menus start.
+  tarvik::TNetworkWindow HeardByWindow() const { return m_heardByWindow; }
+  const THeardByPicture* HeardByShown() const { return m_heardByLayer.Picture(); }
+  // What the status bar says of it; empty while there is none.
+  QString HeardByText() const;
+  // The network is being read.
+  bool HeardByComputing() const { return m_heardByComputing; }
+  // The own station's call: the receiver of what the own port heard.
+  void SetOwnCall(std::string_view call);
+  // Seconds since 1970 UTC: where "Heard by" windows end.
+  std::function<std::int64_t()> UtcNow;
+
   // The window is being closed by the user.
   std::function<void()> OnClosing;
   // Called once, when the desktop has put its frame round the window.
@@ -187,6 +212,7 @@ class TMapWindow : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
 
@@ -226,6 +252,16 @@ class TMapWindow : public QWidget {
   void ShowFullReport();
   // Shows a past window read for this window's latest request.
   void PastAnswered(TPastAnswer answer);
+  // "Heard by": the Map menu's entries; the answer of the latest read; the
+  // picture of the station and window asked for; the status bar's line.
+  void AddHeardByMenu();
+  void HeardByAnswered(const THeardByAnswer& answer);
+  void DrawHeardBy(const tarvik::TNetworkResult& network);
+  void ShowHeardByState(const QString& text);
+  // The own station as the network is read for.
+  THeardByOwn HeardByOwn() const;
+  // Where the station drawn at `index` is, as the map last saw it.
+  std::optional<THeardByPlace> ShownPlace(std::size_t index) const;
 
   std::shared_ptr<TStandInMap> m_map;
   TMercatorView m_view;
@@ -243,16 +279,30 @@ class TMapWindow : public QWidget {
   std::unique_ptr<TPastWindowWorker> m_pastWorker;
   std::uint64_t m_pastWorkers = 0;  // how many were made: the latest one's number
   TShownStations m_shown{*this};
+  // "Heard by": the station and window asked for, where the map saw the
+  // station, and the network read last.
+  std::string m_heardByStation;
+  tarvik::TNetworkWindow m_heardByWindow = tarvik::TNetworkWindow::Day;
+  std::optional<THeardByPlace> m_heardByPlace;
+  bool m_heardByComputing = false;
+  std::string m_ownCall;
+  THeardByCache m_heardByCache;
+  std::unique_ptr<THeardByWorker> m_heardByWorker;  // stopped first when the window goes
+  std::uint64_t m_heardByWorkers = 0;               // how many were made: the latest one's number
+  QLabel* m_heardByState = nullptr;
+  QMenu* m_heardByMenu = nullptr;  // the Map menu's choices
+
   // The map's layers, bottom up; a new one is a member here and a line in the stack.
   TBackgroundLayer m_backgroundLayer;
   TGraticuleLayer m_graticuleLayer;
   TCirclesLayer m_circlesLayer{*m_map};
   TOverlayLayer m_overlayLayer{*m_map};
+  THeardByLayer m_heardByLayer;
   TStationsLayer m_stationsLayer{m_shown};
   TPlaceNamesLayer m_placeNamesLayer{m_stationsLayer};
   TScaleLayer m_scaleLayer;
   TCreditLayer m_creditLayer;
-  TLayerStack m_layers{&m_backgroundLayer, &m_graticuleLayer,  &m_circlesLayer, &m_overlayLayer,
+  TLayerStack m_layers{&m_backgroundLayer, &m_graticuleLayer,  &m_circlesLayer, &m_overlayLayer, &m_heardByLayer,
                        &m_stationsLayer,   &m_placeNamesLayer, &m_scaleLayer,   &m_creditLayer};
   QStatusBar* m_status = nullptr;
   TTimeBar* m_timeBar = nullptr;

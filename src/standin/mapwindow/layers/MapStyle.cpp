@@ -49,6 +49,12 @@ QBrush CircleBrush(const TDrawnCircle& circle) {
   return QBrush(ColorFromBgr(circle.FillColor, kHatchFillAlpha), HatchStyle(circle.FillMode));
 }
 
+QPen HeardByPen(bool onward) {
+  QPen pen(onward ? kHeardByOnward : kHeardByDirect, onward ? kHeardByOnwardWidth : kHeardByDirectWidth,
+           onward ? Qt::DashLine : Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  return pen;
+}
+
 QColor TrackColour(double opacity) {
   QColor colour = kTrack;
   colour.setAlphaF(static_cast<float>(kTrack.alphaF() * opacity));

@@ -31,6 +31,26 @@ inline const QColor kTrack(0xC0, 0x30, 0x30, 0xB0);
 inline constexpr double kTrackWidth = 1.5;
 inline constexpr double kTrackArrow = 7.0;  // pixels from base to tip
 
+// "Heard by": lines from a station to the receivers that heard it directly,
+// their onward hops lighter and dashed, the counts on white; a receiver's
+// direct stations and its reach ring with the ring's interval as a band.
+// Magenta and violet stand apart from the tracks' red, the sea and the land.
+inline const QColor kHeardByDirect(0xC0, 0x18, 0x80);
+inline const QColor kHeardByOnward(0xC0, 0x18, 0x80, 0x90);
+inline constexpr double kHeardByDirectWidth = 2.5;
+inline constexpr double kHeardByOnwardWidth = 1.5;
+inline const QColor kHeardByCountBack(0xFF, 0xFF, 0xFF, 0xE0);
+// A direct station is ringed: the stations layer draws its icon on the spot.
+inline const QColor kHeardByPoint(0x58, 0x28, 0xA8, 0xD0);
+inline const QColor kHeardByPointFill(0x58, 0x28, 0xA8, 0x30);
+inline constexpr double kHeardByPointRadius = 9.0;
+inline constexpr double kHeardByPointWidth = 2.0;
+inline const QColor kHeardByRing(0x58, 0x28, 0xA8);
+inline constexpr double kHeardByRingWidth = 2.0;
+inline const QColor kHeardByBand(0x58, 0x28, 0xA8, 0x28);
+// A line to a receiver (solid) or a receiver's onward hop (dashed, lighter).
+QPen HeardByPen(bool onward);
+
 // The scale bar and the credit.
 inline const QColor kScaleBar(0x20, 0x20, 0x20);
 inline const QColor kScaleBarBack(0xFF, 0xFF, 0xFF, 0xB0);

@@ -15,6 +15,7 @@
 #include "standin/mapwindow/layers/CirclesLayer.h"
 #include "standin/mapwindow/layers/CreditLayer.h"
 #include "standin/mapwindow/layers/GraticuleLayer.h"
+#include "standin/mapwindow/layers/HeardByLayer.h"
 #include "standin/mapwindow/layers/LayerStack.h"
 #include "standin/mapwindow/layers/MapStyle.h"
 #include "standin/mapwindow/layers/OverlayLayer.h"
@@ -299,6 +300,73 @@ TEST(MapLayers, TheStackDrawsTheCachedLayersOncePerViewAndUnderTheOthers) {
   stack.BackgroundChanged();
   frame();
   EXPECT_EQ(ground.Paints, 2);
+}
+
+// A mobile at 93 W 45 N heard by a digipeater at 92 W 45.5 N, which an IGate
+// at 91.5 W 44.5 N heard; a receiver at 94 W 45 N with its reach of 30 km
+// (20 to 40) and one direct station.
+TEST(MapLayers, HeardByDrawsItsLinesCountsAndRingInMapCoordinatesThroughPans) {
+  Canvas canvas;
+  THeardByLayer layer;
+  EXPECT_FALSE(layer.Cached());  // drawn in every frame, where the view puts it
+  canvas.Paint(layer);
+  EXPECT_TRUE(canvas.Blank());
+  auto picture = std::make_shared<THeardByPicture>();
+  const THeardByPlace mobile{-93 * 60.0, 45 * 60.0};
+  const THeardByPlace digipeater{-92 * 60.0, 45.5 * 60.0};
+  const THeardByPlace gate{-91.5 * 60.0, 44.5 * 60.0};
+  picture->Lines = {{"MOB", "DIG", mobile, digipeater, 12, false}, {"DIG", "IGT", digipeater, gate, 3, true}};
+  const THeardByPlace receiver{-94 * 60.0, 45 * 60.0};
+  picture->Ring = THeardByRing{receiver, 30.0, 20.0, 40.0, 12};
+  picture->Points = {{-94.2 * 60.0, 45.3 * 60.0}};
+  layer.SetPicture(picture);
+  {
+    // The counts' bold font stays with this layer: the station labels after it keep theirs.
+    QPainter painter(&canvas.Image);
+    const QFont before = painter.font();
+    layer.Paint(painter, {canvas.Map, canvas.Image.rect(), 0, 0});
+    EXPECT_EQ(painter.font(), before);
+  }
+  canvas.Paint(layer);
+
+  const auto along = [&canvas](THeardByPlace a, THeardByPlace b, double t) {
+    const QPoint from = canvas.At(a.X, a.Y);
+    const QPoint to = canvas.At(b.X, b.Y);
+    return QPoint(static_cast<int>(std::lround(from.x() + (to.x() - from.x()) * t)),
+                  static_cast<int>(std::lround(from.y() + (to.y() - from.y()) * t)));
+  };
+  const QPoint quarter = along(mobile, digipeater, 0.25);
+  EXPECT_TRUE(Near(canvas.Image.pixelColor(quarter), style::kHeardByDirect))
+      << canvas.Image.pixelColor(quarter).name().toStdString();
+  // The count on white halfway, dark ink on it.
+  const QPoint half = along(mobile, digipeater, 0.5);
+  const QRect label(half.x() - 8, half.y() - 5, 17, 11);
+  EXPECT_GT(canvas.Inked(label), 10);
+  EXPECT_LT(canvas.Inked(label), label.width() * label.height());  // white in the box
+  // The onward hop is lighter: dashed, its colour washed on the paper.
+  const QPoint onward = along(digipeater, gate, 0.7);
+  EXPECT_GT(canvas.Inked(QRect(onward - QPoint(6, 6), QSize(13, 13))), 5);
+  // The ring at 30 km east of the receiver; the band of the interval lies between 20 and 40 km, nothing inside it.
+  const QPoint centre = canvas.At(receiver.X, receiver.Y);
+  const auto radius = [&](double km) { return canvas.Map.GroundRadius(KmToMinutes(km), receiver.Y); };
+  const QPoint ring(static_cast<int>(std::lround(centre.x() + radius(30))), centre.y());
+  EXPECT_TRUE(Near(canvas.Image.pixelColor(ring), style::kHeardByRing, 60))
+      << canvas.Image.pixelColor(ring).name().toStdString();
+  EXPECT_NE(canvas.Image.pixelColor(centre.x() + static_cast<int>(radius(35)), centre.y()), kPaper);
+  EXPECT_EQ(canvas.Image.pixelColor(centre.x() + static_cast<int>(radius(10)), centre.y()), kPaper);
+  EXPECT_EQ(canvas.Image.pixelColor(centre.x() + static_cast<int>(radius(45)), centre.y()), kPaper);
+  // A direct station ringed round its spot, where the stations layer puts its icon.
+  const QPoint point = canvas.At(-94.2 * 60, 45.3 * 60) + QPoint(static_cast<int>(style::kHeardByPointRadius), 0);
+  EXPECT_TRUE(Near(canvas.Image.pixelColor(point), style::kHeardByPoint, 60));
+
+  // Panned 100 pixels east, the line is drawn where the view now puts it.
+  canvas.Map.PanBy(100, 0);
+  canvas.Paint(layer);
+  EXPECT_TRUE(Near(canvas.Image.pixelColor(quarter + QPoint(100, 0)), style::kHeardByDirect));
+  EXPECT_EQ(canvas.Image.pixelColor(quarter), kPaper);
+  layer.SetPicture(nullptr);
+  canvas.Paint(layer);
+  EXPECT_TRUE(canvas.Blank());
 }
 
 }  // namespace
