@@ -98,7 +98,10 @@ bool TStandInHost::ApplySettings(const TStandInSettings& wanted) {
   const bool tilesChanged = tilesOf(wanted) != tilesOf(m_settings);
   const bool kept = KeepInSettings([&wanted](const std::string&) { return SaveStandInSettings(wanted); });
   m_settings = wanted;
-  if (m_mapWindow) m_mapWindow->SetOwnPosition(ParseOwnPosition(m_settings.MyPosition));
+  if (m_mapWindow) {
+    m_mapWindow->SetOwnPosition(ParseOwnPosition(m_settings.MyPosition));
+    m_mapWindow->SetOwnCall(m_settings.MyCall);
+  }
   if (feedChanged) RestartFeed();
   if (tilesChanged) MakeTiles();
   UpdateWindow();
@@ -478,6 +481,7 @@ void TStandInHost::ShowWindow() {
     m_mapWindow->SetWeatherUnits(m_settings.Weather);
     m_mapWindow->SetFilter(m_settings.Show);
     m_mapWindow->SetOwnPosition(ParseOwnPosition(m_settings.MyPosition));
+    m_mapWindow->SetOwnCall(m_settings.MyCall);
     m_mapWindow->SetHeardStations(&m_stations);
     LoadMapBasemap(*m_mapWindow, m_applicationDir);
     m_mapWindow->SetTiles(m_tiles.get());
