@@ -163,3 +163,30 @@ TEST(SerialFeed, GarbageAndATenMegabyteBurstWithoutAFrameEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SerialFeed, SendsTheOwnFramesToTheTncAndNoOneElses) {
+  TPty tnc;
+  TSerialFeed feed(tnc.Path, 9600, false, {}, "TV1ABC-7");
+  EXPECT_FALSE(feed.Send("TV1ABC-7>APZTVK,WIDE1-1,WIDE2-1:>closed")) << "no TNC yet";
+  feed.Start();
+  ASSERT_EQ(feed.State(), "open, 0 lines received");
+  EXPECT_FALSE(feed.Send("TV2XYZ>APZTVK,WIDE1-1,WIDE2-1:>not mine"));
+  ASSERT_TRUE(feed.Send("TV1ABC-7>APZTVK,WIDE1-1,WIDE2-1:>own"));
+  std::vector<std::string> heard;
+  TKissDecoder decoder;
+  decoder.OnLine = [&heard](const std::string& line, int port) {
+    EXPECT_EQ(port, 0);
+    heard.push_back(line);
+  };
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        decoder.Feed(tnc.Read().toStdString());
+        return !heard.empty();
+      },
+      5000));
+  EXPECT_EQ(heard, std::vector<std::string>{"TV1ABC-7>APZTVK,WIDE1-1,WIDE2-1:>own"});
+}
+
+}  // namespace
