@@ -62,7 +62,7 @@ TEST(LineSplitter, DropsOverlongLinesWithoutHoldingThem) {
   const std::string mega(1 << 20, 'z');  // 1 MB without a newline, in pieces
   std::vector<std::string> chunks = {exact + "\r\n", over + "\n"};
   for (int i = 0; i < 16; ++i) chunks.push_back(mega.substr(0, mega.size() / 16));
-  chunks.push_back("\nA>B:after\n");
+  chunks.emplace_back("\nA>B:after\n");
   const auto lines = Split(s, chunks);
   ASSERT_EQ(lines.size(), 2U);
   EXPECT_EQ(lines[0], exact);

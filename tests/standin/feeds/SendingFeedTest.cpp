@@ -87,7 +87,9 @@ TEST(AprsIsFeedSending, OnlyAVerifiedLoginSendsAndOnlyItsOwnLines) {
         << feed.State().toStdString();
 
     EXPECT_EQ(feed.Send(own), row.verified);
-    for (const std::string& refused : {std::string("TV2XYZ>APZTVK,TCPIP*:>not mine"), own + "\r\n" + own,
+    std::string twoLines = own;
+    twoLines.append("\r\n").append(own);
+    for (const std::string& refused : {std::string("TV2XYZ>APZTVK,TCPIP*:>not mine"), twoLines,
                                        std::string("#filter r/0/0/20000"), own + std::string(600, 'x')})
       EXPECT_FALSE(feed.Send(refused)) << refused;
     // A marker the server always gets, to know that everything before it has arrived.
@@ -104,7 +106,7 @@ TEST(AprsIsFeedSending, OnlyAVerifiedLoginSendsAndOnlyItsOwnLines) {
     }
 
     // The connection goes: so does the verification, until the next login's answer.
-    feed.SetRetryScheduler([](int, std::function<void()>) {});
+    feed.SetRetryScheduler([](int, const std::function<void()>&) {});
     server.Last()->disconnectFromHost();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !feed.LastError().isEmpty(); }, 5000));
     EXPECT_FALSE(feed.Verified());
@@ -129,7 +131,7 @@ TEST(KissFeedSending, OwnFramesReachTheTncWithTheirPathFiveSecondsApart) {
   TLoopbackServer server;
   const std::string call = "TV1ABC-7";
   TKissFeed feed(kLocal, server.Port(), call);
-  feed.SetRetryScheduler([](int, std::function<void()>) {});
+  feed.SetRetryScheduler([](int, const std::function<void()>&) {});
   std::int64_t now = 0;
   std::vector<std::pair<int, std::function<void()>>> later;
   feed.Radio().SetClock([&] { return now; },

@@ -86,7 +86,7 @@ TEST(SerialFeed, SettingsAndWhyADeviceWillNotOpen) {
   QTemporaryDir folder;
   const QString missing = folder.filePath("no-such-tnc");
   TSerialFeed feed(missing, 1200, false, {});
-  feed.SetRetryScheduler([](int, std::function<void()>) {});
+  feed.SetRetryScheduler([](int, const std::function<void()>&) {});
   feed.Start();
   EXPECT_EQ(feed.State(), missing + " not found (is the TNC plugged in or paired?); retrying in 1 s");
 }
