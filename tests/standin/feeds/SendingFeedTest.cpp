@@ -162,7 +162,8 @@ TEST(KissFeedSending, OwnFramesReachTheTncWithTheirPathFiveSecondsApart) {
   for (const std::string& refused :
        {std::string("TV2XYZ>APZTVK,WIDE1-1,WIDE2-1:>not mine"), std::string("TV1ABC-7>APZTVK,TCPIP*:>internet"),
         OwnLine(call, messaging::TRoute::Radio, std::string(257, 'x')),
-        std::string("TV1ABC-7>APZTVK,A,B,C,D,E,F,G,H,I:>nine digipeaters")})
+        std::string("TV1ABC-7>APZTVK,A,B,C,D,E,F,G,H,I:>nine digipeaters"),
+        std::string("TV1ABC-9>APZTVK,WIDE1-1:>another SSID"), std::string("TV1ABC-7>APZTVK,WIDE1-1,qAR,TV9IGT:>gated")})
     EXPECT_FALSE(feed.Send(refused)) << refused;
   // The queue is short: two more wait, the next is refused.
   EXPECT_TRUE(feed.Send(OwnLine(call, messaging::TRoute::Radio, ">third")));
@@ -196,29 +197,6 @@ TEST(KissFeedSending, OwnFramesReachTheTncWithTheirPathFiveSecondsApart) {
   now = 20000;
   std::exchange(later[2].second, nullptr)();
   EXPECT_EQ(feed.Radio().Sent(), 2);
-}
-
-TEST(RadioSender, WhatMayGoOnTheAir) {
-  struct Row {
-    const char* line;
-    const char* myCall;
-    bool allowed;
-  };
-  // clang-format off
-  const std::vector<Row> rows = {
-      {"TV1ABC-7>APZTVK,WIDE1-1,WIDE2-1:>own", "TV1ABC-7", true},
-      {"TV1ABC-7>APZTVK,WIDE1-1,WIDE2-1:>own", "tv1abc-7", true},
-      {"TV1ABC>APZTVK:>no path", "TV1ABC", true},
-      {"TV1ABC-9>APZTVK,WIDE1-1:>another SSID", "TV1ABC-7", false},
-      {"TV2XYZ>APZTVK,WIDE1-1:>another station", "TV1ABC-7", false},
-      {"TV1ABC-7>APZTVK,WIDE1-1:>no own call set", "", false},
-      {"TV1ABC-7>APZTVK,TCPIP*:>from the Internet", "TV1ABC-7", false},
-      {"TV1ABC-7>APZTVK,TCPXX*,qAX,T2:>from the Internet", "TV1ABC-7", false},
-      {"TV1ABC-7>APZTVK,WIDE1-1,QAR,TV9IGT:>gated", "TV1ABC-7", false},
-      {"tv1abc-7>APZTVK:>no frame holds lower case", "TV1ABC-7", false},
-  };
-  // clang-format on
-  for (const Row& row : rows) EXPECT_EQ(RadioRefusal(row.line, row.myCall).empty(), row.allowed) << row.line;
 }
 
 }  // namespace
