@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of an APRS-IS client that need no socket: the login line, the
-// server's answer to it, the range filter and the line splitter that bounds
-// what a server can make us hold.
+// server's answer to it, what may be sent, the range filter and the line
+// splitter that bounds what a server can make us hold.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,26 @@ std::string AprsIsLoginLine(const TAprsIsLogin& login);
 //   # logresp N0CALL unverified, server T2TEST
 enum class TLoginAnswer { None, Verified, Unverified };
 TLoginAnswer ParseLoginAnswer(std::string_view line);
+
+struct TLogResp {
+  TLoginAnswer Answer = TLoginAnswer::None;
+  std::string Call;    // the login the server answered for
+  std::string Server;  // its name, when it gave one
+};
+TLogResp ParseLogResp(std::string_view line);
+
+// True when `answer` lets `login` send: the server verified this very login,
+// and the login carried a passcode (a server that says "verified" to -1 is wrong).
+bool LoginMaySend(const TLogResp& answer, const TAprsIsLogin& login);
+
+// The longest line a client may send, without its CR LF.
+inline constexpr std::size_t kMaxSentLine = 510;
+
+// Why `line` may not be sent to APRS-IS under `login`, or "" when it may: it
+// must be one packet line ("SRC>DST,PATH:info", no CR, LF or NUL, not a
+// "#" command to the server) whose source has the login's call: the passcode
+// vouches for that call and no other.
+std::string_view AprsIsSendProblem(std::string_view line, std::string_view login);
 
 // The server-side range filter for the stations within `km` of a place in
 // degrees, north and east positive, to a hundredth of a degree (about a kilometre):

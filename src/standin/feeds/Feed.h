@@ -39,13 +39,16 @@ class TFeed : public QObject {
   virtual void FollowView(bool on) { (void)on; }
   // Hands one TNC2 line ("SRC>DST,PATH:info", without its line end) to the
   // feed to transmit: to the APRS-IS server, or framed for the TNC's radio.
-  // True when the feed took it; false when it cannot send, which is every
-  // feed today: the replays have nowhere to send, and the feeds that could
-  // (a verified APRS-IS login, a TNC) do not transmit yet.
+  // True when the feed took it; false when it will not send it: the replays
+  // have nowhere to send, APRS-IS sends only on a verified login, a TNC only
+  // the own station's lines, and none sends a line it cannot carry whole.
   virtual bool Send(std::string_view tnc2Line) {
     (void)tnc2Line;
     return false;
   }
+  // Whether the server verified the login, so that Send may reach it: only an
+  // APRS-IS feed ever is; a radio feed's sending does not depend on it.
+  virtual bool Verified() const { return false; }
 
  signals:
   // One line without its line end.
@@ -53,6 +56,8 @@ class TFeed : public QObject {
   // A frame heard on a radio port of a TNC; `port` counts from 1 as the host's ports do.
   void RadioLineReceived(const QByteArray& line, int port);
   void StateChanged(const QString& state);
+  // Verified() changed: the server answered the login, or the connection went.
+  void VerifiedChanged(bool verified);
 
  protected:
   void SetState(const QString& state);

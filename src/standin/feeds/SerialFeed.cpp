@@ -80,7 +80,7 @@ QString SerialOpenProblem(QSerialPort::SerialPortError error, const QString& dev
   }
 }
 
-TSerialFeed::TSerialFeed(QString device, qint32 speed, bool hardwareFlow, QByteArray init)
+TSerialFeed::TSerialFeed(QString device, qint32 speed, bool hardwareFlow, QByteArray init, std::string myCall)
     : m_device(std::move(device)),
       m_speed(speed),
       m_hardwareFlow(hardwareFlow),
@@ -93,6 +93,10 @@ TSerialFeed::TSerialFeed(QString device, qint32 speed, bool hardwareFlow, QByteA
           CountDropped(after - before);
           ShowState();
         }
+      }),
+      m_radio(std::move(myCall), [this](const QByteArray& bytes) {
+        if (!m_port || !m_port->isOpen()) return false;
+        return m_port->write(bytes) == bytes.size();
       }) {
   m_decoder.OnLine = [this](const std::string& line, int kissPort) {
     CountLine();

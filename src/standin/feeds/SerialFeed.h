@@ -6,9 +6,9 @@
 //   SerialInit=KISS ON\rRESTART\r   ; sent once after each opening
 //
 // The frames go through the same KISS deframer and AX.25 conversion as the
-// KISS-over-TCP feed. A device that goes away (USB unplugged, Bluetooth link
-// lost) or cannot be opened is tried again as every TReconnectingFeed is,
-// with the network feeds' growing delay; the host window shows why.
+// KISS-over-TCP feed, and the own lines out through the same paced sender. A device that goes away (USB unplugged,
+// Bluetooth link lost) or cannot be opened is tried again as every TReconnectingFeed is, with the network feeds'
+// growing delay; the host window shows why.
 #pragma once
 
 #include <QSerialPort>
@@ -21,6 +21,7 @@
 
 #include "standin/feeds/Kiss.h"
 #include "standin/feeds/PacedReader.h"
+#include "standin/feeds/RadioSender.h"
 #include "standin/feeds/ReconnectingFeed.h"
 
 namespace standin {
@@ -53,10 +54,14 @@ class TSerialFeed : public TReconnectingFeed {
   // that floods us waits in the kernel, not in memory.
   static constexpr qint64 kPortBufferBytes = 16384;
 
-  TSerialFeed(QString device, qint32 speed, bool hardwareFlow, QByteArray init);
+  // `myCall`: the host's own call; only its lines are sent (none without one).
+  TSerialFeed(QString device, qint32 speed, bool hardwareFlow, QByteArray init, std::string myCall = {});
   ~TSerialFeed() override;
 
   QString Description() const override;
+  // Frames the line for the TNC's port 0, paced (see RadioSender.h).
+  bool Send(std::string_view tnc2Line) override { return m_radio.Send(tnc2Line); }
+  TRadioSender& Radio() { return m_radio; }
 
   int Openings() const { return m_openings; }
   const TKissDecoder& Decoder() const { return m_decoder; }
@@ -64,7 +69,10 @@ class TSerialFeed : public TReconnectingFeed {
  protected:
   void Open() override;
   void Close(bool politely) override;
-  void OnReset() override { m_decoder.Reset(); }
+  void OnReset() override {
+    m_decoder.Reset();
+    m_radio.Clear();
+  }
   QString OpenState() const override { return QStringLiteral("open"); }
 
  private:
@@ -77,6 +85,7 @@ class TSerialFeed : public TReconnectingFeed {
   std::unique_ptr<QSerialPort> m_port;
   TKissDecoder m_decoder;
   TPacedReader m_reader;
+  TRadioSender m_radio;
   int m_openings = 0;
 };
 

@@ -97,8 +97,9 @@ void TTcpFeed::SocketDropped(const QString& why) {
   if (m_socket) Drop(why);
 }
 
-void TTcpFeed::WriteBytes(const QByteArray& bytes) {
-  if (m_socket) m_socket->write(bytes);
+bool TTcpFeed::WriteBytes(const QByteArray& bytes) {
+  if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState) return false;
+  return m_socket->write(bytes) == bytes.size();
 }
 
 // ---- APRS-IS ---------------------------------------------------------------
@@ -125,8 +126,10 @@ TAprsIsFeed::TAprsIsFeed(QString host, quint16 port, TAprsIsLogin login, bool fo
 void TAprsIsFeed::OnConnected() { m_loginTimer.start(); }
 
 void TAprsIsFeed::HeardComment(std::string_view line) {
-  if (ParseLoginAnswer(line) == TLoginAnswer::Unverified) {
-    m_unverified = true;
+  // Only the answer to our own login counts: one before it is no answer.
+  if (const TLogResp answer = ParseLogResp(line); m_loggedIn && answer.Answer != TLoginAnswer::None) {
+    m_answer = answer.Answer;
+    SetVerified(LoginMaySend(answer, m_login));
     ShowState();
   }
   // The server's keepalive, every 20 s, is when a quiet filter is noticed.
@@ -144,9 +147,24 @@ void TAprsIsFeed::HeardPacket(std::string_view line) {
   emit LineReceived(QByteArray(line.data(), static_cast<qsizetype>(line.size())));
 }
 
+void TAprsIsFeed::SetVerified(bool verified) {
+  if (verified == m_verified) return;
+  m_verified = verified;
+  emit VerifiedChanged(verified);
+}
+
+bool TAprsIsFeed::Send(std::string_view tnc2Line) {
+  if (!m_verified || !AprsIsSendProblem(tnc2Line, m_login.Login).empty()) return false;
+  std::string line(tnc2Line);
+  line += "\r\n";
+  return WriteBytes(QByteArray::fromStdString(line));
+}
+
 QString TAprsIsFeed::Notes() const {
   QStringList notes;
-  if (m_unverified) notes << QStringLiteral("login unverified: receive only");
+  if (m_verified) notes << QStringLiteral("login verified");
+  // Also a "verified" answer that cannot send: for another call, or without a passcode.
+  if (m_answer != TLoginAnswer::None && !m_verified) notes << QStringLiteral("login unverified: receive only");
   if (m_quiet) {
     const std::string filter = CurrentFilter();
     notes << (filter.empty()
@@ -211,13 +229,16 @@ void TAprsIsFeed::OnReset() {
   m_loginTimer.stop();
   m_loggedIn = false;
   m_pacer.Reset();
-  m_unverified = false;
+  m_answer = TLoginAnswer::None;
+  SetVerified(false);
   m_quiet = false;
 }
 
 // ---- KISS over TCP ---------------------------------------------------------
 
-TKissFeed::TKissFeed(QString host, quint16 port) : TTcpFeed(QStringLiteral("kiss"), std::move(host), port) {
+TKissFeed::TKissFeed(QString host, quint16 port, std::string myCall)
+    : TTcpFeed(QStringLiteral("kiss"), std::move(host), port),
+      m_radio(std::move(myCall), [this](const QByteArray& bytes) { return WriteBytes(bytes); }) {
   m_decoder.OnLine = [this](const std::string& line, int kissPort) {
     CountLine();
     emit RadioLineReceived(QByteArray::fromStdString(line), kissPort + 1);
@@ -234,6 +255,9 @@ void TKissFeed::OnBytes(std::string_view bytes) {
   }
 }
 
-void TKissFeed::OnReset() { m_decoder.Reset(); }
+void TKissFeed::OnReset() {
+  m_decoder.Reset();
+  m_radio.Clear();
+}
 
 }  // namespace standin

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Feeds over TCP: an APRS-IS server or a software TNC's KISS port.
+// Feeds over TCP: an APRS-IS server or a software TNC's KISS port; both send too.
 //
 // Both connect on the event loop (never blocking the window), reconnect after
 // a drop as every TReconnectingFeed does, and show their state in the host window.
@@ -9,7 +9,8 @@
 // server, which speaks at least every 20 s, is also given up after
 // kServerSilenceMs without a byte. The APRS-IS state tells the user when the
 // login was unverified and when no packet has come for kQuietMs, which on a
-// filtered port means the filter asks for nothing that is heard.
+// filtered port means the filter asks for nothing that is heard. APRS-IS is
+// sent to only after the server verified the login.
 #pragma once
 
 #include <QTcpSocket>
@@ -22,6 +23,7 @@
 #include "standin/feeds/AprsIs.h"
 #include "standin/feeds/Kiss.h"
 #include "standin/feeds/PacedReader.h"
+#include "standin/feeds/RadioSender.h"
 #include "standin/feeds/ReconnectingFeed.h"
 #include "standin/feeds/ViewFilter.h"
 
@@ -44,7 +46,8 @@ class TTcpFeed : public TReconnectingFeed {
  protected:
   virtual void OnConnected() {}
   virtual void OnBytes(std::string_view bytes) = 0;
-  void WriteBytes(const QByteArray& bytes);
+  // False when there is no connection to write to.
+  bool WriteBytes(const QByteArray& bytes);
 
   void Open() override;
   void Close(bool politely) override;
@@ -78,6 +81,12 @@ class TAprsIsFeed : public TTcpFeed {
   // ViewFilter.h) instead of the login's filter.
   TAprsIsFeed(QString host, quint16 port, TAprsIsLogin login, bool followView = false);
 
+  // Writes the line and CR LF to the server once it has verified the login;
+  // refuses it before the login's answer, when unverified, and when
+  // AprsIsSendProblem finds fault with it.
+  bool Send(std::string_view tnc2Line) override;
+  bool Verified() const override { return m_verified; }
+
   void ViewChanged(const TMapRect& view) override;
   // Turns following the map on or off on the running connection.
   void FollowView(bool on) override;
@@ -100,6 +109,7 @@ class TAprsIsFeed : public TTcpFeed {
  private:
   void SendLogin();
   void HeardComment(std::string_view line);
+  void SetVerified(bool verified);
   void HeardPacket(std::string_view line);
   // Sends the waiting filter when its time has come, else looks again then.
   void PaceFilter();
@@ -114,7 +124,8 @@ class TAprsIsFeed : public TTcpFeed {
   TClock m_clock;
   TRetryScheduler m_later;
   bool m_paceScheduled = false;
-  bool m_unverified = false;
+  TLoginAnswer m_answer = TLoginAnswer::None;
+  bool m_verified = false;
   std::int64_t m_lastPacketAt = 0;
   bool m_quiet = false;
 };
@@ -122,9 +133,13 @@ class TAprsIsFeed : public TTcpFeed {
 class TKissFeed : public TTcpFeed {
   Q_OBJECT
  public:
-  TKissFeed(QString host, quint16 port);
+  // `myCall`: the host's own call; only its lines are sent (none without one).
+  explicit TKissFeed(QString host, quint16 port, std::string myCall = {});
 
+  // Frames the line for the TNC's port 0, paced (see RadioSender.h).
+  bool Send(std::string_view tnc2Line) override { return m_radio.Send(tnc2Line); }
   const TKissDecoder& Decoder() const { return m_decoder; }
+  TRadioSender& Radio() { return m_radio; }
 
  protected:
   void OnBytes(std::string_view bytes) override;
@@ -132,6 +147,7 @@ class TKissFeed : public TTcpFeed {
 
  private:
   TKissDecoder m_decoder;
+  TRadioSender m_radio;
 };
 
 }  // namespace standin

@@ -62,12 +62,33 @@ TEST(LineSplitter, DropsOverlongLinesWithoutHoldingThem) {
   const std::string mega(1 << 20, 'z');  // 1 MB without a newline, in pieces
   std::vector<std::string> chunks = {exact + "\r\n", over + "\n"};
   for (int i = 0; i < 16; ++i) chunks.push_back(mega.substr(0, mega.size() / 16));
-  chunks.push_back("\nA>B:after\n");
+  chunks.emplace_back("\nA>B:after\n");
   const auto lines = Split(s, chunks);
   ASSERT_EQ(lines.size(), 2U);
   EXPECT_EQ(lines[0], exact);
   EXPECT_EQ(lines[1], "A>B:after");
   EXPECT_EQ(s.Overlong, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AprsIs, WhatMayBeSent) {
+  const std::string longest = "TV1ABC>APZTVK,TCPIP*:" + std::string(kMaxSentLine - 21, 'x');
+  const std::pair<std::string, bool> rows[] = {
+      {"TV1ABC>APZTVK,TCPIP*::TV2XYZ   :hi{1", true},
+      {"tv1abc-9>APZTVK,TCPIP*:>SSID and case", true},
+      {longest, true},
+      {longest + "x", false},
+      {"TV1ABD>APZTVK,TCPIP*:>another call", false},
+      {"TV1ABCD>APZTVK,TCPIP*:>a longer call", false},
+      {"#filter r/0/0/20000", false},
+      {"TV1ABC>APZTVK,TCPIP*:>one\r\nTV2XYZ>APZTVK:>two", false},
+      {std::string("TV1ABC>APZTVK,TCPIP*:>nul\0", 26), false},
+      {">APZTVK:>no source", false},
+  };
+  for (const auto& [line, allowed] : rows) EXPECT_EQ(AprsIsSendProblem(line, "TV1ABC").empty(), allowed) << line;
 }
 
 }  // namespace

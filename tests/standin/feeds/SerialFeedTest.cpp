@@ -86,7 +86,7 @@ TEST(SerialFeed, SettingsAndWhyADeviceWillNotOpen) {
   QTemporaryDir folder;
   const QString missing = folder.filePath("no-such-tnc");
   TSerialFeed feed(missing, 1200, false, {});
-  feed.SetRetryScheduler([](int, std::function<void()>) {});
+  feed.SetRetryScheduler([](int, const std::function<void()>&) {});
   feed.Start();
   EXPECT_EQ(feed.State(), missing + " not found (is the TNC plugged in or paired?); retrying in 1 s");
 }
@@ -160,6 +160,33 @@ TEST(SerialFeed, GarbageAndATenMegabyteBurstWithoutAFrameEnd) {
   EXPECT_EQ(got.back().first, "N0CALL>APRS:>still here");
   EXPECT_EQ(feed.Decoder().Oversize, 1);  // the burst; the garbage's frames are short
   EXPECT_TRUE(feed.Dropped() > 0 && feed.State().contains("dropped")) << feed.State().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SerialFeed, SendsTheOwnFramesToTheTncAndNoOneElses) {
+  TPty tnc;
+  TSerialFeed feed(tnc.Path, 9600, false, {}, "TV1ABC-7");
+  EXPECT_FALSE(feed.Send("TV1ABC-7>APZTVK,WIDE1-1,WIDE2-1:>closed")) << "no TNC yet";
+  feed.Start();
+  ASSERT_EQ(feed.State(), "open, 0 lines received");
+  EXPECT_FALSE(feed.Send("TV2XYZ>APZTVK,WIDE1-1,WIDE2-1:>not mine"));
+  ASSERT_TRUE(feed.Send("TV1ABC-7>APZTVK,WIDE1-1,WIDE2-1:>own"));
+  std::vector<std::string> heard;
+  TKissDecoder decoder;
+  decoder.OnLine = [&heard](const std::string& line, int port) {
+    EXPECT_EQ(port, 0);
+    heard.push_back(line);
+  };
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        decoder.Feed(tnc.Read().toStdString());
+        return !heard.empty();
+      },
+      5000));
+  EXPECT_EQ(heard, std::vector<std::string>{"TV1ABC-7>APZTVK,WIDE1-1,WIDE2-1:>own"});
 }
 
 }  // namespace
