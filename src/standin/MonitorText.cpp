@@ -54,8 +54,12 @@ bool IsInternetPath(std::string_view header) {
   return false;
 }
 
+bool CameByInternet(const TTnc2Line& line, int radioPort) {
+  return radioPort == kInternetPort || IsInternetPath(line.Header);
+}
+
 std::string FormatMonitorText(const TTnc2Line& line, TClockTime time, int radioPort) {
-  const bool internet = IsInternetPath(line.Header);
+  const bool internet = CameByInternet(line, radioPort);
   char stamp[16];
   std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d ", time.Hour % 100, time.Minute % 100, time.Second % 100);
   std::string text;
