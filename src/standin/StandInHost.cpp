@@ -234,22 +234,6 @@ bool TStandInHost::ChangeFeed(const std::string& feed, const std::optional<std::
   return kept;
 }
 
-bool TStandInHost::ChangeFeeds(const std::vector<std::string>& more) {
-  m_settings.MoreFeeds.clear();
-  for (const std::string& feed : more)
-    if (!text::Trim(feed).empty() && m_settings.MoreFeeds.size() + 1 < kMaxFeeds) m_settings.MoreFeeds.push_back(feed);
-  const bool kept = KeepInSettings([this](const std::string& iniPath) {
-    settings::TWriteResult written{true, {}};
-    for (std::size_t index = 1; index < kMaxFeeds && written.Ok; ++index)
-      written = settings::WritePrivateProfileString(
-          kHostSection, FeedKey(index), index <= m_settings.MoreFeeds.size() ? m_settings.MoreFeeds[index - 1] : "",
-          iniPath);
-    return written;
-  });
-  RestartFeeds();
-  return kept;
-}
-
 void TStandInHost::RestartFeed(std::size_t index) {
   StopAndForget(m_feeds.at(index));
   m_feeds[index] = MakeFeedAt(index);

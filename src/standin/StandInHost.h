@@ -101,10 +101,6 @@ class TStandInHost : public QObject,
   // file. False, with the reason in the window, when the file could not be written;
   // the new feed runs all the same.
   bool ChangeFeed(const std::string& feed, const std::optional<std::string>& filter = std::nullopt);
-  // Runs `more` (Feed settings) beside the first feed in place of the further
-  // feeds that ran, and keeps them as Feed2, Feed3... False, with the reason
-  // in the window, when the file could not be written; they run all the same.
-  bool ChangeFeeds(const std::vector<std::string>& more);
   void ShowWindow();
   // The user turned "Filter follows map" on or off: the APRS-IS feed follows the
   // view (Filter=view) or goes back to the filter typed before (kept as FilterLast).

@@ -32,6 +32,27 @@ std::vector<std::string> FeedList(const TStandInSettings& settings) {
 
 std::string FeedKey(std::size_t index) { return index == 0 ? "Feed" : "Feed" + std::to_string(index + 1); }
 
+std::optional<std::string> CheckFeedSetting(std::string_view feed) {
+  feed = text::Trim(feed);
+  const TFeedSyntax* syntax = FindFeedSyntax(feed);
+  if (!syntax) return "Not a feed: one of demo, file:PATH, loop:PATH, aprsis:HOST:PORT, kiss:HOST:PORT, serial:DEVICE:SPEED";
+  const TFeedParts parts = SplitFeed(*syntax, feed);
+  const std::string place(text::Trim(parts.Place));
+  switch (syntax->Fields) {
+    case TFeedFields::None: return std::nullopt;
+    case TFeedFields::Path: return CheckReadableFile(place);
+    case TFeedFields::HostPort: {
+      TRefusal refusal = CheckHost(place);
+      return refusal ? refusal : CheckPort(text::Trim(parts.Number));
+    }
+    case TFeedFields::DeviceSpeed: {
+      TRefusal refusal = CheckDevice(place);
+      return refusal ? refusal : CheckSpeed(text::Trim(parts.Number));
+    }
+  }
+  return std::nullopt;
+}
+
 bool ParseMapBounds(std::string_view text, TMapRect& bounds) {
   std::vector<double> values;
   while (values.size() < 5) {

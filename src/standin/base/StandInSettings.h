@@ -23,6 +23,7 @@
 //   MapWindow=x,y,width,height,maximized ; the map window's placement, kept on exit
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,10 @@ struct TStandInSettings {
 std::vector<std::string> FeedList(const TStandInSettings& settings);
 // The key of the feed at `index` of FeedList: "Feed", "Feed2"...
 std::string FeedKey(std::size_t index);
+
+// Why `feed`, typed as a whole Feed setting ("kiss:localhost:8001"), cannot
+// run; nothing when it can. Its fields meet the settings dialog's checks.
+std::optional<std::string> CheckFeedSetting(std::string_view feed);
 
 // The settings from the file at `iniPath`; a missing or unreadable file gives the defaults.
 TStandInSettings LoadStandInSettings(const std::string& iniPath);
