@@ -26,6 +26,11 @@ struct TTnc2Line {
 // Splits "header:info"; nothing when there is no ">" before the first ":".
 std::optional<TTnc2Line> SplitTnc2(std::string_view line);
 
+// A replayed capture of monitor lines keeps the radio port in its header:
+// "K1A>APRS,WIDE1-1 Port=2 <UI>". Takes the port and what follows it off
+// `header` and gives the port (1 to 99); nothing, the header left, without one.
+std::optional<int> TakeRadioPort(std::string_view& header);
+
 // Whether `name` can be a station's callsign on the air or on APRS-IS: one to
 // nine letters and digits, then optionally "-" and an SSID of one or two. Noise
 // on a channel, split at a ">" and a ":" by chance, is no station.

@@ -91,7 +91,8 @@ void TStandInHost::MakeTiles() {
 
 bool TStandInHost::ApplySettings(const TStandInSettings& wanted) {
   const auto feedOf = [](const TStandInSettings& s) {
-    return std::tie(s.Feed, s.MoreFeeds, s.FeedRate, s.Login, s.Passcode, s.Filter, s.SerialFlow, s.SerialInit, s.MyCall);
+    return std::tie(s.Feed, s.MoreFeeds, s.FeedRate, s.Login, s.Passcode, s.Filter, s.SerialFlow, s.SerialInit,
+                    s.MyCall);
   };
   const auto tilesOf = [](const TStandInSettings& s) {
     return std::tie(s.Tiles, s.TilesLast, s.TilesAttribution, s.TilesCacheMB);
@@ -202,7 +203,8 @@ TStandInHost::TRunningFeed TStandInHost::MakeFeedAt(std::size_t index) {
   feed->ViewChanged(m_map->Bounds());
   // A replay's lines are radio frames unless their path says otherwise; APRS-IS's all come by the Internet.
   const int port = running.Internet ? kInternetPort : 1;
-  connect(feed, &TFeed::LineReceived, this, [this, port, index](const QByteArray& line) { HandleLine(line, port, index); });
+  connect(feed, &TFeed::LineReceived, this,
+          [this, port, index](const QByteArray& line) { HandleLine(line, port, index); });
   connect(feed, &TFeed::RadioLineReceived, this,
           [this, index](const QByteArray& line, int radioPort) { HandleLine(line, radioPort, index); });
   connect(feed, &TFeed::StateChanged, this, [this] { UpdateWindow(); });
@@ -435,8 +437,10 @@ void TStandInHost::HeardOnRadioToo(const TTnc2Line& line, std::size_t feed) {
 
 void TStandInHost::HandleLine(const QByteArray& bytes, int radioPort, std::size_t feed) {
   const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  const auto line = SplitTnc2(text);
+  auto line = SplitTnc2(text);
   if (!line) return;  // not a frame
+  if (radioPort != kInternetPort)
+    if (const auto port = TakeRadioPort(line->Header)) radioPort = *port;
   const bool internet = CameByInternet(*line, radioPort);
   // One feed hands on every copy it hears, as it always did; with more, a copy
   // another feed brought first is counted once.

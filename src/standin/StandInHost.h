@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-in host: serves the host application's objects in this process.
 //
-// It runs a list of feeds at once (a TNC beside APRS-IS): each line of a feed becomes a DataAvailable event raised from the Qt event
-// loop, during which GetPacket gives the line's monitor text; the line's source
-// joins the station list. A copy of a packet that another feed brought in the
-// last half minute is counted once. Closing the map window, the host's one window, raises
-// Oxbel32IsClosing.
+// It runs a list of feeds at once (a TNC beside APRS-IS): each line of a feed becomes a DataAvailable event raised from
+// the Qt event loop, during which GetPacket gives the line's monitor text; the line's source joins the station list. A
+// copy of a packet that another feed brought in the last half minute is counted once. Closing the map window, the
+// host's one window, raises Oxbel32IsClosing.
 #pragma once
 
 #include <QObject>

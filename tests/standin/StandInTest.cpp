@@ -11,6 +11,7 @@
 #include <QTest>
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -200,6 +201,29 @@ TEST(MonitorText, RadioAndInternetFrames) {
     const auto line = SplitTnc2(c.line);
     ASSERT_TRUE(line);
     EXPECT_EQ(FormatMonitorText(*line, {7, 5, 9}), c.text);
+  }
+}
+
+TEST(MonitorText, AReplayedMonitorLineGivesItsRadioPort) {
+  struct Case {
+    std::string header;
+    std::string left;  // the header after the port is taken
+    std::optional<int> port;
+  };
+  const std::vector<Case> cases = {
+      {"K1A>APRS,WIDE1-1 Port=2 <UI>", "K1A>APRS,WIDE1-1", 2},
+      {"K1A>APRS Port=12", "K1A>APRS", 12},
+      {"K1A>APRS,WIDE1-1", "K1A>APRS,WIDE1-1", std::nullopt},
+      {"K1A>APRS Port=0 <UI>", "K1A>APRS Port=0 <UI>", std::nullopt},
+      {"K1A>APRS Port=123 <UI>", "K1A>APRS Port=123 <UI>", std::nullopt},
+      {"K1A>APRS Port=x", "K1A>APRS Port=x", std::nullopt},
+      {"K1A>APRS Port=", "K1A>APRS Port=", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    std::string_view header = c.header;
+    EXPECT_EQ(TakeRadioPort(header), c.port);
+    EXPECT_EQ(header, c.left);
   }
 }
 

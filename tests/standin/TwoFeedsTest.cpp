@@ -81,11 +81,12 @@ TEST(StandInHost, APacketThroughTheTncAndAprsIsCountsOnceAndIsHeardOnRadio) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return sink.Packets.size() == 3; }, kWaitMs)) << sink.Packets.size();
   // Anything more the feeds had would have come in the turns that brought the third.
   QTest::qWait(100);
-  EXPECT_EQ(sink.Packets, (std::vector<std::string>{
-                              "I12:00:00 " + std::string("K1ABC>APRS,WIDE1-1,qAR,IGATE <UI>:!4903.50N/07201.75W-both\r\n"),
-                              "I12:00:00 K1NET>APRS <UI>:>net only\r\n",
-                              "112:00:00 K1RF>APRS Port=1 <UI>:>radio only\r\n",
-                          }));
+  EXPECT_EQ(sink.Packets,
+            (std::vector<std::string>{
+                "I12:00:00 " + std::string("K1ABC>APRS,WIDE1-1,qAR,IGATE <UI>:!4903.50N/07201.75W-both\r\n"),
+                "I12:00:00 K1NET>APRS <UI>:>net only\r\n",
+                "112:00:00 K1RF>APRS Port=1 <UI>:>radio only\r\n",
+            }));
   EXPECT_EQ(host->Duplicates(), 1u);
   EXPECT_EQ(host->LinesHandled(), 3u);
   heard = Station(*host, "K1ABC");

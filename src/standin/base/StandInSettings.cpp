@@ -35,7 +35,8 @@ std::string FeedKey(std::size_t index) { return index == 0 ? "Feed" : "Feed" + s
 std::optional<std::string> CheckFeedSetting(std::string_view feed) {
   feed = text::Trim(feed);
   const TFeedSyntax* syntax = FindFeedSyntax(feed);
-  if (!syntax) return "Not a feed: one of demo, file:PATH, loop:PATH, aprsis:HOST:PORT, kiss:HOST:PORT, serial:DEVICE:SPEED";
+  if (!syntax)
+    return "Not a feed: one of demo, file:PATH, loop:PATH, aprsis:HOST:PORT, kiss:HOST:PORT, serial:DEVICE:SPEED";
   const TFeedParts parts = SplitFeed(*syntax, feed);
   const std::string place(text::Trim(parts.Place));
   switch (syntax->Fields) {
