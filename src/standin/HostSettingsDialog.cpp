@@ -94,6 +94,10 @@ QWidget* THostSettingsDialog::BuildFeedGroup(const TStandInSettings& current) {
   edRate = AddField(rateForm, QStringLiteral("edRate"),
                     QStringLiteral("Replay rate, packets per second (0: fast as possible):"),
                     Q(text::FormatGeneral(current.FeedRate)));
+  // A TNC beside APRS-IS, say: typed as its setting, the APRS-IS options above shared.
+  edFeed2 = AddField(rateForm, QStringLiteral("edFeed2"), QStringLiteral("Second feed, running beside it:"),
+                     current.MoreFeeds.empty() ? QString() : Q(current.MoreFeeds.front()));
+  edFeed2->setPlaceholderText(QStringLiteral("none; or kiss:localhost:8001, serial:/dev/ttyUSB0:9600, ..."));
   return feed;
 }
 
@@ -276,6 +280,13 @@ std::optional<TStandInSettings> THostSettingsDialog::Checked() {
       kinds[static_cast<std::size_t>(std::clamp(cbFeed->currentIndex(), 0, static_cast<int>(kinds.size()) - 1))].Id,
       wanted, ok);
 
+  // The second feed as typed; any after it (Feed3=, Feed4=) are kept. Emptied, the next one moves up.
+  const std::string second = S(edFeed2);
+  if (!second.empty()) Refuse(edFeed2, CheckFeedSetting(second), ok);
+  wanted.MoreFeeds.clear();
+  if (!second.empty()) wanted.MoreFeeds.push_back(second);
+  if (m_current.MoreFeeds.size() > 1)
+    wanted.MoreFeeds.insert(wanted.MoreFeeds.end(), m_current.MoreFeeds.begin() + 1, m_current.MoreFeeds.end());
   Refuse(edRate, CheckFeedRate(S(edRate)), ok);
   wanted.FeedRate = text::ToDouble(S(edRate)).value_or(m_current.FeedRate);
 

@@ -72,6 +72,7 @@ class THostSettingsDialog : public QDialog {
   QWidget* m_filePage = nullptr;
   QLineEdit* edFile = nullptr;
   QLineEdit* edRate = nullptr;
+  QLineEdit* edFeed2 = nullptr;  // a feed beside the first, as its setting; empty: none
   QLineEdit* edServer = nullptr;
   QLineEdit* edServerPort = nullptr;
   QLineEdit* edLogin = nullptr;

@@ -27,6 +27,25 @@ bool AllLettersAndDigits(std::string_view text) {
 
 }  // namespace
 
+std::optional<int> TakeRadioPort(std::string_view& header) {
+  constexpr std::string_view kTag = " Port=";
+  constexpr int kMostPortDigits = 2;
+  const std::size_t at = header.find(kTag);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string_view rest = header.substr(at + kTag.size());
+  int port = 0;
+  int digits = 0;
+  while (!rest.empty() && rest.front() >= '0' && rest.front() <= '9' && digits < kMostPortDigits) {
+    port = port * 10 + (rest.front() - '0');
+    rest.remove_prefix(1);
+    ++digits;
+  }
+  // Only a frame tag (" <UI>") may follow the number.
+  if (port == 0 || (!rest.empty() && rest.front() != ' ')) return std::nullopt;
+  header = header.substr(0, at);
+  return port;
+}
+
 bool IsStationCallsign(std::string_view name) {
   const std::size_t dash = name.find('-');
   const std::string_view call = name.substr(0, dash);
@@ -54,8 +73,12 @@ bool IsInternetPath(std::string_view header) {
   return false;
 }
 
+bool CameByInternet(const TTnc2Line& line, int radioPort) {
+  return radioPort == kInternetPort || IsInternetPath(line.Header);
+}
+
 std::string FormatMonitorText(const TTnc2Line& line, TClockTime time, int radioPort) {
-  const bool internet = IsInternetPath(line.Header);
+  const bool internet = CameByInternet(line, radioPort);
   char stamp[16];
   std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d ", time.Hour % 100, time.Minute % 100, time.Second % 100);
   std::string text;

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTime>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -61,12 +62,13 @@ std::string StationEntry(std::string_view callsign) {
 
 TStandInHost::TStandInHost(TStandInSettings settings, const QString& applicationDir)
     : m_settings(std::move(settings)),
-      m_feed(MakeFeed(m_settings, applicationDir)),
       m_map(std::make_shared<TStandInMap>(m_settings.Map, m_settings.Trace)),
       m_timeSource(LocalClockTime),
       m_applicationDir(applicationDir) {
-  m_map->OnViewMoved = [this](const TMapRect& bounds) { m_feed->ViewChanged(bounds); };
-  ConnectFeed();
+  m_map->OnViewMoved = [this](const TMapRect& bounds) {
+    for (const TRunningFeed& running : m_feeds) running.Feed->ViewChanged(bounds);
+  };
+  for (std::size_t index = 0; index < FeedList(m_settings).size(); ++index) m_feeds.push_back(MakeFeedAt(index));
   m_windowUpdate.setSingleShot(true);
   m_windowUpdate.setInterval(kWindowUpdateMs);
   connect(&m_windowUpdate, &QTimer::timeout, this, [this] { UpdateWindow(); });
@@ -89,7 +91,8 @@ void TStandInHost::MakeTiles() {
 
 bool TStandInHost::ApplySettings(const TStandInSettings& wanted) {
   const auto feedOf = [](const TStandInSettings& s) {
-    return std::tie(s.Feed, s.FeedRate, s.Login, s.Passcode, s.Filter, s.SerialFlow, s.SerialInit, s.MyCall);
+    return std::tie(s.Feed, s.MoreFeeds, s.FeedRate, s.Login, s.Passcode, s.Filter, s.SerialFlow, s.SerialInit,
+                    s.MyCall);
   };
   const auto tilesOf = [](const TStandInSettings& s) {
     return std::tie(s.Tiles, s.TilesLast, s.TilesAttribution, s.TilesCacheMB);
@@ -102,7 +105,7 @@ bool TStandInHost::ApplySettings(const TStandInSettings& wanted) {
     m_mapWindow->SetOwnPosition(ParseOwnPosition(m_settings.MyPosition));
     m_mapWindow->SetOwnCall(m_settings.MyCall);
   }
-  if (feedChanged) RestartFeed();
+  if (feedChanged) RestartFeeds();
   if (tilesChanged) MakeTiles();
   UpdateWindow();
   return kept;
@@ -122,7 +125,7 @@ bool TStandInHost::SetFilterFollowsMap(bool on) {
   } else {
     m_settings.Filter = m_settings.FilterLast;
   }
-  m_feed->FollowView(on);
+  for (const TRunningFeed& running : m_feeds) running.Feed->FollowView(on);
   m_settingsError.clear();
   bool kept = true;
   const auto keep = [this, &kept](const char* key, const std::string& value) {
@@ -192,11 +195,28 @@ bool TStandInHost::KeepInSettings(const std::function<settings::TWriteResult(con
   return written.Ok;
 }
 
-void TStandInHost::ConnectFeed() {
-  m_feed->ViewChanged(m_map->Bounds());
-  connect(m_feed.get(), &TFeed::LineReceived, this, [this](const QByteArray& line) { HandleLine(line); });
-  connect(m_feed.get(), &TFeed::RadioLineReceived, this, &TStandInHost::HandleLine);
-  connect(m_feed.get(), &TFeed::StateChanged, this, [this] { UpdateWindow(); });
+TStandInHost::TRunningFeed TStandInHost::MakeFeedAt(std::size_t index) {
+  const std::vector<std::string> list = FeedList(m_settings);
+  TStandInSettings settings = m_settings;
+  settings.Feed = list.at(index);
+  const TFeedKind* kind = FindFeedKind(QString::fromStdString(settings.Feed));
+  TRunningFeed running{MakeFeed(settings, m_applicationDir), kind && kind->Id == TFeedKindId::AprsIs,
+                       kind ? QString::fromUtf8(FeedShortName(kind->Id)) : QStringLiteral("Feed")};
+  TFeed* feed = running.Feed.get();
+  feed->ViewChanged(m_map->Bounds());
+  // A replay's lines are radio frames unless their path says otherwise; APRS-IS's all come by the Internet.
+  const int port = running.Internet ? kInternetPort : 1;
+  connect(feed, &TFeed::LineReceived, this,
+          [this, port, index](const QByteArray& line) { HandleLine(line, port, index); });
+  connect(feed, &TFeed::RadioLineReceived, this,
+          [this, index](const QByteArray& line, int radioPort) { HandleLine(line, radioPort, index); });
+  connect(feed, &TFeed::StateChanged, this, [this] { UpdateWindow(); });
+  return running;
+}
+
+void TStandInHost::StopAndForget(TRunningFeed& running) {
+  running.Feed->disconnect(this);
+  running.Feed->Stop();
 }
 
 bool TStandInHost::ChangeFeed(const std::string& feed, const std::optional<std::string>& filter) {
@@ -215,15 +235,21 @@ bool TStandInHost::ChangeFeed(const std::string& feed, const std::optional<std::
       written = settings::WritePrivateProfileString(kHostSection, "FilterLast", m_settings.FilterLast, iniPath);
     return written;
   });
-  RestartFeed();
+  RestartFeed(0);
   return kept;
 }
 
-void TStandInHost::RestartFeed() {
-  m_feed->disconnect(this);
-  m_feed->Stop();
-  m_feed = MakeFeed(m_settings, m_applicationDir);
-  ConnectFeed();
+void TStandInHost::RestartFeed(std::size_t index) {
+  StopAndForget(m_feeds.at(index));
+  m_feeds[index] = MakeFeedAt(index);
+  m_feeds[index].Feed->Start();
+  UpdateWindow();
+}
+
+void TStandInHost::RestartFeeds() {
+  for (TRunningFeed& running : m_feeds) StopAndForget(running);
+  m_feeds.clear();
+  for (std::size_t index = 0; index < FeedList(m_settings).size(); ++index) m_feeds.push_back(MakeFeedAt(index));
   StartFeed();
 }
 
@@ -231,8 +257,7 @@ TStandInHost::~TStandInHost() {
   m_map->OnViewMoved = nullptr;
   KeepMapPlacement();
   m_mapWindow.reset();
-  m_feed->disconnect(this);
-  m_feed->Stop();
+  for (TRunningFeed& running : m_feeds) StopAndForget(running);
 }
 
 std::shared_ptr<host::_clsOxb> TStandInHost::CreateOxb() {
@@ -309,7 +334,7 @@ void TStandInHost::Raise(host::TOxbEvent event) {
   }
 }
 
-std::optional<std::size_t> TStandInHost::LearnStation(const TTnc2Line& line) {
+std::optional<std::size_t> TStandInHost::LearnStation(const TTnc2Line& line, THeardVia via, std::size_t feed) {
   m_packetText.assign(line.Header);
   m_packetText += ':';
   m_packetText += line.Info;
@@ -342,6 +367,8 @@ std::optional<std::size_t> TStandInHost::LearnStation(const TTnc2Line& line) {
   THeardStation& station = m_stations[index];
   station.PlacedBySender = placedBySender;
   station.HeardSerial = ++m_learnt;
+  station.Via = via;
+  station.Feed = static_cast<std::uint8_t>(feed);
   station.SetLine(line.Header, line.Info);
   // A frame without a symbol (a message, a status) leaves the last one known.
   if (packet->SymbolTable && packet->SymbolCode) {
@@ -395,14 +422,44 @@ void TStandInHost::TrimToLimit() {
   m_letGo += static_cast<std::uint64_t>(last - heard.begin());
 }
 
-void TStandInHost::HandleLine(const QByteArray& bytes, int radioPort) {
+void TStandInHost::HeardOnRadioToo(const TTnc2Line& line, std::size_t feed) {
+  m_packetText.assign(line.Header);
+  m_packetText += ':';
+  m_packetText += line.Info;
+  const auto packet = aprs::ParsePacket(m_packetText);
+  if (!packet) return;
+  const bool placedBySender =
+      packet->DataType == aprs::TAprsDataType::dtObject || packet->DataType == aprs::TAprsDataType::dtItem;
+  const std::optional<std::uint32_t> place =
+      FindStation(text::Upper(placedBySender ? packet->AprsObject.Name : SourceOf(line.Header)));
+  if (!place || m_stations[*place].Via == THeardVia::Radio) return;
+  m_stations[*place].Via = THeardVia::Radio;
+  m_stations[*place].Feed = static_cast<std::uint8_t>(feed);
+  emit StationHowHeard(*place);
+}
+
+void TStandInHost::HandleLine(const QByteArray& bytes, int radioPort, std::size_t feed) {
   const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  const auto line = SplitTnc2(text);
+  auto line = SplitTnc2(text);
   if (!line) return;  // not a frame
+  if (radioPort != kInternetPort)
+    if (const auto port = TakeRadioPort(line->Header)) radioPort = *port;
+  const bool internet = CameByInternet(*line, radioPort);
+  // One feed hands on every copy it hears, as it always did; with more, a copy
+  // another feed brought first is counted once.
+  if (m_feeds.size() > 1) {
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (m_recent.Note(line->Header, line->Info, static_cast<unsigned>(feed), now) == TPacketCopy::OtherFeed) {
+      ++m_duplicates;
+      if (!internet) HeardOnRadioToo(*line, feed);
+      return;
+    }
+  }
   ++m_linesHandled;
   // A sink that lets go of the last reference to the host must not pull it away mid-call.
   const auto keepAlive = weak_from_this().lock();
-  if (const auto index = LearnStation(*line)) emit StationHeard(*index);
+  if (const auto index = LearnStation(*line, internet ? THeardVia::Internet : THeardVia::Radio, feed))
+    emit StationHeard(*index);
   // A client that pumps events inside DataAvailable may hear the next line nested in
   // this one; its own text comes back when the nested event is over.
   const host::WideString outer =
@@ -429,7 +486,8 @@ std::size_t TStandInHost::RestoreFrom(tarvik::THistoryStore& store, std::int64_t
     store.Read(query, [&](const tarvik::THistoryRecord& record) {
       const auto line = SplitTnc2(record.Line);
       if (!line) return true;
-      const auto index = LearnStation(*line);
+      const auto index =
+          LearnStation(*line, record.Via == tarvik::THistoryVia::Internet ? THeardVia::Internet : THeardVia::Radio);
       // The map's clock runs from the window's start: a packet is as old on it as it was when stored.
       if (index && m_mapWindow)
         m_mapWindow->StationHeardAt(*index, clock - static_cast<double>(std::max<std::int64_t>(0, now - record.Time)));
@@ -466,12 +524,12 @@ void TStandInHost::ScheduleWindowUpdate() {
 }
 
 void TStandInHost::StartFeed() {
-  m_feed->Start();
+  for (const TRunningFeed& running : m_feeds) running.Feed->Start();
   UpdateWindow();
 }
 
 void TStandInHost::StopFeed() {
-  m_feed->Stop();
+  for (const TRunningFeed& running : m_feeds) running.Feed->Stop();
   UpdateWindow();
 }
 
@@ -488,6 +546,7 @@ void TStandInHost::ShowWindow() {
     m_mapWindow->OnClosing = [this] { Close(); };
     connect(this, &TStandInHost::StationHeard, m_mapWindow.get(), &TMapWindow::StationHeard);
     connect(this, &TStandInHost::StationRemoved, m_mapWindow.get(), &TMapWindow::StationRemoved);
+    connect(this, &TStandInHost::StationHowHeard, m_mapWindow.get(), &TMapWindow::StationHowHeard);
     TMapWindow& window = *m_mapWindow;
     AddFeedMenu(window, DialogFeedChoosers(&window, m_settings),
                 [this](const TFeedChoice& choice) { ChangeFeed(choice.Feed, choice.Filter); });
@@ -603,17 +662,31 @@ void LoadMapBasemap(TMapWindow& window, const QString& applicationDir) {
 void TStandInHost::Close() {
   const auto keepAlive = weak_from_this().lock();
   KeepMapPlacement();
-  m_feed->Stop();
+  for (const TRunningFeed& running : m_feeds) running.Feed->Stop();
   UpdateWindow();
   Raise(host::TOxbEvent::Oxbel32IsClosing);
+}
+
+QString TStandInHost::FeedsState(QStringList& labels) const {
+  QStringList described;
+  for (const TRunningFeed& running : m_feeds) {
+    const TFeed& feed = *running.Feed;
+    // A feed that cannot run says why in both; the reason is shown once.
+    QString one = feed.Description();
+    if (feed.State() != one) one += QStringLiteral(" (") + feed.State() + QStringLiteral(")");
+    described << one;
+    labels << running.Name + QStringLiteral(": ") + feed.State();
+  }
+  QString state = described.join(QStringLiteral("; "));
+  if (m_duplicates > 0) state += QStringLiteral("\nPackets brought by two feeds, counted once: %1").arg(m_duplicates);
+  return state;
 }
 
 void TStandInHost::UpdateWindow() {
   m_windowUpdate.stop();
   if (!m_mapWindow) return;
-  // A feed that cannot run says why in both; the reason is shown once.
-  QString state = m_feed->Description();
-  if (m_feed->State() != state) state += QStringLiteral(" (") + m_feed->State() + QStringLiteral(")");
+  QStringList labels;
+  QString state = FeedsState(labels);
   if (!m_map->TraceError().empty()) state += QStringLiteral("\n") + QString::fromStdString(m_map->TraceError());
   if (!m_settingsError.empty()) state += QStringLiteral("\n") + QString::fromStdString(m_settingsError);
   if (!m_historyState.empty()) state += QStringLiteral("\n") + QString::fromStdString(m_historyState);
@@ -622,6 +695,7 @@ void TStandInHost::UpdateWindow() {
                  .arg(m_settings.MaxStations)
                  .arg(m_letGo);
   m_mapWindow->ShowHostState(state, HeardCount());
+  m_mapWindow->ShowFeedStates(labels);
   m_mapWindow->ShowTilesState(m_tiles->StateText());
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-in host: serves the host application's objects in this process.
 //
-// Each line of its feed becomes a DataAvailable event raised from the Qt event
-// loop, during which GetPacket gives the line's monitor text; the line's source
-// joins the station list. Closing the map window, the host's one window, raises
-// Oxbel32IsClosing.
+// It runs a list of feeds at once (a TNC beside APRS-IS): each line of a feed becomes a DataAvailable event raised from
+// the Qt event loop, during which GetPacket gives the line's monitor text; the line's source joins the station list. A
+// copy of a packet that another feed brought in the last half minute is counted once. Closing the map window, the
+// host's one window, raises Oxbel32IsClosing.
 #pragma once
 
 #include <QObject>
@@ -24,6 +24,7 @@
 #include "settings/SettingsFolder.h"
 #include "standin/MonitorText.h"
 #include "standin/NameIndex.h"
+#include "standin/base/RecentPackets.h"
 #include "standin/base/StandInSettings.h"
 #include "standin/feeds/Feed.h"
 #include "standin/map/HeardStation.h"
@@ -91,9 +92,10 @@ class TStandInHost : public QObject,
   int Advise(host::_clsOxbEvents* sink) override;
   void Unadvise(int cookie) override;
 
+  // Start and stop every feed.
   void StartFeed();
   void StopFeed();
-  // Closes the running feed, starts `feed` (a Feed setting, as FeedSetting.h spells it)
+  // Closes the first feed, starts `feed` (a Feed setting, as FeedSetting.h spells it)
   // with `filter` as its Filter setting when given, and keeps both in the settings
   // file. False, with the reason in the window, when the file could not be written;
   // the new feed runs all the same.
@@ -121,11 +123,19 @@ class TStandInHost : public QObject,
   // The user closed the host: the feed stops and the clients hear Oxbel32IsClosing.
   void Close();
 
-  // One TNC2 line heard: the station list learns it and DataAvailable is raised.
-  void HandleLine(const QByteArray& line, int radioPort = 1);
+  // One TNC2 line heard by the feed at `feed`, on radio port `radioPort` or by
+  // the Internet (kInternetPort): the station list learns it and
+  // DataAvailable is raised, unless another feed brought it first.
+  void HandleLine(const QByteArray& line, int radioPort = 1, std::size_t feed = 0);
 
   const TStandInSettings& Settings() const { return m_settings; }
-  TFeed& Feed() { return *m_feed; }
+  // The first feed (Feed=): the one the Feed menu and ChangeFeed act on.
+  TFeed& Feed() { return *m_feeds.front().Feed; }
+  // Every feed, the first first, then Feed2=, Feed3=...
+  std::size_t FeedCount() const { return m_feeds.size(); }
+  TFeed& Feed(std::size_t index) { return *m_feeds.at(index).Feed; }
+  // Copies of a packet that another feed had brought first: counted once, not handed on.
+  std::uint64_t Duplicates() const { return m_duplicates; }
   const std::shared_ptr<TStandInMap>& Map() const { return m_map; }
   const THeardStations& Stations() const { return m_stations; }
   int HeardCount() const { return static_cast<int>(m_stations.size()); }
@@ -160,6 +170,9 @@ class TStandInHost : public QObject,
   void StationsChanged();
   // A line from the station at `index` of Stations() was learnt.
   void StationHeard(std::size_t index);
+  // Only how the station at `index` was heard changed: a radio feed heard
+  // what the Internet had brought first.
+  void StationHowHeard(std::size_t index);
   // The station at `index` left the list (a killed object or item); the last
   // station of Stations() now stands at `index`.
   void StationRemoved(std::size_t index);
@@ -167,7 +180,10 @@ class TStandInHost : public QObject,
  private:
   void Raise(host::TOxbEvent event);
   // The index of the line's source in the station list, or nothing when it has none.
-  std::optional<std::size_t> LearnStation(const TTnc2Line& line);
+  std::optional<std::size_t> LearnStation(const TTnc2Line& line, THeardVia via = THeardVia::FromPath,
+                                          std::size_t feed = 0);
+  // A radio feed heard a packet the Internet had brought first: its station was heard on radio.
+  void HeardOnRadioToo(const TTnc2Line& line, std::size_t feed);
   // Takes the entry named `name` (any case) out of the station list.
   void ForgetStation(const std::string& name);
   // The place in m_stations of a name in capitals.
@@ -184,9 +200,21 @@ class TStandInHost : public QObject,
   void PlaceMapWindow();
   // The window's count of stations follows the feed a few times a second, not line by line.
   void ScheduleWindowUpdate();
-  void ConnectFeed();
-  // Stops the feed and starts one made from the settings.
-  void RestartFeed();
+  // One running feed, whether its lines come by the Internet (APRS-IS), and its short name.
+  struct TRunningFeed {
+    std::unique_ptr<TFeed> Feed;
+    bool Internet = false;
+    QString Name;  // "TNC", "APRS-IS"...
+  };
+  // The feed of the setting at `index` of FeedList, connected to the host.
+  TRunningFeed MakeFeedAt(std::size_t index);
+  void StopAndForget(TRunningFeed& feed);
+  // Stops the feed at `index` and starts one made from the settings.
+  void RestartFeed(std::size_t index);
+  // Stops every feed and starts the list the settings give.
+  void RestartFeeds();
+  // What the window says of the feeds: each one's description and state, and a short label each.
+  QString FeedsState(QStringList& labels) const;
   // The tile client for the settings' Tiles, cache and attribution.
   void MakeTiles();
   // Runs `write` on the settings file (its folder made first when it is the
@@ -194,7 +222,9 @@ class TStandInHost : public QObject,
   bool KeepInSettings(const std::function<settings::TWriteResult(const std::string& iniPath)>& write);
 
   TStandInSettings m_settings;
-  std::unique_ptr<TFeed> m_feed;
+  std::vector<TRunningFeed> m_feeds;  // never empty: the first is Feed=
+  TRecentPackets m_recent;
+  std::uint64_t m_duplicates = 0;
   std::shared_ptr<TStandInMap> m_map;
   THeardStations m_stations;
   TNameIndex m_stationIndex;

@@ -40,6 +40,9 @@ TEST(HostSettingsDialog, RefusesBadValuesBesideTheirFieldsAndWritesNothing) {
       {THostSettingsDialog::FeedChoice(TFeedKindId::Kiss), "edKissPort", "0"},
       {THostSettingsDialog::FeedChoice(TFeedKindId::File), "edFile", "/nonexistent/capture.txt"},
       {THostSettingsDialog::FeedChoice(TFeedKindId::Serial), "cbDevice", "/dev/ttyNOSUCH9"},
+      {THostSettingsDialog::FeedChoice(TFeedKindId::Demo), "edFeed2", "tnc:localhost:8001"},
+      {THostSettingsDialog::FeedChoice(TFeedKindId::Demo), "edFeed2", "kiss:localhost:0"},
+      {THostSettingsDialog::FeedChoice(TFeedKindId::Demo), "edFeed2", "file:/nonexistent/capture.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
@@ -63,6 +66,18 @@ TEST(HostSettingsDialog, RefusesBadValuesBesideTheirFieldsAndWritesNothing) {
   Type(dialog, "edTemplate", "https://tiles.example/{z}/{y}.png");
   EXPECT_FALSE(dialog.Checked().has_value());
   EXPECT_FALSE(dialog.Refusal("edTemplate").isEmpty());
+}
+
+TEST(HostSettingsDialog, TheSecondFeedIsTypedAndTheOnesAfterItAreKept) {
+  TStandInSettings settings;
+  settings.MoreFeeds = {"kiss:a:1", "serial:/dev/null:9600"};
+  THostSettingsDialog dialog(settings);
+  EXPECT_EQ(dialog.findChild<QLineEdit*>("edFeed2")->text(), QStringLiteral("kiss:a:1"));
+  Type(dialog, "edFeed2", " aprsis:127.0.0.1:14580 ");
+  ASSERT_TRUE(dialog.Checked().has_value());
+  EXPECT_EQ(dialog.Checked()->MoreFeeds, (std::vector<std::string>{"aprsis:127.0.0.1:14580", "serial:/dev/null:9600"}));
+  Type(dialog, "edFeed2", "");
+  EXPECT_EQ(dialog.Checked()->MoreFeeds, (std::vector<std::string>{"serial:/dev/null:9600"}));
 }
 
 TEST(HostSettingsDialog, OkSwitchesTheFeedAtOnceAndKeepsTheStations) {

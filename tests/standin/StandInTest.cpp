@@ -11,6 +11,7 @@
 #include <QTest>
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -140,6 +141,42 @@ TEST(StandInSettings, LoopFeedPathIsTakenFromTheSettingsFolder) {
             "loop:" + dir.path().toStdString() + "/feeds/b.txt");
 }
 
+TEST(StandInSettings, FurtherFeedsRunToTheFirstGapAndComeBackAsSaved) {
+  struct Case {
+    const char* name;
+    std::string ini;
+    std::vector<std::string> feeds;  // "/" starts a path in the settings folder
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"none: today's files", "[Host]\nFeed=aprsis:h:14580\n", {"aprsis:h:14580"}},
+      {"a TNC beside APRS-IS", "[Host]\nFeed=aprsis:h:14580\nfeed2=kiss:127.0.0.1:8001\n",
+       {"aprsis:h:14580", "kiss:127.0.0.1:8001"}},
+      {"a gap ends the list", "[Host]\nFeed2=kiss:t:1\nFeed3=\nFeed4=serial:/dev/ttyUSB0:9600\n",
+       {"demo", "kiss:t:1"}},
+      {"a missing key ends it too", "[Host]\nFeed2=kiss:t:1\nFeed4=kiss:u:2\n", {"demo", "kiss:t:1"}},
+      {"four at most, files from the settings folder",
+       "[Host]\nFeed2=file:a.txt\nFeed3=kiss:t:1\nFeed4=loop: b.txt\nFeed5=kiss:u:2\n",
+       {"demo", "file:/a.txt", "kiss:t:1", "loop:/b.txt"}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    std::vector<std::string> expected = c.feeds;
+    for (std::string& feed : expected)
+      if (const auto slash = feed.find(":/"); slash != std::string::npos)
+        feed.insert(slash + 1, dir.path().toStdString());
+    TStandInSettings s = LoadStandInSettings(WriteFile(dir, "Oxbel32.INI", c.ini));
+    EXPECT_EQ(FeedList(s), expected);
+    // Saved and read again, one feed fewer: the last one does not come back from the file.
+    s.MoreFeeds.resize(s.MoreFeeds.empty() ? 0 : s.MoreFeeds.size() - 1);
+    expected.resize(std::max<std::size_t>(1, expected.size() - 1));
+    ASSERT_TRUE(SaveStandInSettings(s).Ok);
+    EXPECT_EQ(FeedList(LoadStandInSettings(s.IniPath)), expected);
+  }
+}
+
 // ---- monitor text -------------------------------------------------------------
 
 TEST(MonitorText, RadioAndInternetFrames) {
@@ -164,6 +201,29 @@ TEST(MonitorText, RadioAndInternetFrames) {
     const auto line = SplitTnc2(c.line);
     ASSERT_TRUE(line);
     EXPECT_EQ(FormatMonitorText(*line, {7, 5, 9}), c.text);
+  }
+}
+
+TEST(MonitorText, AReplayedMonitorLineGivesItsRadioPort) {
+  struct Case {
+    std::string header;
+    std::string left;  // the header after the port is taken
+    std::optional<int> port;
+  };
+  const std::vector<Case> cases = {
+      {"K1A>APRS,WIDE1-1 Port=2 <UI>", "K1A>APRS,WIDE1-1", 2},
+      {"K1A>APRS Port=12", "K1A>APRS", 12},
+      {"K1A>APRS,WIDE1-1", "K1A>APRS,WIDE1-1", std::nullopt},
+      {"K1A>APRS Port=0 <UI>", "K1A>APRS Port=0 <UI>", std::nullopt},
+      {"K1A>APRS Port=123 <UI>", "K1A>APRS Port=123 <UI>", std::nullopt},
+      {"K1A>APRS Port=x", "K1A>APRS Port=x", std::nullopt},
+      {"K1A>APRS Port=", "K1A>APRS Port=", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    std::string_view header = c.header;
+    EXPECT_EQ(TakeRadioPort(header), c.port);
+    EXPECT_EQ(header, c.left);
   }
 }
 

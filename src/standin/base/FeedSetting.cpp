@@ -90,4 +90,16 @@ std::string FeedForm(TFeedKindId id) {
   return ComposeFeed(id);
 }
 
+std::string_view FeedShortName(TFeedKindId id) {
+  switch (id) {
+    case TFeedKindId::Demo:
+    case TFeedKindId::File:
+    case TFeedKindId::Loop: return "Replay";
+    case TFeedKindId::AprsIs: return "APRS-IS";
+    case TFeedKindId::Kiss:
+    case TFeedKindId::Serial: return "TNC";
+  }
+  return "Feed";
+}
+
 }  // namespace standin

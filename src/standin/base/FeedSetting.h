@@ -70,6 +70,9 @@ const TFeedSyntax* FindFeedSyntax(std::string_view feed);
 // The kind's name in words and messages: its prefix without the ':' ("aprsis").
 std::string_view FeedName(TFeedKindId id);
 
+// What the status bar calls a feed of kind `id`: "Replay", "APRS-IS" or "TNC".
+std::string_view FeedShortName(TFeedKindId id);
+
 // The setting of kind `id` with these fields. A host with a ':' of its own is
 // an IPv6 address and gets its brackets; fields the kind has not are left out.
 std::string ComposeFeed(TFeedKindId id, std::string_view place = {}, std::string_view number = {});

@@ -23,6 +23,37 @@ std::string ResolvePath(const std::string& folder, std::string_view path) {
 
 }  // namespace
 
+std::vector<std::string> FeedList(const TStandInSettings& settings) {
+  std::vector<std::string> feeds{settings.Feed};
+  feeds.insert(feeds.end(), settings.MoreFeeds.begin(), settings.MoreFeeds.end());
+  if (feeds.size() > kMaxFeeds) feeds.resize(kMaxFeeds);
+  return feeds;
+}
+
+std::string FeedKey(std::size_t index) { return index == 0 ? "Feed" : "Feed" + std::to_string(index + 1); }
+
+std::optional<std::string> CheckFeedSetting(std::string_view feed) {
+  feed = text::Trim(feed);
+  const TFeedSyntax* syntax = FindFeedSyntax(feed);
+  if (!syntax)
+    return "Not a feed: one of demo, file:PATH, loop:PATH, aprsis:HOST:PORT, kiss:HOST:PORT, serial:DEVICE:SPEED";
+  const TFeedParts parts = SplitFeed(*syntax, feed);
+  const std::string place(text::Trim(parts.Place));
+  switch (syntax->Fields) {
+    case TFeedFields::None: return std::nullopt;
+    case TFeedFields::Path: return CheckReadableFile(place);
+    case TFeedFields::HostPort: {
+      TRefusal refusal = CheckHost(place);
+      return refusal ? refusal : CheckPort(text::Trim(parts.Number));
+    }
+    case TFeedFields::DeviceSpeed: {
+      TRefusal refusal = CheckDevice(place);
+      return refusal ? refusal : CheckSpeed(text::Trim(parts.Number));
+    }
+  }
+  return std::nullopt;
+}
+
 bool ParseMapBounds(std::string_view text, TMapRect& bounds) {
   std::vector<double> values;
   while (values.size() < 5) {
@@ -52,11 +83,17 @@ TStandInSettings LoadStandInSettings(const std::string& iniPath) {
   if (const auto v = value("mycall"); v && !v->empty()) settings.MyCall = text::Upper(*v);
   if (const auto v = value("myposition"); v && CheckOwnPosition(*v) == std::nullopt)
     settings.MyPosition = std::string(text::Trim(*v));
-  if (const auto v = value("feed"); v && !v->empty()) {
-    settings.Feed = *v;
-    // A replayed file's relative path is taken from the settings folder.
-    if (const TFeedSyntax* kind = FindFeedSyntax(*v); kind && kind->Fields == TFeedFields::Path)
-      settings.Feed = ComposeFeed(kind->Id, ResolvePath(settings.IniFolder, text::Trim(SplitFeed(*kind, *v).Place)));
+  // A replayed file's relative path is taken from the settings folder.
+  const auto feed = [&settings](const std::string& setting) {
+    if (const TFeedSyntax* kind = FindFeedSyntax(setting); kind && kind->Fields == TFeedFields::Path)
+      return ComposeFeed(kind->Id, ResolvePath(settings.IniFolder, text::Trim(SplitFeed(*kind, setting).Place)));
+    return setting;
+  };
+  if (const auto v = value("feed"); v && !v->empty()) settings.Feed = feed(*v);
+  for (std::size_t index = 1; index < kMaxFeeds; ++index) {
+    const auto v = value(FeedKey(index).c_str());
+    if (!v || text::Trim(*v).empty()) break;
+    settings.MoreFeeds.push_back(feed(*v));
   }
   if (const auto v = value("feedrate")) {
     const auto rate = text::ToDouble(*v);
@@ -110,6 +147,10 @@ settings::TWriteResult SaveStandInSettings(const TStandInSettings& s) {
     put("MyCall", s.MyCall);
     put("MyPosition", s.MyPosition);
     put("Feed", s.Feed);
+    // Every further key is written, an empty one where the list ends, so that
+    // a feed taken out does not come back from the file.
+    for (std::size_t index = 1; index < kMaxFeeds; ++index)
+      put(FeedKey(index), index <= s.MoreFeeds.size() ? s.MoreFeeds[index - 1] : std::string());
     put("FeedRate", text::FormatGeneral(s.FeedRate));
     put("Login", s.Login);
     put("Passcode", s.Passcode);

@@ -6,6 +6,8 @@
 //   MyCall=N0CALL
 //   MyPosition=49.05,-72.03 ; or a locator (FN39wa); for distance and bearing, optional
 //   Feed=demo              ; where the packets come from: one of the kinds in FeedSetting.h
+//   Feed2=kiss:localhost:8001 ; more feeds running beside the first, Feed2 to Feed4;
+//                          ; a missing or empty one ends the list
 //   FeedRate=2             ; packets per second, 0 = as fast as the event loop allows
 //   Map=-4380,2985,120,-90 ; left,top,width,height in minutes of arc
 //   Trace=map-trace.txt    ; every map operation appended as one line
@@ -21,8 +23,10 @@
 //   MapWindow=x,y,width,height,maximized ; the map window's placement, kept on exit
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/PrivateProfile.h"
 #include "standin/base/FeedSetting.h"
@@ -42,6 +46,8 @@ inline constexpr int kDefaultTilesCacheMB = 256;
 inline constexpr int kMaxTilesCacheMB = 1024 * 1024;  // a TiB: beyond it the number is a slip
 // More stations than the worldwide APRS-IS feed hears in a day; a bound on a flood of made-up calls.
 inline constexpr int kDefaultMaxStations = 250000;
+// The feeds that run at once: Feed and up to three more (a TNC beside APRS-IS, say).
+inline constexpr std::size_t kMaxFeeds = 4;
 inline constexpr std::string_view kIniFileName = "Oxbel32.INI";
 // The section of Oxbel32.INI that holds these settings.
 inline constexpr std::string_view kHostSection = "Host";
@@ -50,6 +56,7 @@ struct TStandInSettings {
   std::string MyCall{kDefaultMyCall};
   std::string MyPosition;  // as typed: "latitude,longitude" or a locator; empty: not known
   std::string Feed{kDefaultFeed};
+  std::vector<std::string> MoreFeeds;  // Feed2, Feed3...: none empty, at most kMaxFeeds - 1
   double FeedRate = kDefaultFeedRate;
   TMapRect Map = kDefaultMap;
   std::string Trace;            // empty: no trace; else an absolute path
@@ -71,6 +78,15 @@ struct TStandInSettings {
   TWeatherUnits Weather;                  // the View menu's weather labels
   std::string MapWindow;                  // the map window's placement as written; empty: first start
 };
+
+// Every feed that runs, the first (Feed) first.
+std::vector<std::string> FeedList(const TStandInSettings& settings);
+// The key of the feed at `index` of FeedList: "Feed", "Feed2"...
+std::string FeedKey(std::size_t index);
+
+// Why `feed`, typed as a whole Feed setting ("kiss:localhost:8001"), cannot
+// run; nothing when it can. Its fields meet the settings dialog's checks.
+std::optional<std::string> CheckFeedSetting(std::string_view feed);
 
 // The settings from the file at `iniPath`; a missing or unreadable file gives the defaults.
 TStandInSettings LoadStandInSettings(const std::string& iniPath);

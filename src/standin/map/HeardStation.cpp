@@ -30,6 +30,8 @@ void THeardStation::CopyValues(const THeardStation& other) {
   Latitude = other.Latitude;
   Longitude = other.Longitude;
   HeardSerial = other.HeardSerial;
+  Via = other.Via;
+  Feed = other.Feed;
 }
 
 THeardStation& THeardStation::operator=(const THeardStation& other) {

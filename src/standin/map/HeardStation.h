@@ -14,6 +14,11 @@ namespace standin {
 // The source callsign of a header: upper case, without a trailing "*".
 std::string SourceOf(std::string_view header);
 
+// How the last packet of a station came: by a feed that hears the radio (a
+// TNC, or a replay of radio frames) or by the Internet (APRS-IS). FromPath: a
+// station not learnt from a feed, judged by the path of its packet instead.
+enum class THeardVia : std::uint8_t { FromPath, Radio, Internet };
+
 // The last that was heard from one station.
 class THeardStation {
  public:
@@ -39,6 +44,10 @@ class THeardStation {
   double Latitude = 0.0;
   double Longitude = 0.0;
   std::uint64_t HeardSerial = 0;  // the host's count of lines learnt when it was last heard
+  // Radio also when its last packet came by the Internet first and a radio
+  // feed heard it too: that is real radio evidence.
+  THeardVia Via = THeardVia::FromPath;
+  std::uint8_t Feed = 0;  // the host's feed that brought it, counted from 0
 
   THeardStation(const THeardStation& other) { *this = other; }
   THeardStation& operator=(const THeardStation& other);

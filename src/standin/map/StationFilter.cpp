@@ -34,6 +34,15 @@ bool HeardViaInternet(std::string_view header) {
   return false;
 }
 
+bool HeardViaInternet(const THeardStation& heard) {
+  switch (heard.Via) {
+    case THeardVia::Radio: return false;
+    case THeardVia::Internet: return true;
+    case THeardVia::FromPath: break;
+  }
+  return HeardViaInternet(heard.Header());
+}
+
 bool FilterShows(const TMapFilter& filter, const TMapStation& station, const THeardStation& heard, double now,
                  const std::optional<TOwnPosition>& own) {
   if (!filter.Shows(station.Kind)) return false;

@@ -20,6 +20,8 @@ TStationKind KindOf(char symbolTable, char symbolCode, bool isObjectOrItem);
 // Whether a "SRC>DEST,PATH" header came through the Internet: TCPIP, TCPXX
 // or a q construct in its path.
 bool HeardViaInternet(std::string_view header);
+// Whether the station counts as heard by the Internet: as its feed says, else by its path.
+bool HeardViaInternet(const THeardStation& heard);
 
 // Whether the map shows `station`, whose place as heard is `heard`'s, `now`
 // seconds on its clock, under `filter`; the distance counts only when the own

@@ -155,6 +155,11 @@ std::vector<std::pair<std::string, std::string>> MotionRows(const aprs::TAprsPac
   return rows;
 }
 
+std::string CameByText(THeardVia via, int feed) {
+  if (via == THeardVia::FromPath) return {};
+  return (via == THeardVia::Radio ? "radio, by feed " : "the Internet, by feed ") + std::to_string(feed + 1);
+}
+
 TStationInfo DescribeStation(const TStationFacts& facts, const aprs::TAprsPacket* packet,
                              const std::optional<TOwnPosition>& own, const TWeatherUnits& units) {
   TStationInfo info;
@@ -179,6 +184,8 @@ TStationInfo DescribeStation(const TStationFacts& facts, const aprs::TAprsPacket
   std::string path;
   for (const std::string& line : PathLines(*packet)) path += (path.empty() ? "" : "\n") + line;
   row("Path", std::move(path));
+  // After the path: a radio copy of an Internet packet says radio here while the path says Internet.
+  row("Came by", CameByText(facts.Via, facts.Feed));
   for (auto& [label, value] : MotionRows(*packet, units)) row(std::move(label), std::move(value));
   row("PHG", PhgText(*packet));
   // The PHG shown above is left out of the comment the decoder keeps it in.

@@ -14,6 +14,7 @@
 #include "aprs/APRSData.h"
 #include "standin/base/SettingsChecks.h"
 #include "standin/base/WeatherUnits.h"
+#include "standin/map/HeardStation.h"
 #include "standin/map/MapStations.h"
 
 namespace standin {
@@ -30,6 +31,8 @@ struct TStationFacts {
   std::string_view HeardClock;  // "14:02:11", the wall clock when last heard
   double AgeSeconds = 0.0;      // since it was last heard
   int Packets = 0;              // heard within kPacketWindowMinutes
+  THeardVia Via = THeardVia::FromPath;
+  int Feed = 0;  // the host's feed that brought it, from 0; read unless Via is FromPath
 };
 
 inline constexpr int kPacketWindowMinutes = static_cast<int>(TMapStations::kTrackAgeSeconds / 60);
@@ -64,6 +67,10 @@ std::string WeatherText(const aprs::TAprsPacket& packet, const TWeatherUnits& un
 // and altitude in km/h and metres, or mph and feet with wind in mph.
 std::vector<std::pair<std::string, std::string>> MotionRows(const aprs::TAprsPacket& packet,
                                                             const TWeatherUnits& units);
+
+// "radio, by feed 2" or "the Internet, by feed 1": the feed of a station's
+// last packet; empty for a station not learnt from a feed.
+std::string CameByText(THeardVia via, int feed);
 
 // The whole panel's text. `packet` is the station's latest packet parsed
 // again; none when it does not parse (the rows then hold the raw line).

@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -115,6 +116,12 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
   m_feed = new TElidedLabel(m_status);
   m_feed->setObjectName(QStringLiteral("lblFeed"));
   m_status->addWidget(m_feed, 1);
+  m_feedStates = new QWidget(m_status);
+  m_feedStates->setObjectName(QStringLiteral("wFeedStates"));
+  auto* feedStates = new QHBoxLayout(m_feedStates);
+  feedStates->setContentsMargins(0, 0, 0, 0);
+  m_status->addWidget(m_feedStates);
+  m_feedStates->hide();
   m_heardCount = stateLabel("lblHeard");
   m_tilesState = stateLabel("lblTiles");
   m_detailProblem = stateLabel("lblMapDetail");
@@ -162,7 +169,7 @@ void TMapWindow::StationHeardAt(std::size_t index, double time) {
   m_stations.Update(index, heard.SymbolTable, heard.SymbolCode, heard.HasPosition, heard.Latitude, heard.Longitude,
                     time);
   m_stations.SetHowHeard(index, KindOf(heard.SymbolTable, heard.SymbolCode, heard.PlacedBySender),
-                         HeardViaInternet(heard.Header()));
+                         HeardViaInternet(heard));
   if (!m_past) m_stationsLayer.ForgetLabel(index);
   // A weather station's label carries its weather: only its lines are read for it.
   if (heard.SymbolCode == '_') {
@@ -173,6 +180,15 @@ void TMapWindow::StationHeardAt(std::size_t index, double time) {
     RefreshInfo();
     if (m_info->Following()) m_info->OnCentre();
   }
+  ScheduleRepaint();
+}
+
+void TMapWindow::StationHowHeard(std::size_t index) {
+  if (!m_heard || index >= m_heard->size()) return;
+  const THeardStation& heard = (*m_heard)[index];
+  m_stations.SetHowHeard(index, KindOf(heard.SymbolTable, heard.SymbolCode, heard.PlacedBySender),
+                         HeardViaInternet(heard));
+  if (m_infoIndex == index) RefreshInfo();
   ScheduleRepaint();
 }
 
@@ -458,7 +474,9 @@ void TMapWindow::RefreshInfo() {
                             heard.Longitude,
                             clock,
                             age,
-                            m_stations.PacketsHeard(index, now)};
+                            m_stations.PacketsHeard(index, now),
+                            heard.Via,
+                            heard.Feed};
   const auto packet = ParsedAsHeard(index);
   m_info->Show(DescribeStation(facts, packet ? &*packet : nullptr, m_own, m_weatherUnits));
 }
@@ -547,6 +565,29 @@ void TMapWindow::ShowHostState(const QString& feedState, int heardCount) {
   m_feed->setText(text.replace(QLatin1Char('\n'), QStringLiteral(" | ")));
   m_feed->setToolTip(QStringLiteral("Feed: ") + feedState);
   m_heardCount->setText(QStringLiteral("Stations heard: %1").arg(heardCount));
+}
+
+void TMapWindow::ShowFeedStates(const QStringList& states) {
+  QList<QLabel*> labels = m_feedStates->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+  for (qsizetype i = labels.size(); i < states.size(); ++i) {
+    auto* label = new QLabel(m_feedStates);
+    label->setObjectName(QStringLiteral("lblFeed%1").arg(i + 1));
+    m_feedStates->layout()->addWidget(label);
+    labels.push_back(label);
+  }
+  for (qsizetype i = 0; i < labels.size(); ++i) {
+    labels[i]->setText(i < states.size() ? states[i] : QString());
+    labels[i]->setVisible(i < states.size());
+  }
+  m_feedStates->setVisible(states.size() > 1);
+}
+
+QStringList TMapWindow::FeedStates() const {
+  QStringList states;
+  if (!m_feedStates->isVisibleTo(this)) return states;
+  for (const QLabel* label : m_feedStates->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    if (label->isVisibleTo(this)) states << label->text();
+  return states;
 }
 
 void TMapWindow::ShowTilesState(const QString& state) { m_tilesState->setText(state); }

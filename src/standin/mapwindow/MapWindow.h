@@ -110,6 +110,9 @@ class TMapWindow : public QWidget {
   // The same for a station heard at `time` on the window's Clock, in the
   // past when it comes from the history.
   void StationHeardAt(std::size_t index, double time);
+  // Only how the station at `index` was heard changed (a radio feed heard
+  // again what the Internet brought first): no packet, no track point.
+  void StationHowHeard(std::size_t index);
   // The station at `index` left that list (a killed object); its last station took its place.
   void StationRemoved(std::size_t index);
   // The name of the host's station at `index`; empty when the list has none there.
@@ -147,6 +150,10 @@ class TMapWindow : public QWidget {
   void ShowHostState(const QString& feedState, int heardCount);
   void ShowTilesState(const QString& state);
   QString FeedText() const { return m_feed->text(); }
+  // With more than one feed, a short label each ("TNC: connected") beside the
+  // feed's text; none with one.
+  void ShowFeedStates(const QStringList& states);
+  QStringList FeedStates() const;
   QString HeardText() const { return m_heardCount->text(); }
   QString TilesText() const { return m_tilesState->text(); }
   // The menu bar over the map's top, where the host puts its menus.
@@ -318,6 +325,7 @@ class TMapWindow : public QWidget {
   void CheckFramed();
   QLabel* m_pointer = nullptr;
   TElidedLabel* m_feed = nullptr;
+  QWidget* m_feedStates = nullptr;  // one label a feed
   QLabel* m_heardCount = nullptr;
   QLabel* m_tilesState = nullptr;
   QLabel* m_detailProblem = nullptr;
