@@ -14,7 +14,7 @@
 //
 // Input: a count byte (low 3 bits) of kept records, each
 //   Id (8 bytes), Time (4), Peer (text), flags (1: outgoing, 2: unread),
-//   Number (text), Text (text), State (signed byte), Sends (4), NextSend (8);
+//   Number (text), Text (text), State (a byte, 128 for 0), Sends (4), NextSend (8);
 // then steps, each an op byte and its pieces (texts have a length byte):
 //   0 line(text)                 a monitor line heard
 //   1 kind peer text number      a message line made from pieces
@@ -23,7 +23,7 @@
 //   4                            the changes are kept
 //   5 who                        a conversation is read
 //   6 count                      a flood of messages from many stations: count * 4,
-//                                or, once, more than the book holds for a count from 250
+//                                or more than the book holds for a count from 250
 // `who` below 128 picks the peer of a message in the book, else a text follows.
 #include <algorithm>
 #include <cstddef>
@@ -51,6 +51,7 @@ constexpr std::string_view kOwn = "TV9OWN";
 constexpr std::int64_t kStart = 1'800'000'000;
 constexpr std::size_t kAddresseeWidth = 9;
 constexpr std::size_t kMaxNumberLength = 5;
+constexpr int kStateBias = 128;  // stored states from -128 to 127
 constexpr int kFloodStep = 4;
 constexpr int kFullFlood = 250;
 
@@ -94,7 +95,7 @@ class TRun {
       record.Unread = (flags & 2) != 0;
       record.Number = in.Text();
       record.Text = in.Text();
-      record.State = static_cast<std::int8_t>(in.Byte());
+      record.State = in.Byte() - kStateBias;
       record.Sends = in.Int32();
       record.NextSend = Int64(in);
       kept.push_back(standin::FromHistory(record));
@@ -126,12 +127,13 @@ class TRun {
         break;
       }
       default: {
-        // Past the book's limit only for the top few counts, once an input:
-        // a full book moves every message along for each one heard.
+        // Past the book's limit only for the top few counts, and within a
+        // budget an input: a full book moves every message along for each one heard.
         const int count = in.Byte();
-        const bool full = count >= kFullFlood && !m_flooded;
-        m_flooded = m_flooded || full;
-        Flood(full ? static_cast<int>(kMaxMessages) + count : (count % kFullFlood) * kFloodStep);
+        const int wanted = count >= kFullFlood ? static_cast<int>(kMaxMessages) + count : count * kFloodStep;
+        const int flooded = std::min(wanted, m_floodBudget);
+        m_floodBudget -= flooded;
+        Flood(flooded);
         break;
       }
     }
@@ -242,8 +244,8 @@ class TRun {
   TMessageBook m_book{kOwn};
   std::int64_t m_now = kStart;
   std::map<std::int64_t, THistoryMessage> m_kept;
-  std::map<std::int64_t, std::int64_t> m_lastSend;  // when each message last went
-  bool m_flooded = false;
+  std::map<std::int64_t, std::int64_t> m_lastSend;           // when each message last went
+  int m_floodBudget = static_cast<int>(kMaxMessages) + 500;  // messages a flood may still bring
 };
 
 }  // namespace

@@ -361,11 +361,11 @@ void TSqliteHistory::WriteMessages(std::span<const THistoryMessage> messages) {
     const int step = sqlite3_step(insert);
     sqlite3_reset(insert);
     if (step != SQLITE_DONE) {
-      const std::string message = std::string("cannot be written: ") + sqlite3_errmsg(m_db.get());
+      const std::string error = std::string("cannot be written: ") + sqlite3_errmsg(m_db.get());
       const int code = sqlite3_extended_errcode(m_db.get());
       sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-      if (IsDamage(code)) throw TUnusableFile("The history " + m_path + " " + message, "damaged");
-      throw THistoryError("The history " + m_path + " " + message);
+      if (IsDamage(code)) throw TUnusableFile("The history " + m_path + " " + error, "damaged");
+      throw THistoryError("The history " + m_path + " " + error);
     }
   }
   if (sqlite3_exec(m_db.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
