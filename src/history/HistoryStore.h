@@ -15,7 +15,10 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "history/HistoryMessages.h"
 #include "history/HistoryRecord.h"
 
 namespace tarvik {
@@ -40,7 +43,7 @@ inline constexpr void SetFlags(THistoryRecord& record, int flags) {
 }
 
 // The schema this program writes; a store of a newer one is not touched.
-inline constexpr int kHistorySchemaVersion = 1;
+inline constexpr int kHistorySchemaVersion = 2;
 
 // A history that cannot be read or written: the message says what and why.
 class THistoryError : public std::runtime_error {
@@ -79,10 +82,18 @@ class THistoryStore {
   // order heard within a second) until it returns false.
   virtual void Read(const THistoryQuery& query, const std::function<bool(const THistoryRecord&)>& visit) = 0;
   virtual THistoryStats Stats() = 0;
-  // Deletes the packets received before `time`; how many went.
+  // Deletes the packets received before `time`, and the messages heard or
+  // written before it; how many packets went.
   virtual std::int64_t PruneBefore(std::int64_t time) = 0;
-  // Deletes the oldest packets until the store takes at most `bytes`; how many went.
+  // Deletes the oldest packets until the store takes at most `bytes`; how
+  // many went. Messages are left alone: they are few and the user's own.
   virtual std::int64_t PruneToSize(std::int64_t bytes) = 0;
+
+  // Stores the messages in one transaction, each replacing the one of the
+  // same own call and id.
+  virtual void WriteMessages(std::span<const THistoryMessage> messages) = 0;
+  // The newest `limit` messages of the own call `own` (by id), oldest first.
+  virtual std::vector<THistoryMessage> ReadMessages(std::string_view own, std::size_t limit) = 0;
 };
 
 // What opening a history said besides opening it: a damaged file or one of a

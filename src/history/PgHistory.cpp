@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -59,6 +60,21 @@ constexpr std::array<const char*, kHistorySchemaVersion> kMigrations = {
     " receiver bytea NOT NULL,"   // who heard the sender directly; '' when unknown
     " line bytea NOT NULL)"       // the TNC2 line as heard
     " PARTITION BY RANGE (id)",
+    // Version 2: the messages of each station's conversations, kept to be
+    // shown again after a restart; the stations of a club each keep their own.
+    "CREATE TABLE messages("
+    " own bytea NOT NULL,"    // the own call they were heard for or sent from
+    " id bigint NOT NULL,"    // the conversations' own number of the message
+    " time bigint NOT NULL,"  // heard or written, seconds since 1970
+    " peer bytea NOT NULL,"   // the other station
+    " outgoing boolean NOT NULL,"
+    " number bytea NOT NULL,"   // the message number, '' for none
+    " state integer NOT NULL,"  // as the conversations number their states
+    " sends integer NOT NULL,"  // how often sent so far
+    " next_send bigint NOT NULL,"
+    " unread boolean NOT NULL,"
+    " text bytea NOT NULL,"
+    " PRIMARY KEY(own, id))",
 };
 
 // A name upper-cased as APRS does it, 'a'..'z' only, in any database
@@ -217,6 +233,8 @@ class TPgHistory : public THistoryStore {
   THistoryStats Stats() override;
   std::int64_t PruneBefore(std::int64_t time) override;
   std::int64_t PruneToSize(std::int64_t bytes) override;
+  void WriteMessages(std::span<const THistoryMessage> messages) override;
+  std::vector<THistoryMessage> ReadMessages(std::string_view own, std::size_t limit) override;
 
  private:
   // BEGIN now, ROLLBACK when left without Commit().
@@ -522,6 +540,7 @@ std::int64_t TPgHistory::PruneBefore(std::int64_t time) {
   for (const TPartition& partition : Partitions())
     if (partition.Until <= cut) deleted += DropPartition(partition);
   deleted += std::atoll(PQcmdTuples(Exec("cannot be pruned", "DELETE FROM packets WHERE id < $1", {Int8(cut)}).get()));
+  Exec("cannot be pruned", "DELETE FROM messages WHERE time < $1", {Int8(time)});
   transaction.Commit();
   m_partitions.clear();
   return deleted;
@@ -564,6 +583,82 @@ std::int64_t TPgHistory::PruneToSize(std::int64_t bytes) {
   m_partitions.clear();
   if (!shrink.empty()) Exec("cannot be pruned", shrink);  // not inside a transaction
   return deleted;
+}
+
+void TPgHistory::WriteMessages(std::span<const THistoryMessage> messages) {
+  // One row may be updated once a statement: of a message given twice, the last goes.
+  std::map<std::pair<std::string_view, std::int64_t>, const THistoryMessage*> latest;
+  for (const THistoryMessage& message : messages) latest[{message.Own, message.Id}] = &message;
+  if (latest.empty()) return;
+  TArray owns(kByteaArray, kBytea), ids(kInt8Array, kInt8), times(kInt8Array, kInt8), peers(kByteaArray, kBytea),
+      outgoing(kInt4Array, kInt4), numbers(kByteaArray, kBytea), states(kInt4Array, kInt4), sends(kInt4Array, kInt4),
+      nextSends(kInt8Array, kInt8), unread(kInt4Array, kInt4), texts(kByteaArray, kBytea);
+  for (const auto& [key, message] : latest) {
+    owns.Add(message->Own);
+    ids.AddInt8(message->Id);
+    times.AddInt8(message->Time);
+    peers.Add(message->Peer);
+    outgoing.AddInt4(message->Outgoing ? 1 : 0);
+    numbers.Add(message->Number);
+    states.AddInt4(message->State);
+    sends.AddInt4(message->Sends);
+    nextSends.AddInt8(message->NextSend);
+    unread.AddInt4(message->Unread ? 1 : 0);
+    texts.Add(message->Text);
+  }
+  Reconnect();
+  TTransaction transaction(*this);
+  Exec("cannot be written",
+       "INSERT INTO messages(own, id, time, peer, outgoing, number, state, sends, next_send, unread, text)"
+       " SELECT own, id, t, peer, o <> 0, n, st, se, ns, u <> 0, tx FROM unnest($1::bytea[], $2::bigint[],"
+       " $3::bigint[], $4::bytea[], $5::int[], $6::bytea[], $7::int[], $8::int[], $9::bigint[], $10::int[],"
+       " $11::bytea[]) AS m(own, id, t, peer, o, n, st, se, ns, u, tx)"
+       " ON CONFLICT (own, id) DO UPDATE SET time = excluded.time, peer = excluded.peer,"
+       " outgoing = excluded.outgoing, number = excluded.number, state = excluded.state, sends = excluded.sends,"
+       " next_send = excluded.next_send, unread = excluded.unread, text = excluded.text",
+       {owns.Param(), ids.Param(), times.Param(), peers.Param(), outgoing.Param(), numbers.Param(), states.Param(),
+        sends.Param(), nextSends.Param(), unread.Param(), texts.Param()});
+  transaction.Commit();
+}
+
+std::vector<THistoryMessage> TPgHistory::ReadMessages(std::string_view own, std::size_t limit) {
+  Reconnect();
+  constexpr auto kMost = static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max());
+  const TResult rows = Exec("cannot be read",
+                            "SELECT id, time, peer, outgoing::int, number, state, sends, next_send, unread::int, text"
+                            " FROM (SELECT * FROM messages WHERE own = $1 ORDER BY id DESC LIMIT $2) AS m ORDER BY id",
+                            {Bytes(own), Int8(static_cast<std::int64_t>(std::min(limit, kMost)))}, true);
+  PGresult* result = rows.get();
+  // The server's answer is checked like any other input: numbers of their size.
+  constexpr std::array<int, 10> kSizes = {8, 8, -1, 4, -1, 4, 4, 8, 4, -1};
+  if (PQnfields(result) != static_cast<int>(kSizes.size())) Fail("cannot be read", "a row of an unexpected form");
+  std::vector<THistoryMessage> messages;
+  for (int row = 0; row < PQntuples(result); ++row) {
+    for (int column = 0; column < static_cast<int>(kSizes.size()); ++column) {
+      const int size = kSizes[static_cast<std::size_t>(column)];
+      if (PQgetisnull(result, row, column) || (size >= 0 && PQgetlength(result, row, column) != size))
+        Fail("cannot be read", "a row of an unexpected form");
+    }
+    const auto number = [&](int column) {
+      return BigEndian(PQgetvalue(result, row, column), kSizes[static_cast<std::size_t>(column)]);
+    };
+    const auto bytes = [&](int column) {
+      return std::string(PQgetvalue(result, row, column), static_cast<std::size_t>(PQgetlength(result, row, column)));
+    };
+    THistoryMessage& message = messages.emplace_back();
+    message.Own = own;
+    message.Id = static_cast<std::int64_t>(number(0));
+    message.Time = static_cast<std::int64_t>(number(1));
+    message.Peer = bytes(2);
+    message.Outgoing = number(3) != 0;
+    message.Number = bytes(4);
+    message.State = static_cast<std::int32_t>(number(5));
+    message.Sends = static_cast<std::int32_t>(number(6));
+    message.NextSend = static_cast<std::int64_t>(number(7));
+    message.Unread = number(8) != 0;
+    message.Text = bytes(9);
+  }
+  return messages;
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <set>
 
 #include "text/Text.h"
@@ -51,6 +54,21 @@ constexpr std::array<const char*, kHistorySchemaVersion> kMigrations = {
     " lat INTEGER, lon INTEGER,"  // microdegrees; NULL without a position
     " receiver TEXT NOT NULL,"    // who heard the sender directly; '' when unknown
     " line BLOB NOT NULL)",       // the TNC2 line as heard
+    // Version 2: the own station's messages, kept to be shown again after a
+    // restart. Texts as bytes, as heard or written.
+    "CREATE TABLE messages("
+    " own BLOB NOT NULL,"      // the own call they were heard for or sent from
+    " id INTEGER NOT NULL,"    // the conversations' own number of the message
+    " time INTEGER NOT NULL,"  // heard or written, seconds since 1970
+    " peer BLOB NOT NULL,"     // the other station
+    " outgoing INTEGER NOT NULL,"
+    " number BLOB NOT NULL,"    // the message number, '' for none
+    " state INTEGER NOT NULL,"  // as the conversations number their states
+    " sends INTEGER NOT NULL,"  // how often sent so far
+    " next_send INTEGER NOT NULL,"
+    " unread INTEGER NOT NULL,"
+    " text BLOB NOT NULL,"
+    " PRIMARY KEY(own, id)) WITHOUT ROWID",
 };
 
 // A file that is no history this program can use: damaged, or of a newer schema.
@@ -73,6 +91,12 @@ std::string Stamp() {
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
   return text;
+}
+
+// Bytes as a blob, an empty one too (a null pointer would bind NULL).
+void BindBytes(sqlite3_stmt* statement, int column, std::string_view bytes) {
+  sqlite3_bind_blob(statement, column, bytes.empty() ? "" : bytes.data(), static_cast<int>(bytes.size()),
+                    SQLITE_STATIC);
 }
 
 std::string Text(sqlite3_stmt* statement, int column) {
@@ -278,7 +302,10 @@ std::int64_t TSqliteHistory::PruneBefore(std::int64_t time) {
   sqlite3_bind_int64(statement.get(), 1, KeyOfTime(time));
   if (sqlite3_step(statement.get()) != SQLITE_DONE) Fail("cannot be pruned");
   const std::int64_t deleted = sqlite3_changes64(m_db.get());
-  if (deleted > 0) Exec("PRAGMA incremental_vacuum");
+  const TStatement messages = Prepare("DELETE FROM messages WHERE time < ?");
+  sqlite3_bind_int64(messages.get(), 1, time);
+  if (sqlite3_step(messages.get()) != SQLITE_DONE) Fail("cannot be pruned");
+  if (deleted + sqlite3_changes64(m_db.get()) > 0) Exec("PRAGMA incremental_vacuum");
   return deleted;
 }
 
@@ -309,6 +336,70 @@ std::int64_t TSqliteHistory::PruneToSize(std::int64_t bytes) {
   }
   if (deleted > 0) Exec("PRAGMA incremental_vacuum");
   return deleted;
+}
+
+void TSqliteHistory::WriteMessages(std::span<const THistoryMessage> messages) {
+  if (messages.empty()) return;
+  const TStatement statement = Prepare(
+      "INSERT OR REPLACE INTO messages(own, id, time, peer, outgoing, number, state, sends, next_send, unread,"
+      " text) VALUES(?,?,?,?,?,?,?,?,?,?,?)");
+  sqlite3_stmt* insert = statement.get();
+  const auto bindBytes = [insert](int column, std::string_view bytes) { BindBytes(insert, column, bytes); };
+  Exec("BEGIN IMMEDIATE");
+  for (const THistoryMessage& message : messages) {
+    bindBytes(1, message.Own);
+    sqlite3_bind_int64(insert, 2, message.Id);
+    sqlite3_bind_int64(insert, 3, message.Time);
+    bindBytes(4, message.Peer);
+    sqlite3_bind_int(insert, 5, message.Outgoing ? 1 : 0);
+    bindBytes(6, message.Number);
+    sqlite3_bind_int(insert, 7, message.State);
+    sqlite3_bind_int(insert, 8, message.Sends);
+    sqlite3_bind_int64(insert, 9, message.NextSend);
+    sqlite3_bind_int(insert, 10, message.Unread ? 1 : 0);
+    bindBytes(11, message.Text);
+    const int step = sqlite3_step(insert);
+    sqlite3_reset(insert);
+    if (step != SQLITE_DONE) {
+      const std::string error = std::string("cannot be written: ") + sqlite3_errmsg(m_db.get());
+      const int code = sqlite3_extended_errcode(m_db.get());
+      sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+      if (IsDamage(code)) throw TUnusableFile("The history " + m_path + " " + error, "damaged");
+      throw THistoryError("The history " + m_path + " " + error);
+    }
+  }
+  if (sqlite3_exec(m_db.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    Fail("cannot be written");
+  }
+}
+
+std::vector<THistoryMessage> TSqliteHistory::ReadMessages(std::string_view own, std::size_t limit) {
+  const TStatement statement = Prepare(
+      "SELECT id, time, peer, outgoing, number, state, sends, next_send, unread, text FROM"
+      " (SELECT * FROM messages WHERE own = ?1 ORDER BY id DESC LIMIT ?2) ORDER BY id");
+  sqlite3_stmt* select = statement.get();
+  BindBytes(select, 1, own);
+  constexpr auto kMost = static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max());
+  sqlite3_bind_int64(select, 2, static_cast<std::int64_t>(std::min(limit, kMost)));
+  std::vector<THistoryMessage> messages;
+  int step = SQLITE_ROW;
+  while ((step = sqlite3_step(select)) == SQLITE_ROW) {
+    THistoryMessage& message = messages.emplace_back();
+    message.Own = own;
+    message.Id = sqlite3_column_int64(select, 0);
+    message.Time = sqlite3_column_int64(select, 1);
+    message.Peer = Text(select, 2);
+    message.Outgoing = sqlite3_column_int64(select, 3) != 0;
+    message.Number = Text(select, 4);
+    message.State = sqlite3_column_int(select, 5);
+    message.Sends = sqlite3_column_int(select, 6);
+    message.NextSend = sqlite3_column_int64(select, 7);
+    message.Unread = sqlite3_column_int64(select, 8) != 0;
+    message.Text = Text(select, 9);
+  }
+  if (step != SQLITE_DONE) Fail("cannot be read");
+  return messages;
 }
 
 std::string TSqliteHistory::IntegrityCheck() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The history in one SQLite file: write-ahead journal, the schema's version
-// in the file's user version, and the packets in one table ordered by their key.
+// in the file's user version, the packets in one table ordered by their key,
+// and the own station's messages beside them.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,8 @@ class TSqliteHistory : public THistoryStore {
   THistoryStats Stats() override;
   std::int64_t PruneBefore(std::int64_t time) override;
   std::int64_t PruneToSize(std::int64_t bytes) override;
+  void WriteMessages(std::span<const THistoryMessage> messages) override;
+  std::vector<THistoryMessage> ReadMessages(std::string_view own, std::size_t limit) override;
 
   // PRAGMA integrity_check's answer: "ok" for a sound file.
   std::string IntegrityCheck();

@@ -177,6 +177,9 @@ void TMessageBook::MarkRead(std::string_view peer) {
 
 void TMessageBook::Restore(std::vector<TMessage> messages) {
   for (TMessage& m : messages) {
+    // Kept messages are read like anything heard: a send count off the
+    // schedule would look up a wait past its end.
+    m.Sends = std::clamp(m.Sends, 0, static_cast<int>(kRetryWaits.size()));
     m_nextId = std::max(m_nextId, m.Id + 1);
     int number = 0;
     const auto [end, error] = std::from_chars(m.Number.data(), m.Number.data() + m.Number.size(), number);

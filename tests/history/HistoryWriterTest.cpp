@@ -28,6 +28,8 @@ class TFullStore : public THistoryStore {
   THistoryStats Stats() override { return {}; }
   std::int64_t PruneBefore(std::int64_t) override { return 0; }
   std::int64_t PruneToSize(std::int64_t) override { return 0; }
+  void WriteMessages(std::span<const THistoryMessage>) override {}
+  std::vector<THistoryMessage> ReadMessages(std::string_view, std::size_t) override { return {}; }
 };
 
 TEST(HistoryWriter, WritesInOrderOnFlushAndOnAFullBatchWithoutWaitingTheInterval) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "tests/history/MessageCases.h"
 #include "tests/support/HistoryFixture.h"
 #include "tests/support/RunCommand.h"
 
@@ -118,6 +119,25 @@ TEST(SqliteHistory, AFileItMayNotWriteIsLeftAlone) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(TSqliteHistory(folder.History()).Stats().Packets, 1);
   EXPECT_EQ(TSqliteHistory(folder.History()).IntegrityCheck(), "ok");
+}
+
+TEST(SqliteHistory, KeepsMessagesInAFileOfTheFirstSchemaUpgradedInPlace) {
+  const test::THistoryFolder folder;
+  // The file as the first schema made it, with a packet in it.
+  ASSERT_EQ(test::RunCommand("sqlite3 '" + folder.History() +
+                             "' \"PRAGMA journal_mode=WAL; CREATE TABLE packets(id INTEGER PRIMARY KEY,"
+                             " flags INTEGER NOT NULL, name TEXT, lat INTEGER, lon INTEGER, receiver TEXT NOT NULL,"
+                             " line BLOB NOT NULL); INSERT INTO packets VALUES(1048576000, 0, NULL, 49058333,"
+                             " -72029167, '', CAST('TV1ABC>APRS:!4903.50N/07201.75W-' AS BLOB));"
+                             " PRAGMA user_version=1\" >/dev/null")
+                .Status,
+            0);
+  const THistoryOpened opened = OpenSqliteHistory(folder.History());
+  EXPECT_EQ(opened.Message, "");
+  EXPECT_EQ(test::Lines(*opened.Store), std::vector<std::string>{"TV1ABC>APRS:!4903.50N/07201.75W-"});
+  test::ExpectKeepsMessages(*opened.Store);
+  EXPECT_EQ(test::RunCommand("sqlite3 '" + folder.History() + "' 'PRAGMA user_version'").Output, "2\n");
+  EXPECT_EQ(dynamic_cast<TSqliteHistory&>(*opened.Store).IntegrityCheck(), "ok");
 }
 
 }  // namespace

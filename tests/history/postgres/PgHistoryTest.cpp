@@ -10,6 +10,7 @@
 
 #include "history/HistoryStore.h"
 #include "history/PgHistory.h"
+#include "tests/history/MessageCases.h"
 #include "tests/history/postgres/PgServer.h"
 #include "tests/support/HistoryFixture.h"
 
@@ -152,6 +153,16 @@ TEST(PgHistory, PrunesWholeDaysAsTablesAndTheRestByRow) {
   EXPECT_EQ(store->PruneToSize(1), 2);  // the oldest day as a table, the last one's rows
   EXPECT_EQ(Lines(*store), "");
   EXPECT_EQ(Partitions(address), "1");
+}
+
+TEST(PgHistory, KeepsMessagesInAHistoryOfTheFirstSchemaUpgradedInPlace) {
+  const std::string address = NewPgDatabase();
+  OpenPgHistory(address)->Write(std::vector<THistoryRecord>{Heard(kMidnight, "A", "kept")});
+  PgQuery(address, "DROP TABLE messages; UPDATE history_meta SET value = 1");  // as the first schema left it
+  const auto store = OpenPgHistory(address);
+  EXPECT_EQ(PgQuery(address, "SELECT value FROM history_meta"), "2");
+  EXPECT_EQ(Lines(*store), "kept");
+  test::ExpectKeepsMessages(*store);
 }
 
 TEST(PgHistory, RefusesNewerSchemaAndForeignTablesAndLeavesThemAlone) {
