@@ -16,8 +16,7 @@ using namespace tarvik;
 namespace {
 
 struct TRouteRow {
-  const char* line;
-  const char* source;
+  const char *line, *source;
   std::vector<std::string> hops;
   const char* gate;
   bool internet;
