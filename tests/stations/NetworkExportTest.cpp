@@ -24,22 +24,9 @@ constexpr auto kWeek = static_cast<std::size_t>(TNetworkWindow::Week);
 constexpr auto kDay = static_cast<std::size_t>(TNetworkWindow::Day);
 
 TReceiverReach Reach(const char* call, TNetworkWindow window, bool located, std::optional<double> km) {
-  TReceiverReach r;
-  r.Call = call;
-  r.Window = window;
-  r.HasPosition = located;
-  r.Latitude = 45.0;
-  r.Longitude = -93.0;
-  r.ClaimedKm = 36.2;
-  r.MeasuredKm = km;
-  if (km) {
-    r.CiLowKm = *km - 10;
-    r.CiHighKm = *km + 10;
-  }
-  r.Stations = 12;
-  r.Packets = 40;
-  r.Verdict = km ? TReachVerdict::ClaimsTooLittle : TReachVerdict::TooFew;
-  return r;
+  const auto bound = [km](double off) { return km ? std::optional(*km + off) : std::nullopt; };
+  return {call, window,     located,   45.0, -93.0, 36.2,
+          km,   bound(-10), bound(10), 12,   40,    km ? TReachVerdict::ClaimsTooLittle : TReachVerdict::TooFew};
 }
 
 TNetworkEdge Edge(const char* from, const char* to, std::int64_t day, std::int64_t week) {
@@ -131,17 +118,18 @@ TEST(NetworkExport, OgrinfoReadsBothFormatsWithHostileCalls) {
   for (const auto& [path, content] : files) {
     std::ofstream(path, std::ios::binary) << content;
     const tarvik::test::TRun run = tarvik::test::RunCommand("ogrinfo -ro -al '" + path + "' 2>&1");
-    EXPECT_EQ(run.Status, 0) << path << "\n" << run.Output;
-    EXPECT_EQ(run.Output.find("ERROR"), std::string::npos) << path << "\n" << run.Output;
+    SCOPED_TRACE(path + "\n" + run.Output);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Output.find("ERROR"), std::string::npos);
     const auto count = [&](const std::string& what) {
       std::size_t found = 0;
       for (std::size_t at = run.Output.find(what); at != std::string::npos; at = run.Output.find(what, at + 1)) ++found;
       return found;
     };
-    EXPECT_EQ(count("OGRFeature("), 6U) << path << "\n" << run.Output;
-    EXPECT_EQ(count("LINESTRING ("), 2U) << path << "\n" << run.Output;
-    EXPECT_NE(run.Output.find("MULTIPOLYGON"), std::string::npos) << path;
-    EXPECT_NE(run.Output.find("<&>\xC3\xA9"), std::string::npos) << path;
+    EXPECT_EQ(count("OGRFeature("), 6U);
+    EXPECT_EQ(count("LINESTRING ("), 2U);
+    EXPECT_NE(run.Output.find("MULTIPOLYGON"), std::string::npos);
+    EXPECT_NE(run.Output.find("<&>\xC3\xA9"), std::string::npos);
     std::remove(path.c_str());
   }
 }

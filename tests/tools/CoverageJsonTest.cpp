@@ -31,6 +31,11 @@ struct TTimed {
   std::optional<std::int64_t> AgoSeconds;  // nothing: the line carries no time
   std::string Line;
 };
+// `call` due north at `latitude` (DDMM), through the digi and gated.
+std::string Gated(const char* call, const char* latitude) {
+  return std::string(call) + ">APRS,TV2DIG*,WIDE2-1,qAR,TV3IGT:!" + latitude + ".00N/07200.00W-";
+}
+// clang-format off
 const std::vector<TTimed> kLines = {
     {40 * kDay, "TV1S01>APRS,TV2DIG*,WIDE2-1,qAR,TV3IGT:!4906.00N/07200.00W-too old"},
     {20 * kDay, "TV1S11>APRS,TV2DIG*,WIDE2-1,qAR,TV3IGT:!5006.00N/07200.00W-"},
@@ -39,14 +44,9 @@ const std::vector<TTimed> kLines = {
     {3 * kDay, "TV1S10>APRS,TV2DIG*,WIDE2-1,qAR,TV3IGT:!5000.00N/07200.00W-"},
     {5 * kHour, "TV9HOM>APRS,TCPIP*,qAC,T2EDGE:!4900.00N/07210.00W-PHG2130"},
     {4 * kHour, "TV1S03>APRS,WIDE2-1,qAR,TV3IGT:!4918.00N/07200.00W-straight to the IGate"},
-    {3 * kHour, "TV1S01>APRS,TV2DIG*,WIDE2-1,qAR,TV3IGT:!4906.00N/07200.00W-"},
-    {3 * kHour, "TV1S02>APRS,TV2DIG*,WIDE2-1,qAR,TV3IGT:!4912.00N/07200.00W-"},
-    {3 * kHour, "TV1S03>APRS,TV2DIG*,WIDE2-1,qAR,TV3IGT:!4918.00N/07200.00W-"},
-    {3 * kHour, "TV1S04>APRS,TV2DIG*,WIDE2-1,qAR,TV3IGT:!4924.00N/07200.00W-"},
-    {3 * kHour, "TV1S05>APRS,TV2DIG*,WIDE2-1,qAR,TV3IGT:!4930.00N/07200.00W-"},
-    {3 * kHour, "TV1S06>APRS,TV2DIG*,WIDE2-1,qAR,TV3IGT:!4936.00N/07200.00W-"},
-    {3 * kHour, "TV1S07>APRS,TV2DIG*,WIDE2-1,qAR,TV3IGT:!4942.00N/07200.00W-"},
-    {3 * kHour, "TV1S08>APRS,TV2DIG*,WIDE2-1,qAR,TV3IGT:!4948.00N/07200.00W-"},
+    {3 * kHour, Gated("TV1S01", "4906")}, {3 * kHour, Gated("TV1S02", "4912")}, {3 * kHour, Gated("TV1S03", "4918")},
+    {3 * kHour, Gated("TV1S04", "4924")}, {3 * kHour, Gated("TV1S05", "4930")}, {3 * kHour, Gated("TV1S06", "4936")},
+    {3 * kHour, Gated("TV1S07", "4942")}, {3 * kHour, Gated("TV1S08", "4948")},
     // The same packet as TV1S01's above, heard on the own port through the digi: one more link, no more hops.
     {3 * kHour - 5, "TV1S01>APRS,TV2DIG*,WIDE2-1 Port=1 <UI>:!4906.00N/07200.00W-"},
     {2 * kHour, "TV2DIG>APRS,WIDE2-1 Port=1 <UI>:!4900.00N/07200.00W#PHG5360"},
@@ -57,6 +57,7 @@ const std::vector<TTimed> kLines = {
     {1 * kHour, "TV1S08>APRS,TV2DIG*,WIDE2-1,qAR,TV3IGT:!4903.00N/07200.00W-nearer"},
     {-1 * kHour, "TV1S13>APRS,TV2DIG*,WIDE2-1,qAR,TV3IGT:!4906.00N/07200.00W-after --now"},
 };
+// clang-format on
 
 class CoverageJson : public ::testing::Test {
  protected:

@@ -80,13 +80,11 @@ TEST(HeardByPicture, LinesToTheReceiversOfTheWindowTheirOnwardHopsAndAReceiversC
   const tarvik::TNetworkResult network = Network();
   const THeardByPlace mapPlace{-5600.0, 2650.0};
   struct TCase {
-    const char* What;
-    const char* Station;
+    const char *What, *Station;
     TNetworkWindow Window;
     std::optional<THeardByPlace> Fallback;
     std::string Lines;
-    int Receivers;
-    int Unplaced;
+    int Receivers, Unplaced;
     std::size_t Points;
     std::optional<double> RingKm;
     std::string Summary;
@@ -122,13 +120,13 @@ TEST(HeardByPicture, LinesToTheReceiversOfTheWindowTheirOnwardHopsAndAReceiversC
   };
   // clang-format on
   for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
     const THeardByPicture picture = HeardByPictureOf(network, c.Station, c.Window, c.Fallback);
-    EXPECT_EQ(Lines(picture), c.Lines) << c.What;
-    EXPECT_EQ(picture.Receivers, c.Receivers) << c.What;
-    EXPECT_EQ(picture.Unplaced, c.Unplaced) << c.What;
-    EXPECT_EQ(picture.Points.size(), c.Points) << c.What;
-    EXPECT_EQ(picture.Ring ? std::optional(picture.Ring->Km) : std::nullopt, c.RingKm) << c.What;
-    EXPECT_EQ(HeardBySummary(picture), c.Summary) << c.What;
+    EXPECT_EQ(Lines(picture), c.Lines);
+    EXPECT_EQ(std::tuple(picture.Receivers, picture.Unplaced, picture.Points.size()),
+              std::tuple(c.Receivers, c.Unplaced, c.Points));
+    EXPECT_EQ(picture.Ring ? std::optional(picture.Ring->Km) : std::nullopt, c.RingKm);
+    EXPECT_EQ(HeardBySummary(picture), c.Summary);
   }
 
   // Places in the map's minutes: the station's own, the receiver's, the ring round the receiver.
@@ -214,6 +212,9 @@ TEST(HeardByWindow, DrawsWhoHeardTheStationFromTheHistoryAndClearsWithEscape) {
     button->menu()->actions().at(static_cast<int>(w))->trigger();
   };
 
+  // All ten packets of the mobile, with the digipeater's three beacons the IGate heard.
+  const std::string allTen =
+      "TV1MOB-9>TV2DGA 10, TV1MOB-9>TV3DGB 10 | TV2DGA>TV4IGT 3, TV2DGA>TV9ME 10, TV3DGB>TV4IGT 10";
   panelChoice(tarvik::TNetworkWindow::Week);
   EXPECT_EQ(window.HeardByText(), "Heard by TV1MOB-9: no history");
   EXPECT_EQ(Shown(window), "none");
@@ -222,9 +223,7 @@ TEST(HeardByWindow, DrawsWhoHeardTheStationFromTheHistoryAndClearsWithEscape) {
   window.SetHistory(&store);
   panelChoice(tarvik::TNetworkWindow::Week);
   EXPECT_EQ(window.HeardByText(), "Heard by: TV1MOB-9 was heard directly by 2 receivers in the last 7 days");
-  EXPECT_EQ(Shown(window),
-            "TV1MOB-9>TV2DGA 10, TV1MOB-9>TV3DGB 10 | TV2DGA>TV4IGT 3, TV2DGA>TV9ME 10, "
-            "TV3DGB>TV4IGT 10");
+  EXPECT_EQ(Shown(window), allTen);
   QTest::keyClick(&window, Qt::Key_Escape);
   EXPECT_EQ(Shown(window), "none");
   EXPECT_EQ(window.HeardByText(), "");
@@ -245,9 +244,7 @@ TEST(HeardByWindow, DrawsWhoHeardTheStationFromTheHistoryAndClearsWithEscape) {
   // Kept a while: another window, or another station, is drawn at once.
   panelChoice(tarvik::TNetworkWindow::Day);
   EXPECT_FALSE(window.HeardByComputing());
-  EXPECT_EQ(Shown(window),
-            "TV1MOB-9>TV2DGA 10, TV1MOB-9>TV3DGB 10 | TV2DGA>TV4IGT 3, TV2DGA>TV9ME 10, "
-            "TV3DGB>TV4IGT 10");
+  EXPECT_EQ(Shown(window), allTen);
   window.ShowHeardBy("TV4IGT", tarvik::TNetworkWindow::Day);
   EXPECT_FALSE(window.HeardByComputing());
   EXPECT_EQ(window.HeardByText(), "Heard by: TV4IGT was heard by nobody directly in the last day");

@@ -126,12 +126,8 @@ class TGenerator {
       const std::string position = PositionText(at);
       m_at.push_back(at);
       if (*site.Call == '\0') continue;
-      TTrueReceiver& truth = m_net.Receivers[site.Call];
-      truth.Latitude = at.Lat;
-      truth.Longitude = at.Lon;
-      truth.QuantileKm = site.ReachKm * std::sqrt(0.9);
-      truth.ClaimKm = site.ClaimKm;
-      truth.Verdict = site.Verdict;
+      m_net.Receivers[site.Call] = {at.Lat, at.Lon, site.ReachKm * std::sqrt(0.9), site.ClaimKm, site.Verdict, {},
+                                    {},     {}};
       Emit(kNow - kMonth + 30, std::string(site.Call) + ">APRS,TCPIP*,qAC,T2EDGE:!" + position + site.Comment, false,
            at);
     }
@@ -271,13 +267,8 @@ class TGenerator {
   }
 
   void Emit(std::int64_t time, std::string text, bool ownPort, std::optional<TPoint> at) {
-    TGeneratedLine& line = m_net.Lines.emplace_back();
-    line.Text = std::move(text);
-    line.Time = time;
-    line.OwnPort = ownPort;
-    line.HasPosition = at.has_value();
-    line.Latitude = at ? at->Lat : 0.0;
-    line.Longitude = at ? at->Lon : 0.0;
+    const TPoint place = at.value_or(TPoint{0.0, 0.0});
+    m_net.Lines.push_back({{time, {}, ownPort, at.has_value(), place.Lat, place.Lon}, std::move(text)});
   }
 
   std::mt19937 m_random;

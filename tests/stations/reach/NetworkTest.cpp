@@ -16,8 +16,7 @@ using namespace tarvik;
 namespace {
 
 struct TRouteRow {
-  const char* line;
-  const char* source;
+  const char *line, *source;
   std::vector<std::string> hops;
   const char* gate;
   bool internet;
@@ -65,15 +64,10 @@ TEST(RouteOfLine, PathFormsGiveTheirHopsAndGate) {
 
 TEST(RouteOfLine, MalformedHeadersGiveNoRouteAndStayInside) {
   // No header: no source. A source with a broken path: no hops (an element without a name is none).
-  const std::vector<std::string> lines = {"",
-                                          ">",
-                                          ">APRS,TV1DGA*,WIDE1*",
-                                          "TV1ABC",
-                                          "TV1ABC:>TV1DGA*,WIDE1*",
-                                          "TV1ABC>",
-                                          "TV1ABC>APRS,,,,*",
-                                          "\xff\xfe>\x01,\x80",
-                                          "TV1ABC>APRS" + std::string(5000, ',') + "*"};
+  // clang-format off
+  const std::vector<std::string> lines = {"", ">", ">APRS,TV1DGA*,WIDE1*", "TV1ABC", "TV1ABC:>TV1DGA*,WIDE1*", "TV1ABC>",
+                                          "TV1ABC>APRS,,,,*", "\xff\xfe>\x01,\x80", "TV1ABC>APRS" + std::string(5000, ',') + "*"};
+  // clang-format on
   for (const std::string& text : lines) {
     SCOPED_TRACE(text.substr(0, 40));
     // An exact-size copy, so that a read past the end is caught.
