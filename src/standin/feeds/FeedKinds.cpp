@@ -54,7 +54,8 @@ std::unique_ptr<TFeed> MakeKiss(const TFeedRequest& request) {
   QString host;
   quint16 port = 0;
   if (!SplitHostPort(request.Rest, host, port)) return UnusableAddress(request);
-  return std::make_unique<TKissFeed>(host, port);
+  // The own call: a TNC sends only the own station's lines.
+  return std::make_unique<TKissFeed>(host, port, request.Settings.MyCall);
 }
 
 std::unique_ptr<TFeed> MakeSerial(const TFeedRequest& request) {
@@ -65,7 +66,8 @@ std::unique_ptr<TFeed> MakeSerial(const TFeedRequest& request) {
     return std::make_unique<TNoFeed>(
         QStringLiteral("%1: %2").arg(request.Setting, QString::fromStdString(serial.Problem)));
   return std::make_unique<TSerialFeed>(QString::fromStdString(serial.Device), serial.Speed, request.Settings.SerialFlow,
-                                       QByteArray::fromStdString(UnescapeSerialInit(request.Settings.SerialInit)));
+                                       QByteArray::fromStdString(UnescapeSerialInit(request.Settings.SerialInit)),
+                                       request.Settings.MyCall);
 }
 
 // clang-format off
