@@ -114,4 +114,70 @@ TRefusal CheckTilesCacheMB(std::string_view megabytes, int most) {
   return std::nullopt;
 }
 
+TRefusal CheckRadioPath(std::string_view path) {
+  constexpr std::size_t kMaxHops = 8;
+  path = text::Trim(path);
+  if (path.empty()) return std::nullopt;
+  std::size_t hops = 0;
+  for (std::string_view rest = path;;) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view hop = text::Trim(rest.substr(0, comma));
+    const std::size_t dash = hop.find('-');
+    const std::string_view base = hop.substr(0, dash);
+    const std::string_view ssid = dash == std::string_view::npos ? std::string_view("0") : hop.substr(dash + 1);
+    const auto number = text::ToInt(ssid);
+    if (base.empty() || base.size() > kMaxBaseCall || !std::all_of(base.begin(), base.end(), IsLetterOrDigit) ||
+        ssid.empty() || ssid.size() > 2 || !std::all_of(ssid.begin(), ssid.end(), text::IsDigit) || !number ||
+        *number > kMaxSsid)
+      return "Each step of the path is a call or alias such as WIDE1-1, by commas";
+    if (++hops > kMaxHops) return "A path has at most eight steps";
+    if (comma == std::string_view::npos) return std::nullopt;
+    rest = rest.substr(comma + 1);
+  }
+}
+
+TRefusal CheckBeaconMinutes(std::string_view minutes) {
+  constexpr int kMinutesPerDay = 1440;
+  const auto number = text::ToInt(text::Trim(minutes));
+  if (!number || *number < 1 || *number > kMinutesPerDay) return "Minutes between beacons: 1 to 1440";
+  return std::nullopt;
+}
+
+TRefusal CheckSymbol(std::string_view symbol) {
+  const auto printable = [](char c) { return c > ' ' && c < '\x7f'; };
+  if (symbol.size() != 2 ||
+      !(symbol[0] == '/' || symbol[0] == '\\' ||
+        (IsLetterOrDigit(symbol[0]) && !(symbol[0] >= 'a' && symbol[0] <= 'z'))) ||
+      !printable(symbol[1]))
+    return "A symbol is its table (/ or \\ or an overlay) and its code, such as /- for a house";
+  return std::nullopt;
+}
+
+TRefusal CheckPhg(std::string_view phg) {
+  phg = text::Trim(phg);
+  if (phg.empty()) return std::nullopt;
+  if (phg.size() != 7 || text::Upper(phg.substr(0, 3)) != "PHG" ||
+      !std::all_of(phg.begin() + 3, phg.end(), text::IsDigit))
+    return "PHG is \"PHG\" and four digits, such as PHG5360";
+  return std::nullopt;
+}
+
+TRefusal CheckBeaconComment(std::string_view comment) {
+  constexpr std::size_t kMaxComment = 43;
+  if (comment.size() > kMaxComment) return "A beacon comment has at most 43 characters";
+  if (!std::all_of(comment.begin(), comment.end(),
+                   [](char c) { return c >= ' ' && c < '\x7f' && c != '|' && c != '~'; }))
+    return "A beacon comment has plain printable characters, without | and ~";
+  return std::nullopt;
+}
+
+TRefusal CheckPasscode(std::string_view passcode) {
+  constexpr std::size_t kMaxDigits = 5;
+  passcode = text::Trim(passcode);
+  if (passcode == "-1") return std::nullopt;
+  if (passcode.empty() || passcode.size() > kMaxDigits || !std::all_of(passcode.begin(), passcode.end(), text::IsDigit))
+    return "A passcode is up to five digits (-1: receive only)";
+  return std::nullopt;
+}
+
 }  // namespace standin

@@ -42,4 +42,19 @@ TRefusal CheckSpeed(std::string_view speed);
 // MiB of tiles on disk, 0 to `most`.
 TRefusal CheckTilesCacheMB(std::string_view megabytes, int most);
 
+// A digipeater path for the program's radio packets: up to eight calls or
+// aliases, each one to six letters and digits with an optional SSID, by commas
+// ("WIDE1-1,WIDE2-1"); empty sends direct.
+TRefusal CheckRadioPath(std::string_view path);
+// Minutes between beacons: a whole number from 1 to 1440.
+TRefusal CheckBeaconMinutes(std::string_view minutes);
+// A symbol: its table ("/", "\\" or an overlay letter or digit), then its code.
+TRefusal CheckSymbol(std::string_view symbol);
+// Empty, or "PHG" and four digits.
+TRefusal CheckPhg(std::string_view phg);
+// Up to 43 printable characters, no "|" or "~".
+TRefusal CheckBeaconComment(std::string_view comment);
+// A passcode to log in with: "-1" (receive only) or up to five digits.
+TRefusal CheckPasscode(std::string_view passcode);
+
 }  // namespace standin

@@ -21,6 +21,32 @@ std::string ResolvePath(const std::string& folder, std::string_view path) {
   return p.lexically_normal().string();
 }
 
+// [Transmit] and [Beacon]: a switch is on only for "1"; a value that does not
+// pass the dialog's check keeps its default.
+void ReadSending(const settings::TFileReadResult& file, TStandInSettings& settings) {
+  if (file.Status != settings::TFileReadStatus::frOk) return;
+  const auto in = [&file](std::string_view section, const char* key) {
+    return settings::ProfileLookup(file.Content, section, key);
+  };
+  const auto on = [&](std::string_view section, const char* key) {
+    const auto v = in(section, key);
+    return v && text::Trim(*v) == "1";
+  };
+  TTransmitSetting& transmit = settings.Transmit;
+  transmit.Enabled = on(kTransmitSection, "enabled");
+  transmit.Radio = on(kTransmitSection, "radio");
+  transmit.Internet = on(kTransmitSection, "internet");
+  if (const auto v = in(kTransmitSection, "path"); v && !CheckRadioPath(*v))
+    transmit.Path = text::Upper(text::Trim(*v));
+  TBeaconSetting& beacon = settings.Beacon;
+  beacon.Enabled = on(kBeaconSection, "enabled");
+  if (const auto v = in(kBeaconSection, "minutes"); v && !CheckBeaconMinutes(*v))
+    beacon.Minutes = *text::ToInt(text::Trim(*v));
+  if (const auto v = in(kBeaconSection, "symbol"); v && !CheckSymbol(*v)) beacon.Symbol = *v;
+  if (const auto v = in(kBeaconSection, "phg"); v && !CheckPhg(*v)) beacon.Phg = text::Upper(text::Trim(*v));
+  if (const auto v = in(kBeaconSection, "comment"); v && !CheckBeaconComment(*v)) beacon.Comment = *v;
+}
+
 }  // namespace
 
 std::vector<std::string> FeedList(const TStandInSettings& settings) {
@@ -133,6 +159,7 @@ TStandInSettings LoadStandInSettings(const std::string& iniPath) {
   if (const auto v = value("mapwindow")) settings.MapWindow = *v;
   ReadWeatherUnits(value("weatherlabels").value_or(""), value("temperature").value_or(""),
                    value("windspeed").value_or(""), settings.Weather);
+  ReadSending(file, settings);
   return settings;
 }
 
@@ -162,6 +189,16 @@ settings::TWriteResult SaveStandInSettings(const TStandInSettings& s) {
     put("TilesLast", s.TilesLast);
     put("TilesAttribution", s.TilesAttribution);
     put("TilesCacheMB", std::to_string(s.TilesCacheMB));
+    const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+    file.WriteString(kTransmitSection, "Enabled", flag(s.Transmit.Enabled));
+    file.WriteString(kTransmitSection, "Radio", flag(s.Transmit.Radio));
+    file.WriteString(kTransmitSection, "Internet", flag(s.Transmit.Internet));
+    file.WriteString(kTransmitSection, "Path", s.Transmit.Path);
+    file.WriteString(kBeaconSection, "Enabled", flag(s.Beacon.Enabled));
+    file.WriteString(kBeaconSection, "Minutes", std::to_string(s.Beacon.Minutes));
+    file.WriteString(kBeaconSection, "Symbol", s.Beacon.Symbol);
+    file.WriteString(kBeaconSection, "PHG", s.Beacon.Phg);
+    file.WriteString(kBeaconSection, "Comment", s.Beacon.Comment);
     session.Close();
   } catch (const settings::ESettingsWriteError& error) {
     return {false, error.Reason().empty() ? error.what() : error.Reason()};

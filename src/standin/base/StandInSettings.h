@@ -21,6 +21,21 @@
 //   WeatherLabels, Temperature, WindSpeed: see WeatherUnits.h
 //   ShowKinds, ShowHeard, ShowAgeMinutes, ShowWithinKm: see MapFilter.h
 //   MapWindow=x,y,width,height,maximized ; the map window's placement, kept on exit
+//
+// What the program may send, in sections of their own; everything is off
+// until the user turns it on:
+//
+//   [Transmit]
+//   Enabled=1              ; sending at all
+//   Radio=1                ; on the TNC feeds
+//   Internet=1             ; on APRS-IS, after a verified login (Passcode above)
+//   Path=WIDE1-1,WIDE2-1   ; the digipeater path of the program's radio packets
+//   [Beacon]
+//   Enabled=1              ; the own position beacon, from MyPosition
+//   Minutes=30             ; between beacons; never under 10 on APRS-IS or 5 on radio
+//   Symbol=/-              ; symbol table and code
+//   PHG=PHG5360            ; the station's power, height, gain and directivity
+//   Comment=TEXT
 #pragma once
 
 #include <optional>
@@ -51,6 +66,26 @@ inline constexpr std::size_t kMaxFeeds = 4;
 inline constexpr std::string_view kIniFileName = "Oxbel32.INI";
 // The section of Oxbel32.INI that holds these settings.
 inline constexpr std::string_view kHostSection = "Host";
+inline constexpr std::string_view kTransmitSection = "Transmit";
+inline constexpr std::string_view kBeaconSection = "Beacon";
+inline constexpr std::string_view kDefaultRadioPath = "WIDE1-1,WIDE2-1";
+
+// [Transmit]: nothing goes anywhere until Enabled and the route's own switch are on.
+struct TTransmitSetting {
+  bool Enabled = false;
+  bool Radio = false;
+  bool Internet = false;
+  std::string Path{kDefaultRadioPath};
+};
+
+// [Beacon]: the own position beacon.
+struct TBeaconSetting {
+  bool Enabled = false;
+  int Minutes = 30;
+  std::string Symbol{"/-"};  // table, code: a house
+  std::string Phg;           // "PHG5360" or empty
+  std::string Comment;
+};
 
 struct TStandInSettings {
   std::string MyCall{kDefaultMyCall};
@@ -77,6 +112,8 @@ struct TStandInSettings {
   TMapFilter Show;                        // the View menu's filters of what the map shows
   TWeatherUnits Weather;                  // the View menu's weather labels
   std::string MapWindow;                  // the map window's placement as written; empty: first start
+  TTransmitSetting Transmit;
+  TBeaconSetting Beacon;
 };
 
 // Every feed that runs, the first (Feed) first.
