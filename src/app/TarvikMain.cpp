@@ -35,7 +35,6 @@ namespace tarvik {
 
 namespace {
 
-constexpr const char* kTrayTip = "Tarvik - right-click for options";
 constexpr int kFormShowFirstDelaySeconds = 2;
 constexpr int kFormShowSecondDelaySeconds = 1;
 constexpr int kIconSize = 32;
@@ -50,6 +49,12 @@ QString CaptionFor(const QString& title, const QString& fileVersion, const std::
   const QStringList parts = fileVersion.split(QLatin1Char('.'));
   return title + QLatin1String(" v") + parts.mid(0, 3).join(QLatin1Char('.')) +
          QLatin1String(" - Station Call Sign: ") + Latin1(myCall);
+}
+
+QString TrayTipFor(int unreadMessages) {
+  if (unreadMessages <= 0) return QStringLiteral("Tarvik - right-click for options");
+  return unreadMessages == 1 ? QStringLiteral("Tarvik - 1 unread message")
+                             : QStringLiteral("Tarvik - %1 unread messages").arg(unreadMessages);
 }
 
 QIcon TarvikIcon() {
@@ -228,7 +233,7 @@ void TMainForm::FormCreate() {
     TrayIcon = m_services.MakeTray ? m_services.MakeTray() : nullptr;
     if (!TrayIcon) TrayIcon = std::make_unique<TNoTrayIcon>();
     TrayIcon->OnCallback = [this](int mouseEvent) { WMTrayIconCallback(mouseEvent); };
-    TrayIcon->Add(TarvikIcon(), QString::fromLatin1(kTrayTip), mnuTrayPopup);
+    TrayIcon->Add(TarvikIcon(), TrayTipFor(0), mnuTrayPopup);
   });
 }
 
@@ -332,6 +337,18 @@ void TMainForm::WMTrayIconCallback(int mouseEvent) {
     } else if (mouseEvent == kTrayRightButtonDown) {
       mnuTrayPopup->popup(QCursor::pos());
     }
+  });
+}
+
+void TMainForm::SetMessagesWaiting(int unread) {
+  LogProblems("SetMessagesWaiting", [this, unread] {
+    if (TrayIcon) TrayIcon->SetTip(TrayTipFor(unread));
+  });
+}
+
+void TMainForm::MessageArrived(const QString& peer, const QString& text) {
+  LogProblems("MessageArrived", [this, &peer, &text] {
+    if (TrayIcon) TrayIcon->Notify(QStringLiteral("Message from ") + peer, text);
   });
 }
 

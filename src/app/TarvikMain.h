@@ -97,6 +97,10 @@ struct TMainFormServices {
 // " - Station Call Sign: " and the call ("Tarvik v1.0.0 - Station Call Sign: N0CALL").
 QString CaptionFor(const QString& title, const QString& fileVersion, const std::string& myCall);
 
+// The tray icon's tip: "Tarvik - right-click for options", or while the
+// host's messages wait unread, how many ("Tarvik - 2 unread messages").
+QString TrayTipFor(int unreadMessages);
+
 // The icon of the window and the tray: three range circles.
 QIcon TarvikIcon();
 
@@ -126,6 +130,10 @@ class TMainForm : public QMainWindow {
   void AppMinimize();
   void ApplicationEvents1Exception(const std::string& message);
   void PageControlChange();
+  // The host's messages: how many wait unread (the tray's tip says so), and
+  // one from `peer` that arrived (a notification from the tray).
+  void SetMessagesWaiting(int unread);
+  void MessageArrived(const QString& peer, const QString& text);
   // The five-second clock and the expiry age (TarvikMainClock.cpp).
   void tmrClockTimer();
   void edExpireTimeAge();

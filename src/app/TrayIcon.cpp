@@ -7,6 +7,11 @@
 
 namespace tarvik {
 
+namespace {
+// How long a notification stays, where the desktop lets the program say.
+constexpr int kNotifyMilliseconds = 10000;
+}  // namespace
+
 TSystemTrayIcon::TSystemTrayIcon() : m_icon(std::make_unique<QSystemTrayIcon>()) {
   QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason why) {
     // The right button's menu is the icon's context menu, which the desktop
@@ -28,6 +33,12 @@ void TSystemTrayIcon::Add(const QIcon& icon, const QString& tip, QMenu* menu) {
 void TSystemTrayIcon::Delete() { m_icon->hide(); }
 
 bool TSystemTrayIcon::Visible() const { return m_icon->isVisible(); }
+
+void TSystemTrayIcon::SetTip(const QString& tip) { m_icon->setToolTip(tip); }
+
+void TSystemTrayIcon::Notify(const QString& title, const QString& text) {
+  if (m_icon->isVisible()) m_icon->showMessage(title, text, QSystemTrayIcon::Information, kNotifyMilliseconds);
+}
 
 std::unique_ptr<TTrayIcon> MakeDesktopTrayIcon() {
   if (QSystemTrayIcon::isSystemTrayAvailable()) return std::make_unique<TSystemTrayIcon>();

@@ -29,6 +29,10 @@ class TTrayIcon {
   // Removes the icon; harmless when it is not shown.
   virtual void Delete() = 0;
   virtual bool Visible() const = 0;
+  // The tip over the shown icon; nothing without one.
+  virtual void SetTip(const QString& /*tip*/) {}
+  // A short desktop notification from the icon (a balloon); nothing without one.
+  virtual void Notify(const QString& /*title*/, const QString& /*text*/) {}
 
   // Mouse events on the icon (kTrayLeftDoubleClick, kTrayRightButtonDown).
   std::function<void(int mouseEvent)> OnCallback;
@@ -52,6 +56,8 @@ class TSystemTrayIcon : public TTrayIcon {
   void Add(const QIcon& icon, const QString& tip, QMenu* menu) override;
   void Delete() override;
   bool Visible() const override;
+  void SetTip(const QString& tip) override;
+  void Notify(const QString& title, const QString& text) override;
 
  private:
   std::unique_ptr<QSystemTrayIcon> m_icon;

@@ -16,8 +16,24 @@
 #include "settings/PrivateProfile.h"
 #include "standin/StandInHost.h"
 #include "standin/base/StandInSettings.h"
+#include "standin/sending/MessagingService.h"
 
 namespace tarvik {
+
+namespace {
+
+// The host's messages reach the window's tray: the unread count in its tip, a
+// notification for each that arrives. The connections end with the host's service.
+void ShowHostMessages(standin::TStandInHost& host, TMainForm& form) {
+  standin::TMessagingService* messaging = host.Messaging();
+  if (messaging == nullptr) return;
+  const auto showUnread = [&form, messaging] { form.SetMessagesWaiting(messaging->Unread()); };
+  QObject::connect(messaging, &standin::TMessagingService::Changed, &form, showUnread);
+  QObject::connect(messaging, &standin::TMessagingService::MessageArrived, &form, &TMainForm::MessageArrived);
+  showUnread();
+}
+
+}  // namespace
 
 int RunTarvik(TApplication& app, TUnixSignals& unixSignals, const TProgramHooks& hooks) {
   // tarvik.INI and the stand-in's Oxbel32.INI live in one folder, chosen once.
@@ -46,7 +62,11 @@ int RunTarvik(TApplication& app, TUnixSignals& unixSignals, const TProgramHooks&
 
   host::THostRegistry registry;
   TMainForm* shownForm = nullptr;
-  RegisterHosts(registry, settingsFolder, hooks.HostStarted, [&] {
+  const auto hostStarted = [&hooks, &shownForm](const std::shared_ptr<standin::TStandInHost>& host) {
+    if (shownForm != nullptr) ShowHostMessages(*host, *shownForm);
+    if (hooks.HostStarted) hooks.HostStarted(host);
+  };
+  RegisterHosts(registry, settingsFolder, hostStarted, [&] {
     standin::THostHistory hostHistory;
     if (historySettings.On()) hostHistory.Database = historyDatabase;
     if (shownForm != nullptr) hostHistory.RestoreMinutes = shownForm->Store.MaxAge();

@@ -158,6 +158,8 @@ class TMapWindow : public QWidget {
   QString TilesText() const { return m_tilesState->text(); }
   // The menu bar over the map's top, where the host puts its menus.
   QMenuBar* MenuBar() const { return m_menuBar; }
+  // The status bar at the map's foot, where the host's parts show their state.
+  QStatusBar* StatusBar() const { return m_status; }
   // Opens on `area` across `width` pixels, as tall as the area's shape makes
   // it but no more than `maxHeight`: the map reports exactly `area` until it moves.
   void FitArea(const TMapRect& area, int width, int maxHeight);

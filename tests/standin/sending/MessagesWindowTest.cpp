@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Messages window and the map window's Messages menu over a real
+// messaging service with sending off.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+#include <memory>
+
+#include "standin/mapwindow/MapWindow.h"
+#include "standin/sending/MessagesWindow.h"
+#include "standin/sending/MessagingMenu.h"
+#include "standin/sending/MessagingService.h"
+#include "tests/support/Child.h"
+
+namespace standin {
+namespace {
+
+using tarvik::test::Child;
+
+constexpr std::int64_t kNow = 1765720800;
+
+std::unique_ptr<TMessagingService> ServiceFor(const char* myCall) {
+  TSendingSetup setup;
+  setup.MyCall = myCall;
+  auto service = std::make_unique<TMessagingService>(setup, nullptr);
+  service->SetClock([] { return kNow; });
+  return service;
+}
+
+TEST(MessagesWindow, ShowsWhySendingIsRefusedAndAHeardConversationUntilItIsRead) {
+  auto service = ServiceFor("TV9OWN");
+  TMessagesWindow window(*service);
+  window.show();
+  EXPECT_EQ(window.size(), QSize(TMessagesWindow::kWidth, TMessagesWindow::kHeight));
+  auto* to = Child<QLineEdit>(window, "edTo");
+  auto* text = Child<QLineEdit>(window, "edMessage");
+  auto* send = Child<QPushButton>(window, "btnSend");
+  EXPECT_EQ(text->maxLength(), 67);
+  for (QWidget* control : window.findChildren<QWidget*>())
+    if (!control->objectName().startsWith(QLatin1String("qt_")) && !control->objectName().isEmpty())
+      EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+
+  EXPECT_FALSE(send->isEnabled());
+  QTest::keyClicks(to, "tv1abc");
+  QTest::keyClicks(text, "Hello there");
+  ASSERT_TRUE(send->isEnabled());
+  QTest::mouseClick(send, Qt::LeftButton);
+  EXPECT_FALSE(window.RefusalText().isEmpty());
+  EXPECT_EQ(Child<QLabel>(window, "lblRefusal")->text(), window.RefusalText());
+  EXPECT_EQ(text->text(), "Hello there");  // kept, to send once sending is on
+  EXPECT_TRUE(service->Book().Messages().empty());
+
+  service->Heard("TV1ABC>APRS::TV9OWN   :hello{1", 0);
+  QCoreApplication::processEvents();
+  auto* peers = Child<QListWidget>(window, "lstConversations");
+  ASSERT_EQ(peers->count(), 2);  // the station and the bulletins
+  EXPECT_EQ(peers->item(0)->text(), "TV1ABC (1)");
+  EXPECT_TRUE(peers->item(0)->font().bold());
+  EXPECT_EQ(peers->item(1)->text(), "Bulletins");
+  EXPECT_EQ(service->Unread(), 1);
+
+  to->clear();
+  QTest::mouseClick(peers->viewport(), Qt::LeftButton, {}, peers->visualItemRect(peers->item(0)).center());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.SelectedPeer(), "TV1ABC");
+  EXPECT_EQ(to->text(), "TV1ABC");
+  EXPECT_EQ(service->Unread(), 0);
+  EXPECT_EQ(peers->item(0)->text(), "TV1ABC");
+  EXPECT_FALSE(peers->item(0)->font().bold());
+  EXPECT_TRUE(peers->item(0)->isSelected());
+  auto* rows = Child<QTableWidget>(window, "tblConversation");
+  ASSERT_EQ(rows->rowCount(), 1);
+  EXPECT_EQ(rows->item(0, 0)->text(), "14:00");
+  EXPECT_EQ(rows->item(0, 1)->text(), "received");
+  EXPECT_EQ(rows->item(0, 2)->text(), "hello");
+  EXPECT_EQ(rows->item(0, 3)->text(), "received");
+}
+
+TEST(MessagesMenu, CountsUnreadInTheStatusBarAndOpensTheWindow) {
+  auto service = ServiceFor("TV9OWN");
+  TMapWindow map(std::make_shared<TStandInMap>(TMapRect{-4500, 3000, 120, -90}, std::string()));
+  AttachMessaging(map, *service);
+  auto* unread = Child<QLabel>(map, "lblMessagesUnread");
+  EXPECT_TRUE(unread->isHidden());
+
+  service->Heard("TV1ABC>APRS::TV9OWN   :hello{1", 0);
+  EXPECT_FALSE(unread->isHidden());
+  EXPECT_EQ(unread->text(), "Messages: 1 unread");
+  EXPECT_EQ(map.StatusBar()->currentMessage(), "Message from TV1ABC: hello");
+
+  auto* open = Child<QAction>(map, "actMessages");
+  EXPECT_EQ(open->shortcut(), QKeySequence("Ctrl+M"));
+  open->trigger();
+  auto* window = Child<TMessagesWindow>(map, "MessagesWindow");
+  EXPECT_TRUE(window->isVisible());
+  window->SelectPeer("TV1ABC");
+  EXPECT_TRUE(unread->isHidden());
+
+  Child<QAction>(map, "actSendBeacon")->trigger();
+  EXPECT_FALSE(map.StatusBar()->currentMessage().isEmpty());
+  EXPECT_EQ(Child<QAction>(map, "actBeaconText")->text(), "Beacon: " + service->BeaconPreview());
+
+  service.reset();  // the window goes with the service it reads
+  EXPECT_EQ(map.findChild<TMessagesWindow*>(), nullptr);
+}
+
+}  // namespace
+}  // namespace standin
