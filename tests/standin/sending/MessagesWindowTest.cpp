@@ -44,9 +44,11 @@ TEST(MessagesWindow, ShowsWhySendingIsRefusedAndAHeardConversationUntilItIsRead)
   auto* text = Child<QLineEdit>(window, "edMessage");
   auto* send = Child<QPushButton>(window, "btnSend");
   EXPECT_EQ(text->maxLength(), 67);
-  for (QWidget* control : window.findChildren<QWidget*>())
-    if (!control->objectName().startsWith(QLatin1String("qt_")) && !control->objectName().isEmpty())
+  for (QWidget* control : window.findChildren<QWidget*>()) {
+    if (!control->objectName().startsWith(QLatin1String("qt_")) && !control->objectName().isEmpty()) {
       EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+    }
+  }
 
   EXPECT_FALSE(send->isEnabled());
   QTest::keyClicks(to, "tv1abc");
@@ -58,7 +60,7 @@ TEST(MessagesWindow, ShowsWhySendingIsRefusedAndAHeardConversationUntilItIsRead)
   EXPECT_EQ(text->text(), "Hello there");  // kept, to send once sending is on
   EXPECT_TRUE(service->Book().Messages().empty());
 
-  service->Heard("TV1ABC>APRS::TV9OWN   :hello{1", 0);
+  service->Heard("TV1ABC>APRS", ":TV9OWN   :hello{1", 0);
   QCoreApplication::processEvents();
   auto* peers = Child<QListWidget>(window, "lstConversations");
   ASSERT_EQ(peers->count(), 2);  // the station and the bulletins
@@ -91,7 +93,7 @@ TEST(MessagesMenu, CountsUnreadInTheStatusBarAndOpensTheWindow) {
   auto* unread = Child<QLabel>(map, "lblMessagesUnread");
   EXPECT_TRUE(unread->isHidden());
 
-  service->Heard("TV1ABC>APRS::TV9OWN   :hello{1", 0);
+  service->Heard("TV1ABC>APRS", ":TV9OWN   :hello{1", 0);
   EXPECT_FALSE(unread->isHidden());
   EXPECT_EQ(unread->text(), "Messages: 1 unread");
   EXPECT_EQ(map.StatusBar()->currentMessage(), "Message from TV1ABC: hello");
