@@ -23,6 +23,7 @@ constexpr int kPeerRole = Qt::UserRole;
 constexpr int kBulletinsRole = Qt::UserRole + 1;
 constexpr int kPeersWidth = 200;
 constexpr int kColumns = 4;
+constexpr int kRowPadding = 8;  // pixels over a line of text
 
 // Message texts are bytes on the air: UTF-8 from most programs today, older
 // ones send Latin-1. Each byte that is not UTF-8 shows as its Latin-1 letter.
@@ -58,6 +59,7 @@ TMessagesWindow::TMessagesWindow(TMessagingService& service, QWidget* parent) : 
   m_rows->setAlternatingRowColors(true);
   m_rows->setWordWrap(false);
   m_rows->verticalHeader()->hide();
+  m_rows->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding);
   QHeaderView* header = m_rows->horizontalHeader();
   for (int column = 0; column < kColumns; ++column) header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   header->setSectionResizeMode(2, QHeaderView::Stretch);
@@ -139,8 +141,11 @@ void TMessagesWindow::Send() {
   const QString text = m_text->text();
   if (to.isEmpty() || text.trimmed().isEmpty()) return;
   const std::string refusal = m_service.Write(to.toStdString(), text.toStdString());
-  m_refusal->setText(Ascii(refusal));
-  if (!refusal.empty()) return;
+  if (!refusal.empty()) {
+    m_refusal->setText(QStringLiteral("Not sent: ") + Ascii(refusal));
+    return;
+  }
+  m_refusal->clear();
   m_text->clear();
   // The conversation it went to is the one shown from now on.
   m_peer = to;

@@ -34,9 +34,8 @@ class TMessagesWindow : public QWidget {
   QString SelectedPeer() const { return m_peer; }
   bool BulletinsShown() const { return m_bulletins; }
 
-  // Writes the text field to the "To:" station; what the service refused is shown under the field.
+  // Writes the text field to the "To:" station; why the service refused it shows under the field.
   void Send();
-  QString RefusalText() const { return m_refusal->text(); }
 
  private:
   // Everything again from the book, the choice kept.

@@ -55,8 +55,10 @@ TEST(MessagesWindow, ShowsWhySendingIsRefusedAndAHeardConversationUntilItIsRead)
   QTest::keyClicks(text, "Hello there");
   ASSERT_TRUE(send->isEnabled());
   QTest::mouseClick(send, Qt::LeftButton);
-  EXPECT_FALSE(window.RefusalText().isEmpty());
-  EXPECT_EQ(Child<QLabel>(window, "lblRefusal")->text(), window.RefusalText());
+  // The service's own reason, asked again: refused, it writes nothing.
+  const std::string reason = service->Write("TV1ABC", "Hello there");
+  EXPECT_NE(reason, "");
+  EXPECT_EQ(Child<QLabel>(window, "lblRefusal")->text().toStdString(), "Not sent: " + reason);
   EXPECT_EQ(text->text(), "Hello there");  // kept, to send once sending is on
   EXPECT_TRUE(service->Book().Messages().empty());
 
