@@ -228,6 +228,9 @@ TEST(HostMessaging, TheBeaconGoesAtStartThenNeverUnderTheRoutesFloor) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return lines.size() == 1; }, kWaitMs));
     EXPECT_EQ(lines[0], row.radio ? "TV1ABC>APZTVK,WIDE1-1,WIDE2-1:=4903.50N/07201.75W-PHG5360Home"
                                   : "TV1ABC>APZTVK,TCPIP*:=4903.50N/07201.75W-PHG5360Home");
+    // The host hears its own beacon as any other station's: its circle is drawn.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->HeardCount() == 1; }, kWaitMs));
+    EXPECT_EQ(host->Stations()[0].Callsign(), "TV1ABC");
     now += row.floor - 1;
     messaging.Tick();
     EXPECT_TRUE(messaging.SendBeaconNow().contains(QStringLiteral("the last beacon went")));

@@ -165,6 +165,7 @@ bool TMessagingService::SendOn(std::size_t feed, std::string_view info) {
       msg::OwnLine(TransmitOf(m_setup), f.Internet ? msg::TRoute::Internet : msg::TRoute::Radio, info);
   if (!f.Feed->Send(line)) return false;
   ++m_linesSent;
+  emit LineSent(QByteArray::fromStdString(line), feed);
   return true;
 }
 

@@ -111,6 +111,9 @@ class TMessagingService : public QObject {
   void MessageArrived(const QString& peer, const QString& text);
   // Something the user should know: a send refused, a beacon sent.
   void Notice(const QString& text);
+  // The feed at `feed` took `line` to send: the host hears its own packets as
+  // the other stations' (its beacon draws its circle, its packets are logged).
+  void LineSent(const QByteArray& line, std::size_t feed);
 
  private:
   std::int64_t Now() const;
