@@ -252,7 +252,12 @@ TEST(HostMessaging, AnswersGoBackTheWayTheMessageCameAndMessagesGoWhereThePeerWa
   is.Send("TV3QRS>APRS,TCPIP*,qAC,T2TEST:!4903.50N/07201.75W-");
   ASSERT_TRUE(QTest::qWaitFor([&] { return tnc.Lines.size() == 1; }, kWaitMs));
   EXPECT_EQ(tnc.Lines[0], "TV1ABC>APZTVK,WIDE1-1,WIDE2-1::TV2XYZ   :ack3");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return host->HeardCount() == 2; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return std::any_of(host->Stations().begin(), host->Stations().end(),
+                           [](const THeardStation& station) { return station.Callsign() == "TV3QRS"; });
+      },
+      kWaitMs));
 
   EXPECT_EQ(host->Messaging()->Write("TV3QRS", "By Internet"), "");
   EXPECT_EQ(host->Messaging()->Write("TV9NEW", "Never heard"), "");
