@@ -269,7 +269,7 @@ QStringList TMessagingService::Beacon(bool now) {
 
 QString TMessagingService::SendBeaconNow() {
   const QStringList done = Beacon(true);
-  const QString text = done.join(QStringLiteral("; "));
+  QString text = done.join(QStringLiteral("; "));
   emit Notice(text);
   return text;
 }
