@@ -278,6 +278,14 @@ void TStandInHost::StartMessaging() {
     }
   }
   m_messaging = std::make_unique<TMessagingService>(SendingSetupOf(m_settings), keep);
+  // The own packets are heard like any other, after the send that made them has returned.
+  connect(
+      m_messaging.get(), &TMessagingService::LineSent, this,
+      [this](const QByteArray& line, std::size_t feed) {
+        const bool internet = feed < m_feeds.size() && m_feeds[feed].Internet;
+        HandleLine(line, internet ? kInternetPort : 1, feed);
+      },
+      Qt::QueuedConnection);
   m_messaging->SetFeedOfCall([this](std::string_view upperCall) -> std::optional<std::size_t> {
     const auto place = FindStation(upperCall);
     if (!place) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <exception>
+#include <utility>
 
 #include "aprs/APRSParser.h"
 #include "history/HistoryStore.h"
@@ -71,9 +72,24 @@ TMessagingService::TMessagingService(TSendingSetup setup, tarvik::THistoryStore*
   m_timer.setInterval(kTickMilliseconds);
   connect(&m_timer, &QTimer::timeout, this, &TMessagingService::Tick);
   m_timer.start();
+  m_settle.setSingleShot(true);
+  m_settle.setInterval(kSettleMilliseconds);
+  connect(&m_settle, &QTimer::timeout, this, &TMessagingService::SettleNow);
 }
 
-TMessagingService::~TMessagingService() = default;
+// What changed last is kept before the service goes.
+TMessagingService::~TMessagingService() { Keep(); }
+
+void TMessagingService::Settle() {
+  if (!m_settle.isActive()) m_settle.start();
+}
+
+void TMessagingService::SettleNow() {
+  m_settle.stop();
+  Keep();
+  emit Changed();
+  if (const auto arrived = std::exchange(m_arrived, std::nullopt)) emit MessageArrived(arrived->first, arrived->second);
+}
 
 void TMessagingService::SetClock(TClock clock) {
   m_clock = std::move(clock);
@@ -97,6 +113,7 @@ void TMessagingService::SetFeeds(std::vector<TSendFeed> feeds) {
 
 void TMessagingService::SetSetup(TSendingSetup setup) {
   const bool newCall = text::Upper(setup.MyCall) != text::Upper(m_setup.MyCall);
+  if (newCall) Keep();  // under the call they belong to
   m_setup = std::move(setup);
   if (newCall) {
     m_book = msg::TMessageBook(m_setup.MyCall);
@@ -165,6 +182,7 @@ bool TMessagingService::SendOn(std::size_t feed, std::string_view info) {
       msg::OwnLine(TransmitOf(m_setup), f.Internet ? msg::TRoute::Internet : msg::TRoute::Radio, info);
   if (!f.Feed->Send(line)) return false;
   ++m_linesSent;
+  emit LineSent(QByteArray::fromStdString(line), feed);
   return true;
 }
 
@@ -193,10 +211,9 @@ void TMessagingService::Heard(std::string_view header, std::string_view info, st
   SendLines(m_book.Hear(*packet, Now()), feed);
   if (m_book.UnreadCount() > unread && m_book.Messages().size() > before) {
     const msg::TMessage& heard = m_book.Messages().back();
-    emit MessageArrived(Q(heard.Peer), Q(heard.Text));
+    m_arrived = {Q(heard.Peer), Q(heard.Text)};
   }
-  Keep();
-  emit Changed();
+  Settle();
 }
 
 std::string TMessagingService::Write(std::string_view peer, std::string_view text) {
@@ -212,8 +229,7 @@ std::string TMessagingService::Write(std::string_view peer, std::string_view tex
 
 void TMessagingService::MarkRead(std::string_view peer) {
   m_book.MarkRead(peer);
-  Keep();
-  emit Changed();
+  Settle();
 }
 
 QStringList TMessagingService::Beacon(bool now) {
@@ -253,7 +269,7 @@ QStringList TMessagingService::Beacon(bool now) {
 
 QString TMessagingService::SendBeaconNow() {
   const QStringList done = Beacon(true);
-  const QString text = done.join(QStringLiteral("; "));
+  QString text = done.join(QStringLiteral("; "));
   emit Notice(text);
   return text;
 }
@@ -268,10 +284,7 @@ QString TMessagingService::BeaconPreview() const {
 void TMessagingService::Tick() {
   SendLines(m_book.Due(Now()), std::nullopt);
   // Sends, retries and messages given up.
-  if (m_book.HasChanges()) {
-    Keep();
-    emit Changed();
-  }
+  if (m_book.HasChanges()) Settle();
   for (const QString& sent : Beacon(false)) emit Notice(sent);
 }
 

@@ -65,6 +65,9 @@ class TMessagingService : public QObject {
 
   // How often the service looks for retries and beacons that are due.
   static constexpr int kTickMilliseconds = 2000;
+  // Changes are kept and told to the window at most this often: a flood of
+  // messages costs one write and one refresh per period, not one per line.
+  static constexpr int kSettleMilliseconds = 250;
 
   // `keep`, when given, holds the conversations across restarts: the book
   // starts from what it kept for the own call.
@@ -111,6 +114,9 @@ class TMessagingService : public QObject {
   void MessageArrived(const QString& peer, const QString& text);
   // Something the user should know: a send refused, a beacon sent.
   void Notice(const QString& text);
+  // The feed at `feed` took `line` to send: the host hears its own packets as
+  // the other stations' (its beacon draws its circle, its packets are logged).
+  void LineSent(const QByteArray& line, std::size_t feed);
 
  private:
   std::int64_t Now() const;
@@ -122,9 +128,11 @@ class TMessagingService : public QObject {
   void SendLines(const std::vector<tarvik::messaging::TSendLine>& lines, std::optional<std::size_t> heardOn);
   // Beacons on every route whose time came (or, `now`, whose floor allows).
   QStringList Beacon(bool now);
+  // Keeps and tells what changed, soon: once for all changes of a settle period.
+  void Settle();
+  void SettleNow();
   void Keep();
   void Restore();
-  void Schedule();
 
   TSendingSetup m_setup;
   tarvik::THistoryStore* m_keep;
@@ -134,7 +142,9 @@ class TMessagingService : public QObject {
   TFeedOfCall m_feedOfCall;
   TClock m_clock;
   QTimer m_timer;
-  std::optional<std::int64_t> m_lastBeacon[2];  // by route: radio, Internet
+  QTimer m_settle;
+  std::optional<std::pair<QString, QString>> m_arrived;  // the latest message heard, by peer and text
+  std::optional<std::int64_t> m_lastBeacon[2];           // by route: radio, Internet
   std::uint64_t m_linesSent = 0;
 };
 
