@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
@@ -26,6 +27,14 @@ namespace {
 using tarvik::test::Child;
 
 constexpr std::int64_t kNow = 1765720800;
+constexpr int kWaitMs = 5000;
+
+// The service tells its changes a moment after they happen, and the window shows them at its next turn.
+void WaitForChange(TMessagingService& service) {
+  QSignalSpy changed(&service, &TMessagingService::Changed);
+  ASSERT_TRUE(changed.wait(kWaitMs));
+  QCoreApplication::processEvents();
+}
 
 std::unique_ptr<TMessagingService> ServiceFor(const char* myCall) {
   TSendingSetup setup;
@@ -63,7 +72,7 @@ TEST(MessagesWindow, ShowsWhySendingIsRefusedAndAHeardConversationUntilItIsRead)
   EXPECT_TRUE(service->Book().Messages().empty());
 
   service->Heard("TV1ABC>APRS", ":TV9OWN   :hello{1", 0);
-  QCoreApplication::processEvents();
+  WaitForChange(*service);
   auto* peers = Child<QListWidget>(window, "lstConversations");
   ASSERT_EQ(peers->count(), 2);  // the station and the bulletins
   EXPECT_EQ(peers->item(0)->text(), "TV1ABC (1)");
@@ -73,7 +82,7 @@ TEST(MessagesWindow, ShowsWhySendingIsRefusedAndAHeardConversationUntilItIsRead)
 
   to->clear();
   QTest::mouseClick(peers->viewport(), Qt::LeftButton, {}, peers->visualItemRect(peers->item(0)).center());
-  QCoreApplication::processEvents();
+  WaitForChange(*service);
   EXPECT_EQ(window.SelectedPeer(), "TV1ABC");
   EXPECT_EQ(to->text(), "TV1ABC");
   EXPECT_EQ(service->Unread(), 0);
@@ -96,6 +105,7 @@ TEST(MessagesMenu, CountsUnreadInTheStatusBarAndOpensTheWindow) {
   EXPECT_TRUE(unread->isHidden());
 
   service->Heard("TV1ABC>APRS", ":TV9OWN   :hello{1", 0);
+  WaitForChange(*service);
   EXPECT_FALSE(unread->isHidden());
   EXPECT_EQ(unread->text(), "Messages: 1 unread");
   EXPECT_EQ(map.StatusBar()->currentMessage(), "Message from TV1ABC: hello");
@@ -106,6 +116,7 @@ TEST(MessagesMenu, CountsUnreadInTheStatusBarAndOpensTheWindow) {
   auto* window = Child<TMessagesWindow>(map, "MessagesWindow");
   EXPECT_TRUE(window->isVisible());
   window->SelectPeer("TV1ABC");
+  WaitForChange(*service);
   EXPECT_TRUE(unread->isHidden());
 
   Child<QAction>(map, "actSendBeacon")->trigger();
