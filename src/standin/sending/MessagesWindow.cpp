@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "standin/sending/MessagesWindow.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -163,19 +164,25 @@ void TMessagesWindow::FillPeers() {
   const int scrolled = m_peers->verticalScrollBar()->value();
   const QSignalBlocker quiet(m_peers);
   m_peers->clear();
+  bool readShown = false;
   for (const TPeerEntry& entry : PeerEntries(book)) {
     auto* item = new QListWidgetItem(Ascii(entry.Label), m_peers);
     item->setData(kPeerRole, Ascii(entry.Peer));
     QFont font = item->font();
     font.setBold(entry.Unread > 0);
     item->setFont(font);
-    if (!m_bulletins && Ascii(entry.Peer) == m_peer) m_peers->setCurrentItem(item);
+    if (!m_bulletins && Ascii(entry.Peer) == m_peer) {
+      m_peers->setCurrentItem(item);
+      readShown = entry.Unread > 0 && isActiveWindow();
+    }
   }
   auto* bulletins = new QListWidgetItem(Ascii(BulletinsLabel(book)), m_peers);
   bulletins->setData(kBulletinsRole, true);
   bulletins->setToolTip(QStringLiteral("Bulletins and announcements heard"));
   if (m_bulletins) m_peers->setCurrentItem(bulletins);
   m_peers->verticalScrollBar()->setValue(scrolled);
+  // The book tells when the count changed; the list follows then.
+  if (readShown) m_service.MarkRead(m_peer.toStdString());
 }
 
 void TMessagesWindow::FillRows() {
@@ -222,6 +229,11 @@ void TMessagesWindow::PeerChosen() {
     m_service.MarkRead(m_peer.toStdString());
   }
   FillRows();
+}
+
+void TMessagesWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Refresh();
 }
 
 void TMessagesWindow::UpdateSendButton() {

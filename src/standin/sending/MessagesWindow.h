@@ -37,8 +37,13 @@ class TMessagesWindow : public QWidget {
   // Writes the text field to the "To:" station; why the service refused it shows under the field.
   void Send();
 
+ protected:
+  // Coming to the front reads the conversation it shows.
+  void changeEvent(QEvent* event) override;
+
  private:
-  // Everything again from the book, the choice kept.
+  // Everything again from the book, the choice kept; while the window is in
+  // front, what arrived in the conversation shown counts read.
   void Refresh();
   void FillPeers();
   void FillRows();

@@ -95,6 +95,16 @@ TEST(MessagesWindow, ShowsWhySendingIsRefusedAndAHeardConversationUntilItIsRead)
   EXPECT_EQ(rows->item(0, 1)->text(), "received");
   EXPECT_EQ(rows->item(0, 2)->text(), "hello");
   EXPECT_EQ(rows->item(0, 3)->text(), "received");
+
+  // What arrives in the conversation shown while the window is in front is read at once.
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  service->Heard("TV1ABC>APRS", ":TV9OWN   :hello again{2", 0);
+  WaitForChange(*service);
+  EXPECT_EQ(rows->rowCount(), 2);
+  WaitForChange(*service);
+  EXPECT_EQ(service->Unread(), 0);
+  EXPECT_EQ(peers->item(0)->text(), "TV1ABC");
 }
 
 TEST(MessagesMenu, CountsUnreadInTheStatusBarAndOpensTheWindow) {
