@@ -449,5 +449,12 @@ TEST(Caption, Table) {
   EXPECT_EQ(CaptionFor("Tarvik", "2.3.4.567", ""), "Tarvik v2.3.4 - Station Call Sign: ");
 }
 
+TEST(TrayTip, SaysHowManyMessagesWaitUnread) {
+  for (const auto& [unread, tip] :
+       {std::pair{0, "Tarvik - right-click for options"}, std::pair{1, "Tarvik - 1 unread message"},
+        std::pair{2, "Tarvik - 2 unread messages"}})
+    EXPECT_EQ(TrayTipFor(unread), tip) << unread;
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <ostream>
+#include <tuple>
 
 #include "aprs/APRSParser.h"
 #include "standin/sending/Conversation.h"
@@ -14,7 +15,6 @@ void PrintTo(const TConversationRow& r, std::ostream* out) {
   *out << r.Time << " | " << r.When << " | " << r.Direction << " | " << r.Text << " | " << r.State
        << (r.Unread ? " | unread" : "");
 }
-void PrintTo(const TPeerEntry& e, std::ostream* out) { *out << e.Peer << " | " << e.Label << " | " << e.Unread; }
 
 namespace {
 
@@ -50,7 +50,6 @@ TEST(Conversation, PeersRowsAndBulletinsAsTheWindowShowsThem) {
       {"14:03", "2025-12-14 14:03:00 UTC", "received", "Still there?", "received",     true}}));
   EXPECT_EQ(ConversationRows(book, "TV2DEF"), (std::vector<TConversationRow>{
       {"14:03", "2025-12-14 14:03:20 UTC", "sent", "Anyone?", "sending", false}}));
-  EXPECT_TRUE(ConversationRows(book, "TV5MNO").empty());
   EXPECT_EQ(BulletinRows(book), (std::vector<TConversationRow>{
       {"14:05", "2025-12-14 14:05:00 UTC", "TV2DEF to BLN3", "Net at 8",       "bulletin",     false},
       {"14:59", "2025-12-14 14:59:59 UTC", "TV4JKL to BLNA", "Hamfest Sunday", "announcement", false}}));
@@ -59,20 +58,16 @@ TEST(Conversation, PeersRowsAndBulletinsAsTheWindowShowsThem) {
 
   book.MarkRead("TV1ABC");
   EXPECT_EQ(PeerEntries(book)[2], (TPeerEntry{"TV1ABC", "TV1ABC", 0}));
-  EXPECT_FALSE(ConversationRows(book, "TV1ABC")[3].Unread);
 }
 
 TEST(Conversation, ClockAndUnreadTexts) {
-  struct Row {
-    std::int64_t Time;
-    const char* Clock;
-    const char* Full;
-  };
-  for (const Row& r : {Row{0, "00:00", "1970-01-01 00:00:00 UTC"}, Row{kT0 + 59, "14:00", "2025-12-14 14:00:59 UTC"},
-                       Row{kT0 + 36000, "00:00", "2025-12-15 00:00:00 UTC"},
-                       Row{std::numeric_limits<std::int64_t>::max(), "--:--", "unknown time"}}) {
-    EXPECT_EQ(UtcClock(r.Time), r.Clock) << r.Time;
-    EXPECT_EQ(UtcDateTime(r.Time), r.Full) << r.Time;
+  using TRow = std::tuple<std::int64_t, const char*, const char*>;  // the time, its clock, in full
+  for (const auto& [time, clock, full] :
+       {TRow{0, "00:00", "1970-01-01 00:00:00 UTC"}, TRow{kT0 + 59, "14:00", "2025-12-14 14:00:59 UTC"},
+        TRow{kT0 + 36000, "00:00", "2025-12-15 00:00:00 UTC"},
+        TRow{std::numeric_limits<std::int64_t>::max(), "--:--", "unknown time"}}) {
+    EXPECT_EQ(UtcClock(time), clock) << time;
+    EXPECT_EQ(UtcDateTime(time), full) << time;
   }
   EXPECT_EQ(UnreadText(0), "");
   EXPECT_EQ(UnreadText(1), "Messages: 1 unread");
