@@ -31,6 +31,7 @@
 #include "standin/map/FilterMenu.h"
 #include "standin/map/Places.h"
 #include "standin/mapwindow/MapWindow.h"
+#include "standin/sending/MessagingMenu.h"
 #include "standin/tiles/TileFetcher.h"
 #include "standin/tiles/TilesSetting.h"
 #include "text/Text.h"
@@ -292,6 +293,7 @@ void TStandInHost::StartMessaging() {
     return m_stations[*place].Feed;
   });
   GiveFeedsToMessaging();
+  if (m_mapWindow) AttachMessaging(*m_mapWindow, *m_messaging);
 }
 
 TStandInHost::~TStandInHost() {
