@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -118,6 +119,23 @@ QLabel* NoteLabel(const QString& text, QWidget* parent) {
   return note;
 }
 
+// A packet line, broken anywhere to fit its box: a line has no blanks, and a
+// label that wraps between words only would push the rest of a long path out of
+// view. A reason, which has blanks, still breaks between its words.
+class TPacketLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    drawFrame(&painter);
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    painter.drawText(QRectF(contentsRect()), text(), option);
+  }
+};
+
 }  // namespace
 
 THostSettingsDialog::THostSettingsDialog(const TStandInSettings& current, QWidget* parent)
@@ -211,19 +229,18 @@ QWidget* THostSettingsDialog::BuildBeaconGroup(const TStandInSettings& current, 
   // hops and a full comment) on three lines, so that typing never moves the fields.
   constexpr int kPreviewLines = 3;
   layout->addWidget(new QLabel(QStringLiteral("Sent on the radio as:"), beacon));
-  lblBeaconPreview = new QLabel(beacon);
+  lblBeaconPreview = new TPacketLabel(beacon);
   lblBeaconPreview->setObjectName(QStringLiteral("lblBeaconPreview"));
   lblBeaconPreview->setAccessibleName(QStringLiteral("Beacon line sent on the radio"));
   lblBeaconPreview->setTextFormat(Qt::PlainText);
-  lblBeaconPreview->setTextInteractionFlags(Qt::TextSelectableByMouse);
   lblBeaconPreview->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  lblBeaconPreview->setWordWrap(true);
   lblBeaconPreview->setFrameShape(QFrame::StyledPanel);
-  lblBeaconPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lblBeaconPreview->setMinimumHeight(kPreviewLines * lblBeaconPreview->fontMetrics().lineSpacing() +
-                                     2 * (lblBeaconPreview->frameWidth() + lblBeaconPreview->margin()));
-  QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  lblBeaconPreview->setSizePolicy(policy);
+  constexpr int kPreviewPadding = 3;
+  lblBeaconPreview->setContentsMargins(kPreviewPadding, kPreviewPadding, kPreviewPadding, kPreviewPadding);
+  lblBeaconPreview->setFixedHeight(kPreviewLines * lblBeaconPreview->fontMetrics().lineSpacing() +
+                                   2 * (lblBeaconPreview->frameWidth() + kPreviewPadding));
+  // As wide as the group makes it, however long the line.
+  lblBeaconPreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   layout->addWidget(lblBeaconPreview);
   return beacon;
 }

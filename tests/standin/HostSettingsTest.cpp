@@ -217,7 +217,8 @@ TEST(HostSettingsDialog, TheBeaconShowsItsLineAsTypedAndCannotBeTurnedOnWithoutO
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   const auto* preview = dialog.findChild<QLabel*>("lblBeaconPreview");
   EXPECT_EQ(preview->text().size(), 149) << "a line, not a reason";
-  EXPECT_LE(preview->heightForWidth(preview->width()), preview->height());
+  const QRect box = preview->contentsRect();
+  EXPECT_LE(preview->fontMetrics().boundingRect(box, Qt::TextWrapAnywhere, preview->text()).height(), box.height());
   EXPECT_LE(dialog.width(), 1366);
   EXPECT_LE(dialog.height(), 700) << "the title bar and a panel beside it";
 }
