@@ -93,6 +93,7 @@ class TMessageBook {
   void Restore(std::vector<TMessage> messages);
   // The messages added or changed since the last call, for keeping.
   std::vector<TMessage> TakeChanged();
+  bool HasChanges() const { return !m_changed.empty(); }
 
  private:
   TMessage& Add(TMessage message);

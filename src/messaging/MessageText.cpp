@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "messaging/MessageText.h"
 
+#include <algorithm>
+
 #include "text/Text.h"
 
 namespace tarvik::messaging {
@@ -65,6 +67,12 @@ TMessageNumber SplitMessageNumber(std::string_view field) {
   if (!IsNumberText(split.Number)) split.Number = {};
   if (!IsNumberText(split.ReplyAck)) split.ReplyAck = {};
   return split;
+}
+
+bool IsAddressee(std::string_view call) {
+  constexpr std::size_t kMaxAddressee = 9;
+  return !call.empty() && call.size() <= kMaxAddressee &&
+         std::all_of(call.begin(), call.end(), [](char c) { return text::IsDigit(c) || text::IsUpper(c) || c == '-'; });
 }
 
 }  // namespace tarvik::messaging

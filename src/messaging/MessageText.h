@@ -27,6 +27,10 @@ std::string MessageInfo(std::string_view addressee, std::string_view text, std::
 std::string AckInfo(std::string_view addressee, std::string_view number);
 std::string RejInfo(std::string_view addressee, std::string_view number);
 
+// Whether `call` may stand as a message's addressee: one to nine upper-case
+// letters, digits and "-" (a call sign with its SSID, or a tactical name).
+bool IsAddressee(std::string_view call);
+
 // A heard message's number field split at the reply-ack "}".
 struct TMessageNumber {
   std::string_view Number;    // "" for a message that wants no acknowledgement

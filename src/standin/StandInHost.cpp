@@ -15,11 +15,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
 #include <tuple>
 
 #include "aprs/APRSParser.h"
+#include "messaging/Callsign.h"
 #include "standin/HostMenus.h"
 #include "standin/HostSettingsDialog.h"
 #include "standin/MapPlacement.h"
@@ -106,6 +108,7 @@ bool TStandInHost::ApplySettings(const TStandInSettings& wanted) {
     m_mapWindow->SetOwnCall(m_settings.MyCall);
   }
   if (feedChanged) RestartFeeds();
+  if (m_messaging) m_messaging->SetSetup(SendingSetupOf(m_settings));
   if (tilesChanged) MakeTiles();
   UpdateWindow();
   return kept;
@@ -243,6 +246,7 @@ void TStandInHost::RestartFeed(std::size_t index) {
   StopAndForget(m_feeds.at(index));
   m_feeds[index] = MakeFeedAt(index);
   m_feeds[index].Feed->Start();
+  GiveFeedsToMessaging();
   UpdateWindow();
 }
 
@@ -250,7 +254,44 @@ void TStandInHost::RestartFeeds() {
   for (TRunningFeed& running : m_feeds) StopAndForget(running);
   m_feeds.clear();
   for (std::size_t index = 0; index < FeedList(m_settings).size(); ++index) m_feeds.push_back(MakeFeedAt(index));
+  GiveFeedsToMessaging();
   StartFeed();
+}
+
+void TStandInHost::GiveFeedsToMessaging() {
+  if (!m_messaging) return;
+  std::vector<TSendFeed> feeds;
+  for (const TRunningFeed& running : m_feeds) feeds.push_back({running.Feed.get(), running.Internet, running.Name});
+  m_messaging->SetFeeds(std::move(feeds));
+}
+
+void TStandInHost::StartMessaging() {
+  tarvik::THistoryStore* keep = m_history.get();
+  if (!keep && !m_settings.IniFolder.empty() && tarvik::messaging::CallsignProblem(m_settings.MyCall).empty()) {
+    const std::string path = (std::filesystem::path(m_settings.IniFolder) / kMessagesFileName).string();
+    try {
+      if (m_settings.MakeIniFolder) (void)settings::MakeFolder(m_settings.IniFolder);
+      m_messageFile = tarvik::OpenHistory(path).Store;
+      keep = m_messageFile.get();
+    } catch (const tarvik::THistoryError& error) {
+      m_historyState += std::string(m_historyState.empty() ? "" : "\n") + "Messages are not kept: " + error.what();
+    }
+  }
+  m_messaging = std::make_unique<TMessagingService>(SendingSetupOf(m_settings), keep);
+  // The own packets are heard like any other, after the send that made them has returned.
+  connect(
+      m_messaging.get(), &TMessagingService::LineSent, this,
+      [this](const QByteArray& line, std::size_t feed) {
+        const bool internet = feed < m_feeds.size() && m_feeds[feed].Internet;
+        HandleLine(line, internet ? kInternetPort : 1, feed);
+      },
+      Qt::QueuedConnection);
+  m_messaging->SetFeedOfCall([this](std::string_view upperCall) -> std::optional<std::size_t> {
+    const auto place = FindStation(upperCall);
+    if (!place) return std::nullopt;
+    return m_stations[*place].Feed;
+  });
+  GiveFeedsToMessaging();
 }
 
 TStandInHost::~TStandInHost() {
@@ -460,6 +501,7 @@ void TStandInHost::HandleLine(const QByteArray& bytes, int radioPort, std::size_
   const auto keepAlive = weak_from_this().lock();
   if (const auto index = LearnStation(*line, internet ? THeardVia::Internet : THeardVia::Radio, feed))
     emit StationHeard(*index);
+  if (m_messaging) m_messaging->Heard(line->Header, line->Info, feed);
   // A client that pumps events inside DataAvailable may hear the next line nested in
   // this one; its own text comes back when the nested event is over.
   const host::WideString outer =
@@ -706,6 +748,7 @@ std::shared_ptr<TStandInHost> StartWith(TStandInSettings settings, const THostHi
   host->ShowWindow();
   // Restored before the feed starts: the history's stations come first, the feed's lines after them.
   host->OpenHistory(history, QDateTime::currentSecsSinceEpoch());
+  host->StartMessaging();
   host->StartFeed();
   return host;
 }

@@ -29,6 +29,7 @@
 #include "standin/feeds/Feed.h"
 #include "standin/map/HeardStation.h"
 #include "standin/map/StandInMap.h"
+#include "standin/sending/MessagingService.h"
 
 namespace standin {
 
@@ -56,6 +57,9 @@ class TStandInMyInfo : public host::_clsMyInfo {
 // The stored history the host restores its station list and tracks from at
 // start, and its time bar reads: a SQLite file or a "postgresql://" address
 // (empty: no history), and how far back a restart looks, in minutes.
+// The messages' own file in the settings folder, when there is no history.
+inline constexpr std::string_view kMessagesFileName = "tarvik-messages.sqlite";
+
 struct THostHistory {
   std::string Database;
   int RestoreMinutes = 0;
@@ -165,6 +169,11 @@ class TStandInHost : public QObject,
   // leaves the host without it, the reason in the window's state.
   void OpenHistory(const THostHistory& history, std::int64_t now);
   tarvik::THistoryStore* History() const { return m_history.get(); }
+  // Starts the own station's messages and beacon over the feeds, kept in the
+  // history when there is one, else, for a real own call, in a file of their
+  // own beside the settings (kMessagesFileName).
+  void StartMessaging();
+  TMessagingService* Messaging() const { return m_messaging.get(); }
 
  signals:
   void StationsChanged();
@@ -213,6 +222,8 @@ class TStandInHost : public QObject,
   void RestartFeed(std::size_t index);
   // Stops every feed and starts the list the settings give.
   void RestartFeeds();
+  // Tells the messaging service the feeds it may send on.
+  void GiveFeedsToMessaging();
   // What the window says of the feeds: each one's description and state, and a short label each.
   QString FeedsState(QStringList& labels) const;
   // The tile client for the settings' Tiles, cache and attribution.
@@ -242,8 +253,10 @@ class TStandInHost : public QObject,
   std::uint64_t m_linesHandled = 0;
   std::unique_ptr<TTileFetcher> m_tiles;
   bool m_placedMaximized = false;
-  std::unique_ptr<tarvik::THistoryStore> m_history;  // before the window, which reads it
-  std::unique_ptr<TMapWindow> m_mapWindow;           // last: it reads the map and the stations above
+  std::unique_ptr<tarvik::THistoryStore> m_history;      // before the window, which reads it
+  std::unique_ptr<tarvik::THistoryStore> m_messageFile;  // the messages' own file, without a history
+  std::unique_ptr<TMessagingService> m_messaging;        // before the window, whose menus reach it
+  std::unique_ptr<TMapWindow> m_mapWindow;               // last: it reads the map and the stations above
 };
 
 // Loads data/basemap.bin, and the detail over it (detail.bin, places.bin), into

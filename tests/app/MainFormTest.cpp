@@ -282,7 +282,17 @@ TEST_F(MainFormTest, AcceptedPacketReachesLogAndCacheAfterTheHostCall) {
   QCoreApplication::sendPostedEvents(form.get());
   EXPECT_EQ(form->Store.Count(), 1);
   EXPECT_TRUE(LogLines().isEmpty());  // packet lines reach the log in batches
-  EXPECT_TRUE(QTest::qWaitFor([&] { return LogLines() == QStringList{"N0CALL-9>APRS:raw"}; }, 1000));
+  QTest::qWait(3 * TPacketLogPage::kLogFlushMs);
+  EXPECT_TRUE(LogLines().isEmpty());  // and not at all while nobody sees it
+  form->show();
+  Child<QTabWidget>(*form, "PageControl")->setCurrentWidget(Child<QWidget>(*form, "tsLogView"));
+  EXPECT_EQ(LogLines(), QStringList{"N0CALL-9>APRS:raw"});  // shown, it catches up at once
+  QCoreApplication::postEvent(form.get(), new TDataAvailableEvent(RangePacket("N0CALL-8", "N0CALL-8>APRS:more")));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return LogLines() == QStringList{"N0CALL-9>APRS:raw", "N0CALL-8>APRS:more"};
+      },
+      1000));
   EXPECT_TRUE(form->ListChanged);
 }
 

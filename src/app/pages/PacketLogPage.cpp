@@ -2,7 +2,9 @@
 #include "app/pages/PacketLogPage.h"
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -35,7 +37,14 @@ void TPacketLogPage::AddLogLine(const std::string& text) {
 
 void TPacketLogPage::QueuePacketLogLine(const std::string& line) {
   m_logBatch.Add(line);
-  if (!m_logFlush->isActive()) m_logFlush->start();
+  // A log nobody sees takes nothing: its batch keeps the newest lines, and
+  // they are written when the page is shown.
+  if (isVisible() && !m_logFlush->isActive()) m_logFlush->start();
+}
+
+void TPacketLogPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FlushPacketLog();
 }
 
 void TPacketLogPage::FlushPacketLog() {
@@ -45,9 +54,10 @@ void TPacketLogPage::FlushPacketLog() {
   if (update.DeleteOldest >= m_logLines) {
     moLog->clear();
   } else if (update.DeleteOldest > 0) {
-    QTextCursor cursor(moLog->document());
-    cursor.movePosition(QTextCursor::Start);
-    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, update.DeleteOldest);
+    // Cut by position: moving a cursor block by block would lay out every line it passes.
+    QTextDocument* document = moLog->document();
+    QTextCursor cursor(document);
+    cursor.setPosition(document->findBlockByNumber(update.DeleteOldest).position(), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
   }
   m_logLines -= update.DeleteOldest;

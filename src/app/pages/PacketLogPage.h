@@ -3,7 +3,9 @@
 // problem a handler reports, one line each, in the order they happened.
 //
 // Packet lines are batched and written within kLogFlushMs, since laying out
-// the memo once per line would cost more than the rest of a packet's road.
+// the memo once per line would cost more than the rest of a packet's road;
+// while the page is hidden they wait in the batch (which keeps only the lines
+// that could survive the cut) and are written when it is shown.
 #pragma once
 
 #include <QWidget>
@@ -28,12 +30,16 @@ class TPacketLogPage : public QWidget {
   // lines once it holds more than 1000. Packet lines still waiting in the
   // batch are written first, so the log keeps the order things happened in.
   void AddLogLine(const std::string& text);
-  // An accepted packet's line: into the batch, written within kLogFlushMs.
+  // An accepted packet's line: into the batch, written within kLogFlushMs
+  // while the page shows, else when it is shown.
   void QueuePacketLogLine(const std::string& line);
   // Writes the batch now.
   void FlushPacketLog();
 
   QPlainTextEdit* moLog = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   TLogBatch m_logBatch;
