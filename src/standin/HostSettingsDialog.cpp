@@ -20,6 +20,7 @@
 #include "standin/base/SettingsChecks.h"
 #include "standin/feeds/FeedMenu.h"
 #include "standin/feeds/ViewFilter.h"
+#include "standin/sending/MessagingService.h"
 #include "standin/tiles/TileAddress.h"
 #include "standin/tiles/TilesSetting.h"
 #include "text/Text.h"
@@ -66,27 +67,23 @@ struct TBeaconPreview {
   std::string Problem;
 };
 
-TBeaconPreview PreviewBeacon(const std::string& call, std::string_view position, const TTransmitSetting& transmit,
-                             const TBeaconSetting& typed) {
-  if (TRefusal refusal = Reason("No beacon without a real call sign: ", messaging::CallsignProblem(call)))
+// The beacon is made as the messaging service makes it, from the settings as
+// they would be saved; the fields' own checks first, for their reasons.
+TBeaconPreview PreviewBeacon(const TSendingSetup& typed) {
+  if (TRefusal refusal = Reason("No beacon without a real call sign: ", messaging::CallsignProblem(typed.MyCall)))
     return {{}, *refusal};
-  const std::optional<TOwnPosition> own = ParseOwnPosition(position);
-  if (!own) return {{}, "No beacon without the own position (on the Station and feeds page)"};
-  for (const TRefusal& refusal : {CheckSymbol(typed.Symbol), CheckPhg(typed.Phg), CheckBeaconComment(typed.Comment),
-                                  CheckRadioPath(transmit.Path)})
+  if (!ParseOwnPosition(typed.MyPosition))
+    return {{}, "No beacon without the own position (on the Station and feeds page)"};
+  for (const TRefusal& refusal : {CheckSymbol(typed.Beacon.Symbol), CheckPhg(typed.Beacon.Phg),
+                                  CheckBeaconComment(typed.Beacon.Comment), CheckRadioPath(typed.Transmit.Path)})
     if (refusal) return {{}, "No beacon: " + *refusal};
-  messaging::TBeaconSettings beacon;
-  beacon.Latitude = own->Latitude;
-  beacon.Longitude = own->Longitude;
-  beacon.SymbolTable = typed.Symbol[0];
-  beacon.SymbolCode = typed.Symbol[1];
-  beacon.Phg = typed.Phg;
-  beacon.Comment = typed.Comment;
-  if (TRefusal refusal = Reason("No beacon: ", messaging::BeaconProblem(beacon))) return {{}, *refusal};
+  std::string problem;
+  const std::optional<messaging::TBeaconSettings> beacon = BeaconOf(typed, problem);
+  if (!beacon) return {{}, "No beacon: " + problem};
   messaging::TTransmitSettings radio;
-  radio.MyCall = call;
-  radio.RadioPath = transmit.Path;
-  return {messaging::OwnLine(radio, messaging::TRoute::Radio, messaging::BeaconInfo(beacon)), {}};
+  radio.MyCall = typed.MyCall;
+  radio.RadioPath = typed.Transmit.Path;
+  return {messaging::OwnLine(radio, messaging::TRoute::Radio, messaging::BeaconInfo(*beacon)), {}};
 }
 
 // What the page of `kind` shows: the fields of the Feed setting `feed` when it
@@ -569,10 +566,9 @@ void THostSettingsDialog::CheckSending(TStandInSettings& wanted, bool& ok) {
 }
 
 void THostSettingsDialog::ShowBeaconPreview() {
-  TTransmitSetting transmit;
-  TBeaconSetting beacon;
-  ReadSending(transmit, beacon);
-  const TBeaconPreview preview = PreviewBeacon(text::Upper(S(edCall)), S(edPosition), transmit, beacon);
+  TSendingSetup typed{text::Upper(S(edCall)), S(edPosition), {}, {}};
+  ReadSending(typed.Transmit, typed.Beacon);
+  const TBeaconPreview preview = PreviewBeacon(typed);
   lblBeaconPreview->setText(Q(preview.Problem.empty() ? preview.Line : preview.Problem));
   lblBeaconPreview->setToolTip(lblBeaconPreview->text());
   // Turned on only with its line in view; once on, it stays free to be turned off.
