@@ -3,16 +3,24 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "messaging/Beacon.h"
+#include "messaging/Callsign.h"
+#include "messaging/SendRules.h"
 
 #include "standin/base/SettingsChecks.h"
 #include "standin/feeds/FeedMenu.h"
 #include "standin/feeds/ViewFilter.h"
+#include "standin/sending/MessagingService.h"
 #include "standin/tiles/TileAddress.h"
 #include "standin/tiles/TilesSetting.h"
 #include "text/Text.h"
@@ -21,8 +29,62 @@ namespace standin {
 
 namespace {
 
+namespace messaging = tarvik::messaging;
+
 QString Q(std::string_view text) { return QString::fromStdString(std::string(text)); }
 std::string S(const QLineEdit* field) { return field->text().trimmed().toStdString(); }
+
+// `problem` after `lead`, or nothing when there is no problem.
+TRefusal Reason(std::string_view lead, const std::string& problem) {
+  if (problem.empty()) return std::nullopt;
+  return std::string(lead) + problem;
+}
+
+// The call without its SSID, as APRS-IS logins and passcodes take it.
+std::string BaseCall(std::string_view call) { return text::Upper(call.substr(0, call.find('-'))); }
+
+// A radio path as it goes on the air: blanks around its hops dropped, upper case.
+std::string RadioPath(std::string_view typed) {
+  std::string path = text::Upper(typed);
+  std::erase_if(path, [](char c) { return c == ' ' || c == '\t'; });
+  return path;
+}
+
+// Sending to APRS-IS logs in with the own call and its passcode; any other
+// passcode is answered "unverified" and nothing sent is passed on.
+TRefusal PasscodeRefusal(std::string_view passcode, std::string_view call, bool toAprsIs) {
+  if (TRefusal refusal = CheckPasscode(passcode)) return refusal;
+  if (!toAprsIs || !messaging::CallsignProblem(call).empty()) return std::nullopt;
+  if (messaging::PasscodeProblem(passcode).empty() && text::ToInt(passcode) == messaging::AprsIsPasscode(call))
+    return std::nullopt;
+  return "The passcode does not belong to " + BaseCall(call) +
+         ": the server would answer unverified and nothing would be sent";
+}
+
+// The line the beacon would go on the radio as, or (in Problem) why none can be made yet.
+struct TBeaconPreview {
+  std::string Line;
+  std::string Problem;
+};
+
+// The beacon is made as the messaging service makes it, from the settings as
+// they would be saved; the fields' own checks first, for their reasons.
+TBeaconPreview PreviewBeacon(const TSendingSetup& typed) {
+  if (TRefusal refusal = Reason("No beacon without a real call sign: ", messaging::CallsignProblem(typed.MyCall)))
+    return {{}, *refusal};
+  if (!ParseOwnPosition(typed.MyPosition))
+    return {{}, "No beacon without the own position (on the Station and feeds page)"};
+  for (const TRefusal& refusal : {CheckSymbol(typed.Beacon.Symbol), CheckPhg(typed.Beacon.Phg),
+                                  CheckBeaconComment(typed.Beacon.Comment), CheckRadioPath(typed.Transmit.Path)})
+    if (refusal) return {{}, "No beacon: " + *refusal};
+  std::string problem;
+  const std::optional<messaging::TBeaconSettings> beacon = BeaconOf(typed, problem);
+  if (!beacon) return {{}, "No beacon: " + problem};
+  messaging::TTransmitSettings radio;
+  radio.MyCall = typed.MyCall;
+  radio.RadioPath = typed.Transmit.Path;
+  return {messaging::OwnLine(radio, messaging::TRoute::Radio, messaging::BeaconInfo(*beacon)), {}};
+}
 
 // What the page of `kind` shows: the fields of the Feed setting `feed` when it
 // is of that kind, else what the kind offers.
@@ -46,6 +108,31 @@ QLabel* ReasonLabel(QWidget* parent) {
   return reason;
 }
 
+// A remark under a field, its lines broken where written: a label that wraps
+// by itself asks a height for its width, which the dialog's pages do not give.
+QLabel* NoteLabel(const QString& text, QWidget* parent) {
+  auto* note = new QLabel(text, parent);
+  note->setTextFormat(Qt::PlainText);
+  return note;
+}
+
+// A packet line, broken anywhere to fit its box: a line has no blanks, and a
+// label that wraps between words only would push the rest of a long path out of
+// view. A reason, which has blanks, still breaks between its words.
+class TPacketLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    drawFrame(&painter);
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    painter.drawText(QRectF(contentsRect()), text(), option);
+  }
+};
+
 }  // namespace
 
 THostSettingsDialog::THostSettingsDialog(const TStandInSettings& current, QWidget* parent)
@@ -53,10 +140,106 @@ THostSettingsDialog::THostSettingsDialog(const TStandInSettings& current, QWidge
   setWindowTitle(QStringLiteral("Oxbel32 Settings"));
   setObjectName(QStringLiteral("HostSettingsDialog"));
   auto* layout = new QVBoxLayout(this);
+  m_pages = new QTabWidget(this);
+  m_pages->setObjectName(QStringLiteral("tabPages"));
+  m_pages->addTab(BuildStationPage(current), QStringLiteral("Station and feeds"));
+  m_pages->addTab(BuildSendingPage(current), QStringLiteral("Sending"));
+  layout->addWidget(m_pages);
+  layout->addWidget(BuildButtons());
+  // The beacon's line follows every field it is made of, on either page.
+  for (QLineEdit* field : {edCall, edPosition, edRadioPath, edSymbol, edPhg, edBeaconComment})
+    connect(field, &QLineEdit::textChanged, this, &THostSettingsDialog::ShowBeaconPreview);
+  connect(chkBeacon, &QCheckBox::toggled, this, &THostSettingsDialog::ShowBeaconPreview);
+  ShowBeaconPreview();
+}
+
+QWidget* THostSettingsDialog::BuildStationPage(const TStandInSettings& current) {
+  auto* page = new QWidget(this);
+  auto* layout = new QVBoxLayout(page);
   layout->addWidget(BuildStationGroup(current));
   layout->addWidget(BuildFeedGroup(current));
   layout->addWidget(BuildTilesGroup(current));
-  layout->addWidget(BuildButtons());
+  return page;
+}
+
+QWidget* THostSettingsDialog::BuildSendingPage(const TStandInSettings& current) {
+  auto* page = new QWidget(this);
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(BuildSendGroup(current, page));
+  layout->addWidget(BuildBeaconGroup(current, page));
+  layout->addStretch();
+  return page;
+}
+
+QWidget* THostSettingsDialog::BuildSendGroup(const TStandInSettings& current, QWidget* page) {
+  auto* send = new QGroupBox(QStringLiteral("Send"), page);
+  auto* form = new QFormLayout(send);
+  chkSendingOn =
+      AddSwitch(form, QStringLiteral("chkSendingOn"), QStringLiteral("Sending on"), current.Transmit.Enabled);
+  chkSendRadio = AddSwitch(form, QStringLiteral("chkSendRadio"), QStringLiteral("On the radio (TNC feeds)"),
+                           current.Transmit.Radio);
+  chkSendInternet =
+      AddSwitch(form, QStringLiteral("chkSendInternet"), QStringLiteral("To APRS-IS"), current.Transmit.Internet);
+  form->addRow(QString(), NoteLabel(QStringLiteral("Nothing is sent while sending is off. APRS-IS passes on\n"
+                                                   "what is sent only once it has verified the passcode."),
+                                    send));
+  const auto routes = [this](bool on) {
+    chkSendRadio->setEnabled(on);
+    chkSendInternet->setEnabled(on);
+  };
+  connect(chkSendingOn, &QCheckBox::toggled, this, routes);
+  routes(current.Transmit.Enabled);
+  edRadioPath = AddField(form, QStringLiteral("edRadioPath"), QStringLiteral("Radio path (empty: direct):"),
+                         Q(current.Transmit.Path));
+  // The one passcode field: the APRS-IS feed logs in with it, whichever feed APRS-IS is.
+  edPasscode = AddField(form, QStringLiteral("edPasscode"), QStringLiteral("APRS-IS passcode (-1: receive only):"),
+                        Q(current.Passcode));
+  edPasscode->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-1|[0-9]{0,5}")), edPasscode));
+  return send;
+}
+
+QWidget* THostSettingsDialog::BuildBeaconGroup(const TStandInSettings& current, QWidget* page) {
+  auto* beacon = new QGroupBox(QStringLiteral("Beacon"), page);
+  auto* layout = new QVBoxLayout(beacon);
+  auto* form = new QFormLayout();
+  layout->addLayout(form);
+  chkBeacon =
+      AddSwitch(form, QStringLiteral("chkBeacon"), QStringLiteral("Beacon my position"), current.Beacon.Enabled);
+  edBeaconMinutes = AddField(form, QStringLiteral("edBeaconMinutes"), QStringLiteral("Minutes between beacons:"),
+                             QString::number(current.Beacon.Minutes));
+  form->addRow(QString(), NoteLabel(QStringLiteral("Sent at start, then at this interval; never more often\n"
+                                                   "than every %1 minutes on APRS-IS or %2 on the radio.")
+                                        .arg(messaging::kMinInternetBeaconMinutes)
+                                        .arg(messaging::kMinRadioBeaconMinutes),
+                                    beacon));
+  edSymbol = AddField(form, QStringLiteral("edSymbol"), QStringLiteral("Symbol (table and code; /- a house):"),
+                      Q(current.Beacon.Symbol));
+  edSymbol->setMaxLength(2);
+  edPhg = AddField(form, QStringLiteral("edPhg"), QStringLiteral("PHG (power, height, gain, directivity):"),
+                   Q(current.Beacon.Phg));
+  edPhg->setPlaceholderText(QStringLiteral("none; or PHG5360"));
+  edBeaconComment =
+      AddField(form, QStringLiteral("edBeaconComment"), QStringLiteral("Comment:"), Q(current.Beacon.Comment));
+  edBeaconComment->setMaxLength(static_cast<int>(messaging::kMaxBeaconComment));
+  // The line across the group, in a box that holds its longest form (eight
+  // hops and a full comment) on three lines, so that typing never moves the fields.
+  constexpr int kPreviewLines = 3;
+  layout->addWidget(new QLabel(QStringLiteral("Sent on the radio as:"), beacon));
+  lblBeaconPreview = new TPacketLabel(beacon);
+  lblBeaconPreview->setObjectName(QStringLiteral("lblBeaconPreview"));
+  lblBeaconPreview->setAccessibleName(QStringLiteral("Beacon line sent on the radio"));
+  lblBeaconPreview->setTextFormat(Qt::PlainText);
+  lblBeaconPreview->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  lblBeaconPreview->setFrameShape(QFrame::StyledPanel);
+  constexpr int kPreviewPadding = 3;
+  lblBeaconPreview->setContentsMargins(kPreviewPadding, kPreviewPadding, kPreviewPadding, kPreviewPadding);
+  lblBeaconPreview->setFixedHeight(kPreviewLines * lblBeaconPreview->fontMetrics().lineSpacing() +
+                                   2 * (lblBeaconPreview->frameWidth() + kPreviewPadding));
+  // As wide as the group makes it, however long the line.
+  lblBeaconPreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  layout->addWidget(lblBeaconPreview);
+  return beacon;
 }
 
 QWidget* THostSettingsDialog::BuildStationGroup(const TStandInSettings& current) {
@@ -137,8 +320,7 @@ QWidget* THostSettingsDialog::BuildAprsIsPage(const TStandInSettings& current, c
   edServerPort = AddField(aprsIsForm, QStringLiteral("edServerPort"), QStringLiteral("Port:"), Q(server.Number));
   edLogin =
       AddField(aprsIsForm, QStringLiteral("edLogin"), QStringLiteral("Login (empty: callsign):"), Q(current.Login));
-  edPasscode = AddField(aprsIsForm, QStringLiteral("edPasscode"), QStringLiteral("Passcode (-1: receive only):"),
-                        Q(current.Passcode));
+  aprsIsForm->addRow(QString(), NoteLabel(QStringLiteral("The passcode is on the Sending page."), aprsIsPage));
   const bool follows = IsViewFilter(current.Filter);
   edFilter = AddField(aprsIsForm, QStringLiteral("edFilter"), QStringLiteral("Filter:"),
                       Q(follows ? current.FilterLast : current.Filter));
@@ -224,12 +406,22 @@ QLineEdit* THostSettingsDialog::AddField(QFormLayout* form, const QString& name,
   QWidget* parent = form->parentWidget() != nullptr ? form->parentWidget() : this;
   auto* field = new QLineEdit(value, parent);
   field->setObjectName(name);
+  field->setAccessibleName(label.endsWith(QLatin1Char(':')) ? label.chopped(1) : label);
   QLabel* reason = ReasonLabel(parent);
   reason->setObjectName(name + QStringLiteral("Reason"));
   form->addRow(label, field);
   form->addRow(QString(), reason);
   WatchField(field, reason);
   return field;
+}
+
+QCheckBox* THostSettingsDialog::AddSwitch(QFormLayout* form, const QString& name, const QString& text, bool on) {
+  auto* box = new QCheckBox(text, form->parentWidget());
+  box->setObjectName(name);
+  box->setAccessibleName(text);
+  box->setChecked(on);
+  form->addRow(QString(), box);
+  return box;
 }
 
 void THostSettingsDialog::WatchField(QLineEdit* field, QLabel* reason) {
@@ -270,8 +462,14 @@ std::optional<TStandInSettings> THostSettingsDialog::Checked() {
   }
   TStandInSettings wanted = m_current;
   bool ok = true;
-  Refuse(edCall, CheckOwnCall(S(edCall)), ok);
-  Refuse(edPosition, CheckOwnPosition(S(edPosition)), ok);
+  TRefusal callRefusal = CheckOwnCall(S(edCall));
+  if (!callRefusal && chkSendingOn->isChecked())
+    callRefusal = Reason("Sending needs a real call sign: ", messaging::CallsignProblem(S(edCall)));
+  Refuse(edCall, callRefusal, ok);
+  TRefusal positionRefusal = CheckOwnPosition(S(edPosition));
+  if (!positionRefusal && chkBeacon->isChecked() && !ParseOwnPosition(S(edPosition)))
+    positionRefusal = "The beacon sends this position: give it, or turn the beacon off";
+  Refuse(edPosition, positionRefusal, ok);
   wanted.MyCall = text::Upper(S(edCall));
   wanted.MyPosition = S(edPosition);
 
@@ -301,6 +499,7 @@ std::optional<TStandInSettings> THostSettingsDialog::Checked() {
   wanted.TilesLast = cbTiles->currentIndex() == tcOff ? tileTemplate : m_current.TilesLast;
   wanted.TilesAttribution = S(edAttribution);
   wanted.TilesCacheMB = text::ToInt(S(edCacheMB)).value_or(m_current.TilesCacheMB);
+  CheckSending(wanted, ok);
   if (!ok) return std::nullopt;
   return wanted;
 }
@@ -316,14 +515,8 @@ void THostSettingsDialog::CheckFeed(TFeedKindId kind, TStandInSettings& wanted, 
     case TFeedKindId::AprsIs: {
       Refuse(edServer, CheckHost(S(edServer)), ok);
       Refuse(edServerPort, CheckPort(S(edServerPort)), ok);
-      const auto passcode = text::ToInt(S(edPasscode));
-      Refuse(edPasscode,
-             passcode && *passcode >= -1 ? std::nullopt
-                                         : std::optional<std::string>("The passcode is a number, -1 to receive only"),
-             ok);
       wanted.Feed = ComposeFeed(kind, S(edServer), S(edServerPort));
       wanted.Login = text::Upper(S(edLogin));
-      wanted.Passcode = S(edPasscode);
       wanted.Filter = cbFollowMap->isChecked() ? std::string(kViewFilter) : S(edFilter);
       wanted.FilterLast = cbFollowMap->isChecked() ? S(edFilter) : m_current.FilterLast;
       break;
@@ -345,8 +538,62 @@ void THostSettingsDialog::CheckFeed(TFeedKindId kind, TStandInSettings& wanted, 
   }
 }
 
+void THostSettingsDialog::ReadSending(TTransmitSetting& transmit, TBeaconSetting& beacon) const {
+  transmit.Enabled = chkSendingOn->isChecked();
+  transmit.Radio = chkSendRadio->isChecked();
+  transmit.Internet = chkSendInternet->isChecked();
+  transmit.Path = RadioPath(S(edRadioPath));
+  beacon.Enabled = chkBeacon->isChecked();
+  beacon.Minutes = text::ToInt(S(edBeaconMinutes)).value_or(m_current.Beacon.Minutes);
+  beacon.Symbol = S(edSymbol);
+  beacon.Phg = text::Upper(S(edPhg));
+  beacon.Comment = S(edBeaconComment);
+}
+
+void THostSettingsDialog::CheckSending(TStandInSettings& wanted, bool& ok) {
+  ReadSending(wanted.Transmit, wanted.Beacon);
+  Refuse(edRadioPath, CheckRadioPath(S(edRadioPath)), ok);
+  Refuse(edBeaconMinutes, CheckBeaconMinutes(S(edBeaconMinutes)), ok);
+  Refuse(edSymbol, CheckSymbol(S(edSymbol)), ok);
+  Refuse(edPhg, CheckPhg(S(edPhg)), ok);
+  Refuse(edBeaconComment, CheckBeaconComment(S(edBeaconComment)), ok);
+  const bool toAprsIs = wanted.Transmit.Enabled && wanted.Transmit.Internet;
+  wanted.Passcode = S(edPasscode);
+  Refuse(edPasscode, PasscodeRefusal(wanted.Passcode, wanted.MyCall, toAprsIs), ok);
+  // The APRS-IS feed passes on only lines from the call it logged in as.
+  if (toAprsIs && !wanted.Login.empty() && BaseCall(wanted.Login) != BaseCall(wanted.MyCall))
+    Refuse(edLogin, "Sending to APRS-IS logs in as the own call: leave the login empty", ok);
+}
+
+void THostSettingsDialog::ShowBeaconPreview() {
+  TSendingSetup typed{text::Upper(S(edCall)), S(edPosition), {}, {}};
+  ReadSending(typed.Transmit, typed.Beacon);
+  const TBeaconPreview preview = PreviewBeacon(typed);
+  lblBeaconPreview->setText(Q(preview.Problem.empty() ? preview.Line : preview.Problem));
+  lblBeaconPreview->setToolTip(lblBeaconPreview->text());
+  // Turned on only with its line in view; once on, it stays free to be turned off.
+  chkBeacon->setEnabled(preview.Problem.empty() || chkBeacon->isChecked());
+}
+
+void THostSettingsDialog::ShowRefusedPage() {
+  const auto refusedOn = [this](int page) {
+    return std::any_of(m_reasons.begin(), m_reasons.end(), [&](const auto& entry) {
+      return !entry.second->isHidden() && m_pages->widget(page)->isAncestorOf(entry.second);
+    });
+  };
+  if (refusedOn(m_pages->currentIndex())) return;
+  for (int page = 0; page < m_pages->count(); ++page)
+    if (refusedOn(page)) {
+      m_pages->setCurrentIndex(page);
+      return;
+    }
+}
+
 void THostSettingsDialog::accept() {
-  if (Checked()) QDialog::accept();
+  if (Checked())
+    QDialog::accept();
+  else
+    ShowRefusedPage();
 }
 
 }  // namespace standin

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The host's settings in one dialog: own call and position, the feed and its
-// options, the replay rate and the online tiles. OK checks every field and
+// The host's settings in one dialog of two pages: own call and position, the
+// feeds and their options, the replay rate and the online tiles; then what the
+// program may send (the switches, the radio path, the APRS-IS passcode) and the
+// own position beacon, with the line it would send. OK checks every field and
 // refuses, with the reason beside the field, before anything is written.
 #pragma once
 
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <map>
 #include <optional>
 #include <vector>
@@ -41,10 +44,14 @@ class THostSettingsDialog : public QDialog {
   void accept() override;
 
  private:
-  // The dialog's groups, top to bottom.
+  // The dialog's pages, and their groups top to bottom.
+  QWidget* BuildStationPage(const TStandInSettings& current);
+  QWidget* BuildSendingPage(const TStandInSettings& current);
   QWidget* BuildStationGroup(const TStandInSettings& current);
   QWidget* BuildFeedGroup(const TStandInSettings& current);
   QWidget* BuildTilesGroup(const TStandInSettings& current);
+  QWidget* BuildSendGroup(const TStandInSettings& current, QWidget* page);
+  QWidget* BuildBeaconGroup(const TStandInSettings& current, QWidget* page);
   QWidget* BuildButtons();
   // The Feed group's page for `kind`, filled from the current setting when it
   // is of that kind, else with what the kind offers; the replays share one.
@@ -56,6 +63,16 @@ class THostSettingsDialog : public QDialog {
   void ShowFeedPage(int choice);
   // The Feed setting and its options from the page of `kind`, each refusal beside its field.
   void CheckFeed(TFeedKindId kind, TStandInSettings& wanted, bool& ok);
+  // [Transmit] and [Beacon] as the Sending page's fields give them, unchecked.
+  void ReadSending(TTransmitSetting& transmit, TBeaconSetting& beacon) const;
+  // [Transmit], the passcode and [Beacon] from the Sending page, each refusal beside its field.
+  void CheckSending(TStandInSettings& wanted, bool& ok);
+  // The beacon's line as the fields now give it, or why there is none; the
+  // beacon can be turned on only while there is a line to show.
+  void ShowBeaconPreview();
+  // After a refusal: the page that shows one, unless the page in view does.
+  void ShowRefusedPage();
+  QCheckBox* AddSwitch(QFormLayout* form, const QString& name, const QString& text, bool on);
 
   QLineEdit* AddField(QFormLayout* form, const QString& name, const QString& label, const QString& value);
   // Keeps `reason` as the field's and clears it as soon as the field is edited.
@@ -64,6 +81,7 @@ class THostSettingsDialog : public QDialog {
   void ChooseFile();
 
   TStandInSettings m_current;
+  QTabWidget* m_pages = nullptr;
   QLineEdit* edCall = nullptr;
   QLineEdit* edPosition = nullptr;
   QComboBox* cbFeed = nullptr;
@@ -89,6 +107,16 @@ class THostSettingsDialog : public QDialog {
   QLineEdit* edTemplate = nullptr;
   QLineEdit* edAttribution = nullptr;
   QLineEdit* edCacheMB = nullptr;
+  QCheckBox* chkSendingOn = nullptr;
+  QCheckBox* chkSendRadio = nullptr;
+  QCheckBox* chkSendInternet = nullptr;
+  QLineEdit* edRadioPath = nullptr;
+  QCheckBox* chkBeacon = nullptr;
+  QLineEdit* edBeaconMinutes = nullptr;
+  QLineEdit* edSymbol = nullptr;
+  QLineEdit* edPhg = nullptr;
+  QLineEdit* edBeaconComment = nullptr;
+  QLabel* lblBeaconPreview = nullptr;
   std::map<QLineEdit*, QLabel*> m_reasons;
 };
 

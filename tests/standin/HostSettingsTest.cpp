@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
+#include <tuple>
 
 #include "standin/HostSettingsDialog.h"
 #include "standin/StandInHost.h"
@@ -127,6 +129,98 @@ TEST(HostSettingsDialog, ARefusalNeitherWidensTheDialogNorOutlivesTheCorrection)
   Type(dialog, "edCall", "VE2");
   EXPECT_TRUE(dialog.Refusal("edCall").isEmpty()) << "gone as the field is edited, not at OK";
   EXPECT_FALSE(dialog.findChild<QLabel*>("edCallReason")->isVisible());
+}
+
+TEST(HostSettingsDialog, SendingNeedsARealCallAndItsPasscodeAndABeaconItsPosition) {
+  // `clicked`: the switches the user turns on, by name; `refused`: the field refused, "" when OK is taken.
+  struct Case {
+    const char *call, *position, *passcode, *clicked, *refused, *reason;
+  };
+  const char* notHers =
+      "The passcode does not belong to TV1ABC: the server would answer unverified and nothing would be sent";
+  const Case cases[] = {
+      {"N0CALL", "", "-1", "chkSendingOn", "edCall",
+       "Sending needs a real call sign: N0CALL is a placeholder, not a call sign"},
+      {"TV1ABC-9", "", "12345", "chkSendingOn chkSendInternet", "edPasscode", notHers},
+      {"TV1ABC-9", "", "-1", "chkSendingOn chkSendInternet", "edPasscode", notHers},
+      {"TV1ABC-9", "", "21686", "chkSendingOn chkSendRadio chkSendInternet", "", ""},
+      {"N0CALL", "", "12345", "", "", ""},  // nothing is sent while sending is off
+      {"TV1ABC-9", "", "-1", "chkBeacon", "edPosition",
+       "The beacon sends this position: give it, or turn the beacon off"},
+      {"TV1ABC-9", "49.0583, -72.0292", "-1", "chkBeacon", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.call) + " " + c.clicked);
+    TStandInSettings settings;
+    settings.MyPosition = "49.0583, -72.0292";
+    THostSettingsDialog dialog(settings);
+    Type(dialog, "edCall", QString::fromLatin1(c.call));
+    for (const QString& name : QString::fromLatin1(c.clicked).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      auto* box = dialog.findChild<QCheckBox*>(name);
+      ASSERT_TRUE(box && box->isEnabled()) << name.toStdString();
+      box->click();
+    }
+    Type(dialog, "edPosition", QString::fromLatin1(c.position));
+    Type(dialog, "edPasscode", QString::fromLatin1(c.passcode));
+    const auto wanted = dialog.Checked();
+    EXPECT_EQ(dialog.Refusal(QString::fromLatin1(c.refused)).toStdString(), c.reason);
+    ASSERT_EQ(wanted.has_value(), *c.refused == 0);
+    if (!wanted) continue;
+    EXPECT_EQ(wanted->Passcode, c.passcode);
+    const auto on = [&c](std::string_view name) {
+      return std::string_view(c.clicked).find(name) != std::string_view::npos;
+    };
+    EXPECT_EQ(
+        std::tuple(wanted->Transmit.Enabled, wanted->Transmit.Radio, wanted->Transmit.Internet, wanted->Beacon.Enabled),
+        std::tuple(on("SendingOn"), on("Radio"), on("Internet"), on("Beacon")));
+  }
+}
+
+TEST(HostSettingsDialog, TheBeaconShowsItsLineAsTypedAndCannotBeTurnedOnWithoutOne) {
+  struct Case {
+    const char *call, *position, *symbol, *phg, *comment, *path, *shown;
+  };
+  const Case cases[] = {
+      {"tv1abc-9", "49.058333, -72.029167", "/-", "PHG5360", "Home", "WIDE1-1,WIDE2-1",
+       "TV1ABC-9>APZTVK,WIDE1-1,WIDE2-1:=4903.50N/07201.75W-PHG5360Home"},
+      {"VK2XYZ", "-33.8568 151.2153", "/>", "phg2130", "", "wide2-2, rs0isr",
+       "VK2XYZ>APZTVK,WIDE2-2,RS0ISR:=3351.41S/15112.92E>PHG2130"},
+      {"TV1ABC-9", "", "/-", "", "", "WIDE1-1", "No beacon without the own position (on the Station and feeds page)"},
+      {"N0CALL", "FN39wa", "/-", "", "", "WIDE1-1",
+       "No beacon without a real call sign: N0CALL is a placeholder, not a call sign"},
+      {"TV1ABC-9", "FN39wa", "/-", "PHG53", "", "WIDE1-1",
+       "No beacon: PHG is \"PHG\" and four digits, such as PHG5360"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    THostSettingsDialog dialog(TStandInSettings{});
+    Type(dialog, "edSymbol", QString::fromLatin1(c.symbol));
+    Type(dialog, "edPhg", QString::fromLatin1(c.phg));
+    Type(dialog, "edBeaconComment", QString::fromLatin1(c.comment));
+    Type(dialog, "edRadioPath", QString::fromLatin1(c.path));
+    Type(dialog, "edPosition", QString::fromLatin1(c.position));
+    Type(dialog, "edCall", QString::fromLatin1(c.call));
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblBeaconPreview")->text().toStdString(), c.shown);
+    EXPECT_EQ(dialog.findChild<QCheckBox*>("chkBeacon")->isEnabled(), c.shown[0] != 'N');
+  }
+  // The longest line, eight hops and a full comment, is seen whole, on a page that fits a 1366x768 screen.
+  TStandInSettings longest;
+  longest.MyCall = "TV1ABC-15";
+  longest.MyPosition = "-49.05, -172.03";
+  longest.Transmit.Path = "WIDE1-1,WIDE2-2,WIDE3-3,WIDE4-4,WIDE5-5,WIDE6-6,WIDE7-7,RELAY";
+  longest.Beacon.Comment = std::string(43, 'W');
+  longest.Beacon.Phg = "PHG5360";
+  THostSettingsDialog dialog(longest);
+  dialog.findChild<QComboBox*>("cbFeed")->setCurrentIndex(THostSettingsDialog::FeedChoice(TFeedKindId::AprsIs));
+  dialog.findChild<QTabWidget*>("tabPages")->setCurrentIndex(1);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const auto* preview = dialog.findChild<QLabel*>("lblBeaconPreview");
+  EXPECT_EQ(preview->text().size(), 149) << "a line, not a reason";
+  const QRect box = preview->contentsRect();
+  EXPECT_LE(preview->fontMetrics().boundingRect(box, Qt::TextWrapAnywhere, preview->text()).height(), box.height());
+  EXPECT_LE(dialog.width(), 1366);
+  EXPECT_LE(dialog.height(), 700) << "the title bar and a panel beside it";
 }
 
 }  // namespace
