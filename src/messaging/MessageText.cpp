@@ -32,11 +32,18 @@ bool IsNumberText(std::string_view number) {
 }  // namespace
 
 std::string SendableText(std::string_view text) {
+  const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U; };
   std::string out;
-  for (const char c : text) {
-    if (out.size() == kMaxMessageText) break;
+  std::size_t i = 0;
+  for (; i < text.size() && out.size() < kMaxMessageText; ++i) {
+    const char c = text[i];
     if (c == '|' || c == '~' || c == '{') continue;
     out += static_cast<unsigned char>(c) < kFirstPrintable ? ' ' : c;
+  }
+  // A cut inside a UTF-8 character takes the character's first bytes out too.
+  if (i < text.size() && continuation(text[i])) {
+    while (!out.empty() && continuation(out.back())) out.pop_back();
+    if (!out.empty() && (static_cast<unsigned char>(out.back()) & 0x80U) != 0) out.pop_back();
   }
   return out;
 }

@@ -22,8 +22,12 @@ std::string OwnLine(const TTransmitSettings& settings, TRoute route, std::string
   std::string line = text::Upper(settings.MyCall);
   line += '>';
   line += kDestination;
-  line += ',';
-  line += route == TRoute::Internet ? std::string_view("TCPIP*") : std::string_view(settings.RadioPath);
+  // An empty radio path sends direct: no digipeater, and no comma before the colon.
+  const std::string_view path = route == TRoute::Internet ? std::string_view("TCPIP*") : settings.RadioPath;
+  if (!path.empty()) {
+    line += ',';
+    line += path;
+  }
   line += ':';
   line += info;
   return line;

@@ -27,6 +27,8 @@ TEST(Callsign, WhatMayStandAsTheOwnCall) {
 TEST(MessageText, FieldsAsSentAndNumbersAsHeard) {
   EXPECT_EQ(MessageInfo("tv1abc", "Hi {there}|~", "42"), ":TV1ABC   :Hi there}{42");
   EXPECT_EQ(MessageInfo("TV1ABC-12", std::string(80, 'x'), ""), ":TV1ABC-12:" + std::string(67, 'x'));
+  // 66 bytes, then a two-byte "é" that does not fit whole.
+  EXPECT_EQ(MessageInfo("TV1ABC", std::string(66, 'x') + "\xC3\xA9z", ""), ":TV1ABC   :" + std::string(66, 'x'));
   EXPECT_EQ(AckInfo("TV1ABC", "7"), ":TV1ABC   :ack7");
   EXPECT_EQ(RejInfo("TV1ABC", "AB12"), ":TV1ABC   :rejAB12");
   struct Row {
@@ -134,6 +136,8 @@ TEST(SendRules, NothingGoesUntilTurnedOnForTheRoute) {
   s.MyCall = "tv9own";
   EXPECT_EQ(OwnLine(s, TRoute::Radio, ":X"), "TV9OWN>APZTVK,WIDE1-1,WIDE2-1::X");
   EXPECT_EQ(OwnLine(s, TRoute::Internet, ":X"), "TV9OWN>APZTVK,TCPIP*::X");
+  s.RadioPath.clear();
+  EXPECT_EQ(OwnLine(s, TRoute::Radio, ":X"), "TV9OWN>APZTVK::X");
   EXPECT_TRUE(IsOwnLine("tv9own>APZTVK::X", "TV9OWN"));
   EXPECT_FALSE(IsOwnLine("TV1ABC>APRS,TCPIP*::X", "TV9OWN"));
   TRadioPacer pacer;
