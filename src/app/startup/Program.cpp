@@ -3,7 +3,9 @@
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "app/HistoryLink.h"
@@ -85,6 +87,17 @@ int RunTarvik(TApplication& app, TUnixSignals& unixSignals, const TProgramHooks&
   unixSignals.SetOnSignal([&form](int) { form.btnCloseClick(); });
 
   form.show();
+  // The host comes up with the window, its map painted at once: only this
+  // window waits before it reads the host's list, as it would wait for a host
+  // started by the user. Its history looks back as far as the form's expiry.
+  QTimer::singleShot(0, &form, [&form, &registry] {
+    form.edExpireTimeAge();
+    try {
+      (void)registry.RunningOrNew();
+    } catch (const std::exception&) {
+      // Not started: the window's own connection tries again and says why.
+    }
+  });
   std::unique_ptr<QObject> driver = hooks.WindowShown ? hooks.WindowShown(form, settingsFolder) : nullptr;
   const int rc = app.Run();
   driver.reset();
