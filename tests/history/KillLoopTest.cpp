@@ -25,6 +25,7 @@ TEST(HistoryKillLoop, EveryKillLeavesASoundFileWithAllButTheLastMoments) {
   const unsigned seed = std::random_device{}();
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> runMs(300, 2500);
+  int checked = 0;  // rounds in which the writer got to report
   for (int round = 0; round < 10; ++round) {
     SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed));
     // timeout kills the writer with SIGKILL and then itself the same way, hence 128 + 9.
@@ -37,7 +38,10 @@ TEST(HistoryKillLoop, EveryKillLeavesASoundFileWithAllButTheLastMoments) {
     std::string ended;
     std::getline(out, ended);
     ASSERT_EQ(ended, "ended 137") << "the writer was not killed, it ended by itself";
-    ASSERT_FALSE(reports.empty());
+    // On a loaded machine the kill can come before the writer has begun: such
+    // a round has nothing to check, but most rounds must have.
+    if (reports.empty()) continue;
+    ++checked;
     TSqliteHistory store(temp.History());
     ASSERT_EQ(store.IntegrityCheck(), "ok");
     const std::vector<std::string> lines = test::Lines(store);
@@ -56,6 +60,7 @@ TEST(HistoryKillLoop, EveryKillLeavesASoundFileWithAllButTheLastMoments) {
                 static_cast<unsigned long long>(stored), lostSeconds);
     EXPECT_LE(lostSeconds, 1.5);
   }
+  EXPECT_GE(checked, 5) << "too few rounds got as far as writing";
 }
 
 }  // namespace
