@@ -53,6 +53,10 @@ TTable* MakeTable(TTable* table, const char* name) {
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->verticalHeader()->setVisible(false);
   table->horizontalHeader()->setStretchLastSection(true);
+  // Columns are sized to the first rows, not to every report of a long hunt:
+  // a fix update costs the same with a thousand reports as with thirty.
+  constexpr int kRowsMeasured = 32;
+  table->horizontalHeader()->setResizeContentsPrecision(kRowsMeasured);
   return table;
 }
 
