@@ -19,22 +19,23 @@ void TMapStations::Update(std::size_t index, char symbolTable, char symbolCode, 
   TMapStation& station = m_stations[index];
   station.Heard = true;
   station.HeardAt = now;
-  station.History.ForgetHeard(now, kTrackAgeSeconds);
-  station.History.AddHeard(now);
+  station.Packets.Add(now, kTrackAgeSeconds);
   if (symbolTable && symbolCode) {
     station.SymbolTable = symbolTable;
     station.SymbolCode = symbolCode;
   }
   if (!hasPosition || !std::isfinite(latitude) || !std::isfinite(longitude)) return;
-  const TWorldPoint world = ToWorld(longitude * units::kMinutesPerDegree, latitude * units::kMinutesPerDegree);
-  const TWorldPoint was = station.World();
-  const bool moved = !station.HasPosition || world.X != was.X || world.Y != was.Y;
+  const bool moved = !station.HasPosition || latitude != station.Latitude || longitude != station.Longitude;
   // The track keeps the places of the last hour, a repeat of the same place once.
   station.History.ForgetPlaces(now, kTrackAgeSeconds);
-  if (moved || station.History.Track().empty())
-    station.History.AddPlace({world, now}, kTrackLength);
-  else
+  if (!moved && !station.History.Track().empty()) {
     station.History.StillAt(now);
+    return;
+  }
+  station.Latitude = latitude;
+  station.Longitude = longitude;
+  const TWorldPoint world = ToWorld(longitude * units::kMinutesPerDegree, latitude * units::kMinutesPerDegree);
+  station.History.AddPlace({world, now}, kTrackLength);
   if (!moved) return;
   if (station.HasPosition) Unplace(station);
   station.HasPosition = true;
@@ -55,9 +56,7 @@ void TMapStations::SetSymbol(std::size_t index, char symbolTable, char symbolCod
 
 int TMapStations::PacketsHeard(std::size_t index, double now) const {
   if (index >= m_stations.size()) return 0;
-  const std::span<const double> times = m_stations[index].History.HeardTimes();
-  return static_cast<int>(
-      std::count_if(times.begin(), times.end(), [now](double time) { return now - time <= kTrackAgeSeconds; }));
+  return m_stations[index].Packets.Count(now, kTrackAgeSeconds);
 }
 
 void TMapStations::SetWeather(std::size_t index, const TWeatherReading& reading) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "standin/base/MapFilter.h"
+#include "standin/map/HeardCounts.h"
 #include "standin/map/MapProjection.h"
 #include "standin/map/StationHistory.h"
 #include "standin/map/WeatherLabel.h"
@@ -33,11 +34,16 @@ struct TMapStation {
   std::uint32_t Cell = 0;
   std::uint32_t Slot = 0;
   double HeardAt = 0;  // seconds on the caller's clock
+  // The place last heard, in degrees, whose world point ends the track: the
+  // same place heard again is known without working the projection out again.
+  double Latitude = 0;
+  double Longitude = 0;
   // A weather station's last weather; null for other stations.
   std::unique_ptr<TWeatherReading> Weather;
-  // Where it was heard lately, the current place last (never empty once it
-  // has a place), and when its packets of the last kTrackAgeSeconds were heard.
+  // Where it was heard lately, the current place last (never empty once it has a place).
   TStationHistory History;
+  // Its packets of the last kTrackAgeSeconds, by the minute.
+  THeardCounts Packets;
 
   // Its place in world coordinates, the last of its track.
   TWorldPoint World() const {
@@ -58,7 +64,8 @@ class TMapStations {
   // when `hasPosition`, its place. A packet without a place leaves the last one.
   void Update(std::size_t index, char symbolTable, char symbolCode, bool hasPosition, double latitude, double longitude,
               double now);
-  // How many packets the station at `index` sent in the kTrackAgeSeconds before `now`.
+  // How many packets the station at `index` sent in the kTrackAgeSeconds
+  // before `now`, to the minute: the minute an hour ago counts whole.
   int PacketsHeard(std::size_t index, double now) const;
   // How the station at `index` was last heard: its kind and whether through the Internet.
   void SetHowHeard(std::size_t index, TStationKind kind, bool viaInternet);

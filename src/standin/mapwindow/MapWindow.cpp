@@ -51,6 +51,9 @@ constexpr int kFindMargin = 8;
 constexpr int kClickSlop = 3;
 constexpr int kMaxFramesPerSecond = 30;
 constexpr qint64 kFrameMilliseconds = 1000 / kMaxFramesPerSecond;
+constexpr int kMaxFeedFramesPerSecond = 4;
+constexpr qint64 kFeedFrameMilliseconds = 1000 / kMaxFeedFramesPerSecond;
+constexpr qint64 kFeedCostShare = 5;  // a feed's frames take at most one part in this many of the time
 
 }  // namespace
 
@@ -137,7 +140,7 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
   resize(m_view.PixelWidth(), m_view.PixelHeight());
   // Until the user moves the map it reports exactly the bounds it opened with.
   m_map->SetBounds(m_view.VisibleArea());
-  m_map->OnChanged = [this] { ScheduleRepaint(); };
+  m_map->OnChanged = [this] { ScheduleRepaint(true); };
   m_repaintTimer.setSingleShot(true);
   connect(&m_repaintTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
   Clock = [started = std::chrono::steady_clock::now()] {
@@ -180,7 +183,7 @@ void TMapWindow::StationHeardAt(std::size_t index, double time) {
     RefreshInfo();
     if (m_info->Following()) m_info->OnCentre();
   }
-  ScheduleRepaint();
+  ScheduleRepaint(true);
 }
 
 void TMapWindow::StationHowHeard(std::size_t index) {
@@ -189,7 +192,7 @@ void TMapWindow::StationHowHeard(std::size_t index) {
   m_stations.SetHowHeard(index, KindOf(heard.SymbolTable, heard.SymbolCode, heard.PlacedBySender),
                          HeardViaInternet(heard));
   if (m_infoIndex == index) RefreshInfo();
-  ScheduleRepaint();
+  ScheduleRepaint(true);
 }
 
 bool TMapWindow::TShownStations::Shown(std::uint32_t index, double now) const {
@@ -363,17 +366,27 @@ void TMapWindow::StationRemoved(std::size_t index) {
   } else {
     SetHeardStations(m_heard);  // out of step with the list: learnt again from it
   }
-  ScheduleRepaint();
+  ScheduleRepaint(true);
 }
 
 qint64 RepaintDelay(qint64 sinceLastEnd, qint64 lastCost) {
   return std::max<qint64>(0, std::max(kFrameMilliseconds - lastCost, lastCost) - sinceLastEnd);
 }
 
-void TMapWindow::ScheduleRepaint() {
-  // A feed brings lines one or a few at a time: frames follow at most kMaxFramesPerSecond.
-  if (m_repaintTimer.isActive()) return;
-  const qint64 delay = m_sinceLastPaint.isValid() ? RepaintDelay(m_sinceLastPaint.elapsed(), m_lastPaintCost) : 0;
+qint64 FeedRepaintDelay(qint64 sinceLastEnd, qint64 lastCost) {
+  const qint64 gap = std::max(kFeedFrameMilliseconds, kFeedCostShare * lastCost);
+  return std::max(RepaintDelay(sinceLastEnd, lastCost), gap - sinceLastEnd);
+}
+
+void TMapWindow::ScheduleRepaint(bool fromFeed) {
+  // Many changes make one frame; a frame already due sooner stays so.
+  qint64 delay = 0;
+  if (m_sinceLastPaint.isValid()) {
+    const qint64 since = m_sinceLastPaint.elapsed();
+    delay = fromFeed ? FeedRepaintDelay(since, m_lastPaintCost) : RepaintDelay(since, m_lastPaintCost);
+  }
+  if (m_repaintTimer.isActive() && m_repaintTimer.remainingTime() <= delay) return;
+  m_repaintTimer.stop();
   if (delay == 0)
     update();
   else

@@ -71,6 +71,11 @@ class TTileFetcher;
 // so that a busy map never takes more than half of the event loop from the
 // feed and the program behind it.
 qint64 RepaintDelay(qint64 sinceLastEnd, qint64 lastCost);
+// The same for what a feed brings (stations heard, circles drawn), which comes
+// in bursts of many lines a second: its frames come at most 4 a second and
+// take at most a fifth of the time, while a line after a quiet spell is
+// painted at once.
+qint64 FeedRepaintDelay(qint64 sinceLastEnd, qint64 lastCost);
 
 // Draws the host map through a stack of layers (layers/): the window opens
 // showing the map's bounds, and every pan or zoom moves the map's bounds with
@@ -253,7 +258,8 @@ class TMapWindow : public QWidget {
   // The index of the station drawn nearest `pixel` within a click's reach, else Size().
   std::size_t StationNear(QPointF pixel) const { return m_stationsLayer.StationNear(pixel, m_view); }
   void ViewChanged();
-  void ScheduleRepaint();
+  // A frame is due, sooner or later by RepaintDelay or, `fromFeed`, by FeedRepaintDelay.
+  void ScheduleRepaint(bool fromFeed = false);
   // The background is drawn again with the next frame.
   void BackgroundChanged();
   void RefreshInfo();

@@ -79,6 +79,20 @@ TEST(MapWindow, FramesComeThirtyASecondAndSlowOnesLeaveAsLongFree) {
         << c.sinceLastEnd << " after a frame of " << c.lastCost;
 }
 
+// A feed's burst: at most four frames a second, a fifth of the time painting;
+// a line after a quiet spell at once.
+TEST(MapWindow, AFeedsFramesComeFourASecond) {
+  struct Case {
+    qint64 sinceLastEnd, lastCost, delay;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, 250}, {100, 10, 150}, {250, 10, 0}, {0, 100, 500}, {400, 100, 100}, {600, 100, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FeedRepaintDelay(c.sinceLastEnd, c.lastCost), c.delay)
+        << c.sinceLastEnd << " after a frame of " << c.lastCost;
+}
+
 // ---- the window ----
 
 // Draws one circle through the host interface, as a client does.
