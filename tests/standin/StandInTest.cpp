@@ -621,6 +621,22 @@ TEST(StandInHost, EventsReachAdvisedSinksUntilUnadvise) {
   EXPECT_THROW(host.Advise(nullptr), std::invalid_argument);
 }
 
+TEST(StandInHost, ClockIsReadOncePerTurnOfTheEventLoop) {
+  QTemporaryDir dir;
+  TStandInHost host(SettingsWithTrace(dir), dir.path());
+  int reads = 0;
+  host.SetTimeSource([&reads] { return TClockTime{1, 2, ++reads}; });
+  TRecordingSink sink(host);
+  sink.Cookie = host.Advise(&sink);
+  host.HandleLine("N0CALL>APRS:>one");
+  host.HandleLine("N0CALL>APRS:>two");
+  QCoreApplication::processEvents();
+  host.HandleLine("N0CALL>APRS:>three");
+  EXPECT_EQ(sink.Packets, (std::vector<std::string>{"101:02:01 N0CALL>APRS Port=1 <UI>:>one\r\n",
+                                                    "101:02:01 N0CALL>APRS Port=1 <UI>:>two\r\n",
+                                                    "101:02:02 N0CALL>APRS Port=1 <UI>:>three\r\n"}));
+}
+
 TEST(StandInHost, NestedEventLeavesTheOuterPacketText) {
   QTemporaryDir dir;
   TStandInHost host(SettingsWithTrace(dir), dir.path());
