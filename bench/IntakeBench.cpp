@@ -43,6 +43,9 @@ const std::vector<host::WideString>& HostTexts() {
   return texts;
 }
 
+// The copy of its text that GetPacket hands over, by value.
+host::WideString Handed(const host::WideString& text) { return text; }
+
 template <typename Body>
 void PerLine(benchmark::State& state, std::size_t lineCount, Body&& body) {
   std::size_t packets = 0;
@@ -61,7 +64,7 @@ void BM_IntakeBefore(benchmark::State& state) {
   PerLine(state, texts.size(), [&] {
     std::size_t packets = 0;
     for (const host::WideString& text : texts) {
-      const host::WideString handed = text;  // GetPacket's copy
+      const host::WideString handed = Handed(text);
       auto packet = tarvik::PacketFromHostText(host::NarrowText(handed));
       packets += packet ? 1 : 0;
       benchmark::DoNotOptimize(packet);
@@ -79,7 +82,7 @@ void BM_Intake(benchmark::State& state) {
     std::size_t packets = 0;
     const aprs::TDateTime received = aprs::NowUtc();
     for (const host::WideString& text : texts) {
-      const host::WideString handed = text;  // GetPacket's copy
+      const host::WideString handed = Handed(text);
       if (!reader.Read(handed, packet, received)) continue;
       if (tarvik::NeedsPathStrings(packet)) aprs::SetPathStrings(packet);
       ++packets;

@@ -66,8 +66,8 @@ bool IsInternetPath(std::string_view header) {
   if (text::ContainsUpper(path, "TCPIP") || text::ContainsUpper(path, "TCPXX")) return true;
   while (!path.empty()) {
     const std::size_t next = path.find(',');
-    const std::string element = text::Upper(text::Trim(path.substr(0, next)));
-    if (element.size() == 3 && text::StartsWith(element, "QA")) return true;
+    const std::string_view element = text::Trim(path.substr(0, next));
+    if (element.size() == 3 && text::ToUpper(element[0]) == 'Q' && text::ToUpper(element[1]) == 'A') return true;
     path = next == std::string_view::npos ? std::string_view{} : path.substr(next + 1);
   }
   return false;

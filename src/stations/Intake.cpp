@@ -37,10 +37,22 @@ bool CleanHostTextInto(std::string_view text, std::string& line) {
 }
 
 bool THostTextReader::Read(std::u16string_view text, aprs::TAprsPacket& packet, aprs::TDateTime received) {
-  m_narrow.clear();
-  for (const char16_t c : text) m_narrow += c <= 0xFF ? static_cast<char>(c) : '?';
-  m_hasLine = CleanHostTextInto(m_narrow, m_line);
+  // CleanHostTextInto on the wide text, narrowed in the same pass: a character
+  // above 255 becomes "?", which is neither a digit, a blank nor a line break.
+  m_line.clear();
+  m_hasLine = text.size() >= kMinHostTextLength;
   if (!m_hasLine) return false;
+  std::u16string_view rest = text.substr(1);
+  if (rest[0] >= u'0' && rest[0] <= u'9' && rest[2] == u':') {
+    const std::size_t blank = rest.find(u' ');
+    rest = blank == std::u16string_view::npos ? std::u16string_view() : rest.substr(blank + 1);
+    while (!rest.empty() && rest.front() <= u' ') rest.remove_prefix(1);
+    while (!rest.empty() && rest.back() <= u' ') rest.remove_suffix(1);
+  }
+  m_line.resize(rest.size());
+  std::transform(rest.begin(), rest.end(), m_line.begin(),
+                 [](char16_t c) { return c <= 0xFF ? static_cast<char>(c) : '?'; });
+  if (m_line.find_first_of("\r\n") != std::string::npos) std::erase_if(m_line, IsLineBreak);
   std::string_view line = m_line;
   // The frame tag is cut here, into a buffer kept for it, rather than by the
   // parser; a line still holding "<UI" after the cut goes to the parser as it

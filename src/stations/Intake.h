@@ -44,7 +44,6 @@ class THostTextReader {
 
  private:
   bool m_hasLine = false;
-  std::string m_narrow;
   std::string m_line;
   std::string m_stripped;
 };

@@ -194,6 +194,9 @@ TEST(MonitorText, RadioAndInternetFrames) {
       {"N0CALL>APRS:>no path", "107:05:09 N0CALL>APRS Port=1 <UI>:>no path\r\n"},
       {"N0CALL>APRS,QAZWSX:>long element is no q construct",
        "107:05:09 N0CALL>APRS,QAZWSX Port=1 <UI>:>long element is no q construct\r\n"},
+      {"N0CALL>APRS,WIDE1-1, qao :>any case, blanks around", "I07:05:09 N0CALL>APRS,WIDE1-1, qao  <UI>:>any case, blanks around\r\n"},
+      {"N0CALL>APRS,QB1,Q:>no q construct", "107:05:09 N0CALL>APRS,QB1,Q Port=1 <UI>:>no q construct\r\n"},
+      {"N0CALL>qAR:>a destination is no path", "107:05:09 N0CALL>qAR Port=1 <UI>:>a destination is no path\r\n"},
   };
   // clang-format on
   for (const Case& c : cases) {
