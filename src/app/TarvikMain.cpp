@@ -376,20 +376,34 @@ void TMainForm::PressDefaultButton() {
 
 void TMainForm::clsOxbDataAvailable(host::TclsOxb& sender) {
   LogProblems("clsOxbDataAvailable", [this, &sender] {
-    const std::optional<std::string> line = CleanHostText(host::NarrowText(sender.GetPacket()));
-    if (!line) return;
-    std::unique_ptr<aprs::TAprsPacket> packet = aprs::ParsePacket(*line);
+    // The lines of one turn of the event loop share their receive time and one posted event.
+    if (!m_batchPosted) m_batchReceived = aprs::NowUtc();
+    if (m_batchCount == m_batch.size()) m_batch.emplace_back();
+    std::unique_ptr<aprs::TAprsPacket>& slot = m_batch[m_batchCount];
+    if (!slot) slot = std::make_unique<aprs::TAprsPacket>();
+    aprs::TAprsPacket& packet = *slot;
+    const bool parsed = m_hostText.Read(sender.GetPacket(), packet, m_batchReceived);
+    if (!m_hostText.HasLine()) return;
     // Every line is stored, a packet or not; the writer's thread does the writing.
-    if (m_services.History != nullptr) m_services.History->Add(RecordOfHostLine(*line, packet.get(), MyCall));
-    if (!packet) return;
+    if (m_services.History != nullptr)
+      m_services.History->Add(RecordOfHostLine(m_hostText.Line(), parsed ? &packet : nullptr, MyCall));
+    if (!parsed) return;
+    if (NeedsPathStrings(packet)) aprs::SetPathStrings(packet);
     // Nothing more inside the host's call: the packet goes through our own
     // queue, while its station's slot in the cache comes from memory.
-    Store.Expect(*packet);
-    QCoreApplication::postEvent(this, new TDataAvailableEvent(std::move(packet), true));
+    Store.Expect(packet);
+    ++m_batchCount;
+    if (m_batchPosted) return;
+    m_batchPosted = true;
+    QCoreApplication::postEvent(this, new TDataAvailableEvent(TDataAvailableEvent::kBatch));
   });
 }
 
 void TMainForm::WMDataAvailable(TDataAvailableEvent& message) {
+  if (message.IsBatch()) {
+    TakeBatch();
+    return;
+  }
   std::unique_ptr<aprs::TAprsPacket> packet = message.TakePacket();
   if (!packet) return;
   if (m_holdLive) {
@@ -399,14 +413,43 @@ void TMainForm::WMDataAvailable(TDataAvailableEvent& message) {
   TakeLive(std::move(packet), message.Parsed());
 }
 
+void TMainForm::TakeBatch() {
+  // Lines the host hands over meanwhile start the next batch in a pool of their own.
+  std::vector<std::unique_ptr<aprs::TAprsPacket>> batch = std::exchange(m_batch, {});
+  const std::size_t count = std::exchange(m_batchCount, 0);
+  m_batchPosted = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (m_holdLive)
+      m_heldLive.emplace_back(std::move(batch[i]), true);
+    else
+      TakeLiveParsed(*batch[i]);
+  }
+  // The packets' memory serves the next batch.
+  if (m_batch.empty()) m_batch = std::move(batch);
+}
+
 void TMainForm::TakeLive(std::unique_ptr<aprs::TAprsPacket> packet, bool parsed) {
-  LogProblems("WMDataAvailable", [this, &packet, parsed] {
-    const TLogWriter log = [this](const std::string& line) { tsLogView->QueuePacketLogLine(line); };
-    // A rejected packet is freed, unlogged; of a parsed one the cache keeps its line.
-    if (parsed ? Store.TakeParsed(*packet, MyCall, log) : Store.Take(std::move(packet), MyCall, log))
-      ListChanged = true;
+  if (parsed) {
+    TakeLiveParsed(*packet);
+    return;
+  }
+  LogProblems("WMDataAvailable", [this, &packet] {
+    // A rejected packet is freed, unlogged.
+    if (Store.Take(std::move(packet), MyCall, PacketLogWriter())) ListChanged = true;
     if (Store.DfFixesDue() && !tmrDfFix->isActive()) tmrDfFix->start();
   });
+}
+
+void TMainForm::TakeLiveParsed(const aprs::TAprsPacket& packet) {
+  LogProblems("WMDataAvailable", [this, &packet] {
+    // Of a parsed packet the cache keeps its line.
+    if (Store.TakeParsed(packet, MyCall, PacketLogWriter())) ListChanged = true;
+    if (Store.DfFixesDue() && !tmrDfFix->isActive()) tmrDfFix->start();
+  });
+}
+
+TLogWriter TMainForm::PacketLogWriter() {
+  return [this](const std::string& line) { tsLogView->QueuePacketLogLine(line); };
 }
 
 // ---- Qt events ----------------------------------------------------------------

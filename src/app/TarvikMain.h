@@ -34,6 +34,7 @@
 #include "aprs/APRSData.h"
 #include "history/HistoryWriter.h"
 #include "host/Oxbel32_TLB.h"
+#include "stations/Intake.h"
 #include "stations/StationStore.h"
 #include "stations/circles/CircleExport.h"
 #include "stations/reach/MeasuredReach.h"
@@ -65,12 +66,18 @@ class TDataAvailableEvent : public QEvent {
   // received, so that the cache may keep the line instead of the packet.
   explicit TDataAvailableEvent(std::unique_ptr<aprs::TAprsPacket> packet, bool parsed = false)
       : QEvent(WM_DATAAVAILABLE), m_packet(std::move(packet)), m_parsed(parsed) {}
+  // The event of a batch: the window's own batch of parsed packets is due.
+  struct TBatch {};
+  static constexpr TBatch kBatch{};
+  explicit TDataAvailableEvent(TBatch /*batch*/) : QEvent(WM_DATAAVAILABLE), m_parsed(true), m_batch(true) {}
   std::unique_ptr<aprs::TAprsPacket> TakePacket() { return std::move(m_packet); }
   bool Parsed() const { return m_parsed; }
+  bool IsBatch() const { return m_batch; }
 
  private:
   std::unique_ptr<aprs::TAprsPacket> m_packet;
   bool m_parsed;
+  bool m_batch = false;
 };
 
 // What the main window needs from its surroundings; tests pass fakes.
@@ -192,6 +199,10 @@ class TMainForm : public QMainWindow {
   void RestoreFromHistory(std::int64_t until);
   // A live packet into the store; see TDataAvailableEvent for `parsed`.
   void TakeLive(std::unique_ptr<aprs::TAprsPacket> packet, bool parsed);
+  void TakeLiveParsed(const aprs::TAprsPacket& packet);
+  // The batch of packets read since its event was posted, in the order heard.
+  void TakeBatch();
+  TLogWriter PacketLogWriter();
 
   // ---- Controls -----------------------------------------------------------
   QTabWidget* PageControl = nullptr;
@@ -224,6 +235,14 @@ class TMainForm : public QMainWindow {
   // filled the store, so that none is replaced by an older one of the history.
   bool m_holdLive = false;
   std::vector<std::pair<std::unique_ptr<aprs::TAprsPacket>, bool>> m_heldLive;  // the packet, and whether parsed
+  // The host's lines read since the last batch event: its packets (a pool
+  // reused batch after batch, the first m_batchCount of them filled), their
+  // receive time, and whether its event is on its way.
+  THostTextReader m_hostText;
+  std::vector<std::unique_ptr<aprs::TAprsPacket>> m_batch;
+  std::size_t m_batchCount = 0;
+  aprs::TDateTime m_batchReceived{};
+  bool m_batchPosted = false;
   bool m_appMinimizeInstalled = false;
 };
 

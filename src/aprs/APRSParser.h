@@ -39,6 +39,8 @@ std::unique_ptr<TAprsPacket> ParsePacket(std::string_view line, const TParseOpti
 bool ParsePacketInto(std::string_view line, TAprsPacket& packet, const TParseOptions& options);
 
 std::string StripUiTag(std::string_view line);
+// The same into `out`, whose memory is reused; `line` must not lie inside `out`.
+void StripUiTagInto(std::string_view line, std::string& out);
 TAprsDataType DataTypeOf(std::string_view info);
 TCallsignRec SplitCallsign(std::string_view text);
 

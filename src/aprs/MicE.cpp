@@ -131,7 +131,7 @@ void DecodeMicE(std::string_view info, TAprsPacket& packet) {
     pos.Speed = speed;
   }
 
-  packet.Comment = std::string(text::Copy(info, 9, kMaxComment));
+  packet.Comment.assign(text::Copy(info, 9, kMaxComment));
 }
 
 }  // namespace aprs

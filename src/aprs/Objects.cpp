@@ -21,7 +21,7 @@ constexpr char kWeatherSymbol = '_';
 // position, as a position report does.
 void DecodePositionAndWeather(std::string_view text, TAprsPacket& packet) {
   DecodePosition(text, packet);
-  packet.Comment = std::string(text);
+  packet.Comment.assign(text);
   if (packet.SymbolCode == kWeatherSymbol) {
     packet.HasWeather = true;
     DecodeWeather(packet);
@@ -32,7 +32,7 @@ void DecodePositionAndWeather(std::string_view text, TAprsPacket& packet) {
 
 void DecodeObject(std::string_view info, TAprsPacket& packet) {
   TAprsObjectData& object = packet.AprsObject;
-  object.Name = std::string(text::Trim(text::Copy(info, 1, kObjectNameLength)));
+  object.Name.assign(text::Trim(text::Copy(info, 1, kObjectNameLength)));
   object.Active = info.size() >= kObjectStateAt && info[kObjectStateAt - 1] == '*';
   // A field that ends inside the time stamp has neither stamp nor position.
   if (info.size() < kObjectPositionAt - 1) return;
@@ -46,7 +46,7 @@ void DecodeItem(std::string_view info, TAprsPacket& packet) {
   // or the comment of a killed item, is not the live marker.
   const std::size_t p = info.find_first_of("!_");
   if (p == std::string_view::npos) return;
-  packet.AprsObject.Name = std::string(text::Trim(info.substr(0, p)));
+  packet.AprsObject.Name.assign(text::Trim(info.substr(0, p)));
   packet.AprsObject.Active = info[p] == '!';
   DecodePositionAndWeather(info.substr(p + 1), packet);
 }

@@ -227,8 +227,17 @@ TUtcClock SetUtcClock(TUtcClock clock) {
 }
 
 std::string StripUiTag(std::string_view line) {
+  std::string out;
+  StripUiTagInto(line, out);
+  return out;
+}
+
+void StripUiTagInto(std::string_view line, std::string& out) {
   const std::size_t ui = line.find("<UI");
-  if (ui == npos) return std::string(line);
+  if (ui == npos) {
+    out.assign(line);
+    return;
+  }
   const std::size_t colon = line.find(':');
   const std::size_t dbl = line.find("<<UI");
 
@@ -248,9 +257,8 @@ std::string StripUiTag(std::string_view line) {
     tail = TailStart(line, ">:");
   }
 
-  std::string out(Trim(head));
+  out.assign(Trim(head));
   if (tail != npos) out += Trim(line.substr(tail));
-  return out;
 }
 
 TAprsDataType DataTypeOf(std::string_view info) {

@@ -278,7 +278,7 @@ void DecodeTimeStamp(std::string_view stamp, TAprsPacket& packet) {
 
 void DecodePositionNoTime(std::string_view info, TAprsPacket& packet) {
   DecodePosition(info, packet);
-  packet.Comment = std::string(info);
+  packet.Comment.assign(info);
   DecodeWeatherIfStation(packet);
 }
 
@@ -286,7 +286,7 @@ void DecodePositionWithTime(std::string_view info, TAprsPacket& packet) {
   DecodeTimeStamp(info.substr(0, kTimeStampLength), packet);
   std::string_view rest = info.substr(std::min(info.size(), kTimeStampLength));
   DecodePosition(rest, packet);
-  packet.Comment = std::string(rest);
+  packet.Comment.assign(rest);
   DecodeWeatherIfStation(packet);
 }
 
@@ -301,7 +301,7 @@ void DecodeGridBeacon(std::string_view info, TAprsPacket& packet) {
 // A beacon's free text may name the station's locator: "Hello from EM29 station".
 // Only a whole word counts, so that "PHG7220" does not yield the locator HG72.
 void DecodeBeacon(std::string_view info, TAprsPacket& packet) {
-  packet.Comment = std::string(info);
+  packet.Comment.assign(info);
   const std::string_view field = text::Trim(info);
   // Upper-cased, read past the end as spaces.
   const auto at = [field](std::size_t i) { return i < field.size() ? text::ToUpper(field[i]) : ' '; };

@@ -64,20 +64,20 @@ void DecodeStatusLocator(std::string_view field, TAprsPacket& packet) {
   packet.SymbolTable = field[p - 3];
   packet.SymbolCode = field[p - 2];
   pos.Mobile = IsMobileSymbol(packet.SymbolTable, packet.SymbolCode);
-  packet.Comment = std::string(field.substr(p));
+  packet.Comment.assign(field.substr(p));
 }
 
 }  // namespace
 
 void DecodeStatus(std::string_view info, TAprsPacket& packet) {
-  packet.Comment = std::string(info);
+  packet.Comment.assign(info);
   if (info.empty()) return;
 
   const bool stamped = text::IsDigit(info[0]) && info.size() >= kTimeStampLength &&
                        (info[kTimeStampLength - 1] == 'z' || info[kTimeStampLength - 1] == 'Z');
   if (stamped) {
     DecodeTimeStamp(info.substr(0, kTimeStampLength), packet);
-    packet.Comment = std::string(info.substr(kTimeStampLength));
+    packet.Comment.assign(info.substr(kTimeStampLength));
   } else {
     DecodeStatusLocator(info, packet);
   }

@@ -66,8 +66,8 @@ bool IsInternetPath(std::string_view header) {
   if (text::ContainsUpper(path, "TCPIP") || text::ContainsUpper(path, "TCPXX")) return true;
   while (!path.empty()) {
     const std::size_t next = path.find(',');
-    const std::string element = text::Upper(text::Trim(path.substr(0, next)));
-    if (element.size() == 3 && text::StartsWith(element, "QA")) return true;
+    const std::string_view element = text::Trim(path.substr(0, next));
+    if (element.size() == 3 && text::ToUpper(element[0]) == 'Q' && text::ToUpper(element[1]) == 'A') return true;
     path = next == std::string_view::npos ? std::string_view{} : path.substr(next + 1);
   }
   return false;
@@ -78,22 +78,34 @@ bool CameByInternet(const TTnc2Line& line, int radioPort) {
 }
 
 std::string FormatMonitorText(const TTnc2Line& line, TClockTime time, int radioPort) {
+  std::string text;
+  FormatMonitorTextInto(line, time, radioPort, text);
+  return text;
+}
+
+void FormatMonitorTextInto(const TTnc2Line& line, TClockTime time, int radioPort, std::string& text) {
   const bool internet = CameByInternet(line, radioPort);
   char stamp[16];
   std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d ", time.Hour % 100, time.Minute % 100, time.Second % 100);
-  std::string text;
+  text.clear();
   text.reserve(line.Header.size() + line.Info.size() + 32);
   text += internet ? kInternetPortChar : kRadioPortChar;
   text += stamp;
   text += line.Header;
   if (!internet) {
-    text += " Port=";
-    text += std::to_string(radioPort);
+    char port[16];
+    std::snprintf(port, sizeof port, " Port=%d", radioPort);
+    text += port;
   }
   text += " <UI>:";
   text += line.Info;
   text += "\r\n";
-  return text;
+}
+
+std::string_view SourceText(std::string_view header) {
+  std::string_view source = text::Trim(header.substr(0, header.find('>')));
+  if (!source.empty() && source.back() == '*') source.remove_suffix(1);
+  return source;
 }
 
 }  // namespace standin

@@ -55,5 +55,10 @@ struct TClockTime {
 // `radioPort` is the port a radio frame was heard on; Internet frames carry
 // none: those of kInternetPort, and those whose path says so.
 std::string FormatMonitorText(const TTnc2Line& line, TClockTime time, int radioPort = 1);
+// The same into `text`, whose memory is reused.
+void FormatMonitorTextInto(const TTnc2Line& line, TClockTime time, int radioPort, std::string& text);
+
+// The source of a header as sent: before the ">", trimmed, without a trailing "*".
+std::string_view SourceText(std::string_view header);
 
 }  // namespace standin

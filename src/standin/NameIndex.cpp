@@ -6,6 +6,15 @@
 
 namespace standin {
 
+TUpperName::TUpperName(std::string_view name) {
+  if (name.size() > kShortSize) {
+    m_long = text::Upper(name);
+    return;
+  }
+  m_size = name.size();
+  std::transform(name.begin(), name.end(), m_short.begin(), text::ToUpper);
+}
+
 std::uint32_t TNameIndex::HashOf(std::string_view name) {
   // FNV-1a over the name in capitals.
   constexpr std::uint32_t kOffset = 2166136261U;

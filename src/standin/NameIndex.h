@@ -5,8 +5,10 @@
 // a slot, at most half of the slots full.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +16,20 @@
 #include "text/Text.h"
 
 namespace standin {
+
+// A name in capitals, made once for the lookups of a line: on the stack when
+// it is as short as callsigns and object names are, so that it costs no allocation.
+class TUpperName {
+ public:
+  explicit TUpperName(std::string_view name);
+  std::string_view View() const { return m_long.empty() ? std::string_view(m_short.data(), m_size) : m_long; }
+
+ private:
+  static constexpr std::size_t kShortSize = 16;
+  std::array<char, kShortSize> m_short{};
+  std::size_t m_size = 0;
+  std::string m_long;
+};
 
 class TNameIndex {
  public:

@@ -377,33 +377,42 @@ void TStandInHost::Raise(host::TOxbEvent event) {
   }
 }
 
-std::optional<std::size_t> TStandInHost::LearnStation(const TTnc2Line& line, THeardVia via, std::size_t feed) {
+const aprs::TAprsPacket* TStandInHost::ParseForList(const TTnc2Line& line) {
   m_packetText.assign(line.Header);
   m_packetText += ':';
   m_packetText += line.Info;
+  // The list reads no receive time and no path strings: neither is made.
+  aprs::TParseOptions options;
+  options.Received = aprs::TDateTime{};
+  options.PathStrings = false;
+  if (!aprs::ParsePacketInto(m_packetText, m_listPacket, options)) return nullptr;
+  return &m_listPacket;
+}
+
+std::optional<std::size_t> TStandInHost::LearnStation(const TTnc2Line& line, THeardVia via, std::size_t feed) {
   // Only what parses as APRS joins the list: noise on a channel is no station.
-  const auto packet = aprs::ParsePacket(m_packetText);
+  const aprs::TAprsPacket* packet = ParseForList(line);
   if (!packet || packet->DataType == aprs::TAprsDataType::dtUnknown) return std::nullopt;
   // An object or item is an entry of its own, under its name, whoever sends it.
   const bool placedBySender =
       packet->DataType == aprs::TAprsDataType::dtObject || packet->DataType == aprs::TAprsDataType::dtItem;
-  const std::string sender = SourceOf(line.Header);
-  const std::string name = placedBySender ? packet->AprsObject.Name : sender;
+  const TUpperName sender(SourceText(line.Header));
+  const std::string_view name = placedBySender ? std::string_view(packet->AprsObject.Name) : sender.View();
   const std::string_view destination = line.Header.substr(line.Header.find('>') + 1);
-  if (!IsStationCallsign(sender) || !IsStationCallsign(destination.substr(0, destination.find(','))) ||
+  if (!IsStationCallsign(sender.View()) || !IsStationCallsign(destination.substr(0, destination.find(','))) ||
       (placedBySender && !IsObjectName(name)))
     return std::nullopt;
   if (placedBySender && !packet->AprsObject.Active) {
     ForgetStation(name);
     return std::nullopt;
   }
-  const std::string key = text::Upper(name);
-  std::optional<std::uint32_t> place = FindStation(key);
+  const TUpperName key(name);
+  std::optional<std::uint32_t> place = FindStation(key.View());
   if (!place) {
     if (m_stations.size() >= static_cast<std::size_t>(m_settings.MaxStations)) TrimToLimit();
     place = static_cast<std::uint32_t>(m_stations.size());
     m_stations.emplace_back(name, std::string_view(), std::string_view());
-    m_stationIndex.Set(key, *place, NameAt());
+    m_stationIndex.Set(key.View(), *place, NameAt());
     emit StationsChanged();
   }
   const std::size_t index = *place;
@@ -434,16 +443,16 @@ std::optional<std::uint32_t> TStandInHost::FindStation(std::string_view upperNam
   return m_stationIndex.Find(upperName, NameAt());
 }
 
-void TStandInHost::ForgetStation(const std::string& name) {
-  const std::string key = text::Upper(name);
-  const std::optional<std::uint32_t> place = FindStation(key);
+void TStandInHost::ForgetStation(std::string_view name) {
+  const TUpperName key(name);
+  const std::optional<std::uint32_t> place = FindStation(key.View());
   if (!place) return;
   const std::size_t hole = *place;
-  m_stationIndex.Erase(key, NameAt());
+  m_stationIndex.Erase(key.View(), NameAt());
   // The last entry takes the hole, so that forgetting costs the same however many are heard.
   if (hole + 1 != m_stations.size()) {
     // Its slot found while it still sits at the end, where the slot says it is.
-    m_stationIndex.Set(text::Upper(m_stations.back().Callsign()), static_cast<std::uint32_t>(hole), NameAt());
+    m_stationIndex.Set(TUpperName(m_stations.back().Callsign()).View(), static_cast<std::uint32_t>(hole), NameAt());
     m_stations[hole] = std::move(m_stations.back());
   }
   m_stations.pop_back();
@@ -466,15 +475,12 @@ void TStandInHost::TrimToLimit() {
 }
 
 void TStandInHost::HeardOnRadioToo(const TTnc2Line& line, std::size_t feed) {
-  m_packetText.assign(line.Header);
-  m_packetText += ':';
-  m_packetText += line.Info;
-  const auto packet = aprs::ParsePacket(m_packetText);
+  const aprs::TAprsPacket* packet = ParseForList(line);
   if (!packet) return;
   const bool placedBySender =
       packet->DataType == aprs::TAprsDataType::dtObject || packet->DataType == aprs::TAprsDataType::dtItem;
-  const std::optional<std::uint32_t> place =
-      FindStation(text::Upper(placedBySender ? packet->AprsObject.Name : SourceOf(line.Header)));
+  const std::optional<std::uint32_t> place = FindStation(
+      TUpperName(placedBySender ? std::string_view(packet->AprsObject.Name) : SourceText(line.Header)).View());
   if (!place || m_stations[*place].Via == THeardVia::Radio) return;
   m_stations[*place].Via = THeardVia::Radio;
   m_stations[*place].Feed = static_cast<std::uint8_t>(feed);
@@ -504,12 +510,23 @@ void TStandInHost::HandleLine(const QByteArray& bytes, int radioPort, std::size_
   if (const auto index = LearnStation(*line, internet ? THeardVia::Internet : THeardVia::Radio, feed))
     emit StationHeard(*index);
   if (m_messaging) m_messaging->Heard(line->Header, line->Info, feed);
-  // A client that pumps events inside DataAvailable may hear the next line nested in
-  // this one; its own text comes back when the nested event is over.
-  const host::WideString outer =
-      std::exchange(m_packet, host::WidenText(FormatMonitorText(*line, m_timeSource(), radioPort)));
-  Raise(host::TOxbEvent::DataAvailable);
-  m_packet = outer;
+  FormatMonitorTextInto(*line, BatchClock(), radioPort, m_monitorText);
+  if (m_raising) {
+    // A client that pumps events inside DataAvailable hears this line nested
+    // in the one before; that one's text comes back when this event is over.
+    const host::WideString outer = std::exchange(m_packet, host::WidenText(m_monitorText));
+    Raise(host::TOxbEvent::DataAvailable);
+    m_packet = outer;
+  } else {
+    // The text is widened into the buffer of the last one.
+    m_packet.resize(m_monitorText.size());
+    std::transform(m_monitorText.begin(), m_monitorText.end(), m_packet.begin(),
+                   [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
+    m_raising = true;
+    Raise(host::TOxbEvent::DataAvailable);
+    m_raising = false;
+    m_packet.clear();  // the text is there during the event only; its buffer stays
+  }
   ScheduleWindowUpdate();
 }
 
@@ -561,6 +578,17 @@ void TStandInHost::OpenHistory(const THostHistory& history, std::int64_t now) {
   }
   if (m_mapWindow) m_mapWindow->SetHistory(m_history.get(), history.Database);
   UpdateWindow();
+}
+
+TClockTime TStandInHost::BatchClock() {
+  if (!m_clockRead) {
+    m_clock = m_timeSource();
+    m_clockRead = true;
+    // Read again in the next turn of the event loop: the lines a feed hands on in one turn share one reading.
+    QMetaObject::invokeMethod(
+        this, [this] { m_clockRead = false; }, Qt::QueuedConnection);
+  }
+  return m_clock;
 }
 
 void TStandInHost::ScheduleWindowUpdate() {

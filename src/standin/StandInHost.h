@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "aprs/APRSData.h"
 #include "history/HistoryStore.h"
 #include "host/Oxbel32_TLB.h"
 #include "settings/PrivateProfile.h"
@@ -154,7 +155,10 @@ class TStandInHost : public QObject,
   // settings file, for the next start; false, with the reason in the window, when it cannot.
   bool KeepMapPlacement();
   // The clock of the monitor text's time stamp (local time unless replaced).
-  void SetTimeSource(TTimeSource source) { m_timeSource = std::move(source); }
+  void SetTimeSource(TTimeSource source) {
+    m_timeSource = std::move(source);
+    m_clockRead = false;
+  }
 
   // Fills the station list, and the map window's stations and tracks, from the
   // packets `store` received in the `minutes` before `now` (seconds since 1970),
@@ -188,13 +192,15 @@ class TStandInHost : public QObject,
 
  private:
   void Raise(host::TOxbEvent event);
+  // The line parsed into the packet the list reuses; nothing when it is no APRS packet.
+  const aprs::TAprsPacket* ParseForList(const TTnc2Line& line);
   // The index of the line's source in the station list, or nothing when it has none.
   std::optional<std::size_t> LearnStation(const TTnc2Line& line, THeardVia via = THeardVia::FromPath,
                                           std::size_t feed = 0);
   // A radio feed heard a packet the Internet had brought first: its station was heard on radio.
   void HeardOnRadioToo(const TTnc2Line& line, std::size_t feed);
   // Takes the entry named `name` (any case) out of the station list.
-  void ForgetStation(const std::string& name);
+  void ForgetStation(std::string_view name);
   // The place in m_stations of a name in capitals.
   std::optional<std::uint32_t> FindStation(std::string_view upperName) const;
   auto NameAt() const {
@@ -209,6 +215,8 @@ class TStandInHost : public QObject,
   void PlaceMapWindow();
   // The window's count of stations follows the feed a few times a second, not line by line.
   void ScheduleWindowUpdate();
+  // The monitor text's time: read once for the lines of one turn of the event loop.
+  TClockTime BatchClock();
   // One running feed, whether its lines come by the Internet (APRS-IS), and its short name.
   struct TRunningFeed {
     std::unique_ptr<TFeed> Feed;
@@ -249,7 +257,12 @@ class TStandInHost : public QObject,
   std::string m_settingsError;
   std::string m_historyState;  // what the start made of the stored history
   QTimer m_windowUpdate;
-  std::string m_packetText;  // the line being learnt, kept to reuse its buffer
+  std::string m_packetText;        // the line being learnt, kept to reuse its buffer
+  aprs::TAprsPacket m_listPacket;  // what the list learns a line from, reused
+  std::string m_monitorText;       // the monitor text being made, kept to reuse its buffer
+  bool m_raising = false;          // inside DataAvailable
+  TClockTime m_clock;
+  bool m_clockRead = false;
   std::uint64_t m_linesHandled = 0;
   std::unique_ptr<TTileFetcher> m_tiles;
   bool m_placedMaximized = false;

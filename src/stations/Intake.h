@@ -21,8 +21,36 @@ namespace tarvik {
 //  - every carriage return and line feed is removed.
 std::optional<std::string> CleanHostText(std::string_view text);
 
+// The same into `line`, whose memory is reused; false (and `line` empty)
+// when the text is too short. `text` must not lie inside `line`.
+bool CleanHostTextInto(std::string_view text, std::string& line);
+
 // The host text cleaned and parsed; nothing when it gives no packet.
 std::unique_ptr<aprs::TAprsPacket> PacketFromHostText(std::string_view text);
+
+// Reads the host's wide monitor text line after line into a packet that is
+// reused, as PacketFromHostText would parse it, through buffers it keeps:
+// once they have grown, a line costs no allocation. The packet's path
+// strings are left empty (TParseOptions::PathStrings); AddPathStrings fills
+// them in for the readers that need them.
+class THostTextReader {
+ public:
+  // False when the text gives no packet; `packet` is then in no defined state.
+  bool Read(std::u16string_view text, aprs::TAprsPacket& packet, aprs::TDateTime received);
+  // Whether the last text was long enough to give a line, and that line,
+  // cleaned, as the history keeps it.
+  bool HasLine() const { return m_hasLine; }
+  std::string_view Line() const { return m_line; }
+
+ private:
+  bool m_hasLine = false;
+  std::string m_line;
+  std::string m_stripped;
+};
+
+// Whether a packet read without its path strings needs them: the reach learns
+// who heard its source from its digipeaters when the store may take it.
+bool NeedsPathStrings(const aprs::TAprsPacket& packet);
 
 // Whether a packet may enter the station cache: a position, range data (a
 // default PHG counts), not via the Internet unless it carries its own PHG or

@@ -335,6 +335,31 @@ TEST_F(MainFormTest, HostTextEdgeCasesNeverReachTheLog) {
   EXPECT_EQ(form->Store.Count(), 0);
 }
 
+TEST_F(MainFormTest, LinesOfOneTurnShareOneEventAndOneReceiveTime) {
+  Create();
+  Show();
+  class TCounter : public QObject {
+   public:
+    bool eventFilter(QObject*, QEvent* e) override {
+      Events += e->type() == TDataAvailableEvent::WM_DATAAVAILABLE ? 1 : 0;
+      return false;
+    }
+    int Events = 0;
+  } counter;
+  form->installEventFilter(&counter);
+  for (const char* call : {"TV2ABC", "TV2DEF", "TV2GHI"})
+    host->Hear(std::string("112:00:00 ") + call + ">APRS Port=1 <UI>:!4906.50N/07201.75W#PHG5360\r\n");
+  QCoreApplication::sendPostedEvents(form.get());
+  EXPECT_EQ(counter.Events, 1);
+  ASSERT_EQ(form->Store.Count(), 3);
+  EXPECT_EQ(form->Store.Find("TV2ABC")->Received, form->Store.Find("TV2GHI")->Received);
+  host->Hear("112:00:01 TV2JKL>APRS Port=1 <UI>:!4906.50N/07201.75W#PHG5360\r\n");
+  QCoreApplication::sendPostedEvents(form.get());
+  EXPECT_EQ(counter.Events, 2);  // the next turn's line, in a batch of its own
+  EXPECT_EQ(form->Store.Count(), 4);
+  form->removeEventFilter(&counter);
+}
+
 TEST_F(MainFormTest, LogKeepsTheNewest500AfterPassing1000) {
   Create();
   for (int i = 1; i <= 1000; ++i) form->AddLogLine("line " + std::to_string(i));

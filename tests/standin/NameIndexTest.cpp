@@ -54,5 +54,17 @@ TEST(NameIndex, AgreesWithAPlainMapThroughSetsMovesAndErases) {
   EXPECT_EQ(index.Find(name, nameAt), to);
 }
 
+TEST(UpperName, ShortAndLongNames) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},
+      {"n0call-9", "N0CALL-9"},
+      {"Leader 1*", "LEADER 1*"},
+      {"sixteen chars ok", "SIXTEEN CHARS OK"},
+      {"seventeen chars!!", "SEVENTEEN CHARS!!"},
+      {std::string(300, 'q') + "\xe9", std::string(300, 'Q') + "\xe9"},
+  };
+  for (const auto& [name, upper] : cases) EXPECT_EQ(TUpperName(name).View(), upper) << name;
+}
+
 }  // namespace
 }  // namespace standin

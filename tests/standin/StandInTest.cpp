@@ -194,6 +194,9 @@ TEST(MonitorText, RadioAndInternetFrames) {
       {"N0CALL>APRS:>no path", "107:05:09 N0CALL>APRS Port=1 <UI>:>no path\r\n"},
       {"N0CALL>APRS,QAZWSX:>long element is no q construct",
        "107:05:09 N0CALL>APRS,QAZWSX Port=1 <UI>:>long element is no q construct\r\n"},
+      {"N0CALL>APRS,WIDE1-1, qao :>any case, blanks around", "I07:05:09 N0CALL>APRS,WIDE1-1, qao  <UI>:>any case, blanks around\r\n"},
+      {"N0CALL>APRS,QB1,Q:>no q construct", "107:05:09 N0CALL>APRS,QB1,Q Port=1 <UI>:>no q construct\r\n"},
+      {"N0CALL>qAR:>a destination is no path", "107:05:09 N0CALL>qAR Port=1 <UI>:>a destination is no path\r\n"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -619,6 +622,22 @@ TEST(StandInHost, EventsReachAdvisedSinksUntilUnadvise) {
   EXPECT_EQ(first.Packets, (std::vector<std::string>{"123:59:58 N0CALL>APRS,WIDE1-1 Port=1 <UI>:>one\r\n"}));
   EXPECT_EQ(second.Packets, first.Packets);
   EXPECT_THROW(host.Advise(nullptr), std::invalid_argument);
+}
+
+TEST(StandInHost, ClockIsReadOncePerTurnOfTheEventLoop) {
+  QTemporaryDir dir;
+  TStandInHost host(SettingsWithTrace(dir), dir.path());
+  int reads = 0;
+  host.SetTimeSource([&reads] { return TClockTime{1, 2, ++reads}; });
+  TRecordingSink sink(host);
+  sink.Cookie = host.Advise(&sink);
+  host.HandleLine("N0CALL>APRS:>one");
+  host.HandleLine("N0CALL>APRS:>two");
+  QCoreApplication::processEvents();
+  host.HandleLine("N0CALL>APRS:>three");
+  EXPECT_EQ(sink.Packets, (std::vector<std::string>{"101:02:01 N0CALL>APRS Port=1 <UI>:>one\r\n",
+                                                    "101:02:01 N0CALL>APRS Port=1 <UI>:>two\r\n",
+                                                    "101:02:02 N0CALL>APRS Port=1 <UI>:>three\r\n"}));
 }
 
 TEST(StandInHost, NestedEventLeavesTheOuterPacketText) {

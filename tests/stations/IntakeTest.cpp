@@ -5,10 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "aprs/APRSParser.h"
 #include "stations/Intake.h"
 
 namespace tarvik {
 namespace {
+
+using host16 = std::u16string;
 
 struct CleanCase {
   const char* name;
@@ -68,6 +71,45 @@ TEST(PacketFromHostText, HostileTextNeverCrashes) {
 TEST(PacketFromHostText, ShortTextGivesNoPacket) {
   EXPECT_EQ(PacketFromHostText("0N0CALL>A"), nullptr);
   EXPECT_EQ(PacketFromHostText("112:34:56N0CALL>APRS:>status"), nullptr);
+}
+
+// The reader gives what PacketFromHostText gives, line after line into one
+// record, with the path strings left for those who need them.
+TEST(HostTextReader, ReadsAsPacketFromHostTextDoes) {
+  const std::vector<std::string> texts = {
+      "112:34:56 N0CALL>APRS,WIDE1-1,qAR,IGATE Port=1 <UI>:!4903.50N/07201.75W#PHG5132 a long comment here\r\n",
+      "112:34:56 K1A>APRS <UI>:>short\r\n",
+      "I12:34:56 OBJ>APRS,TCPIP*:;LEADER   *092345z4903.50N/07201.75W>\r\n",
+      "112:34:56 N0CALL>APRS Port=1 <UI>:>status holding <UI> in its text\r\n",
+      "0N0CALL>APRS:`c51!f?>/]\"4W}=\r\n",
+      "112:34:56 not a packet at all\r\n",
+      "112:34:56N0CALL>APRS:>no blank after the stamp",
+  };
+  THostTextReader reader;
+  aprs::TAprsPacket packet;
+  int withPath = 0;
+  for (const std::string& text : texts) {
+    const auto expected = PacketFromHostText(text);
+    const host16 wide(text.begin(), text.end());
+    ASSERT_EQ(reader.Read(wide, packet, 0.0), expected != nullptr) << text;
+    EXPECT_EQ(reader.HasLine(), CleanHostText(text).has_value()) << text;
+    if (!expected) continue;
+    EXPECT_EQ(packet.RawPacket, expected->RawPacket) << text;
+    EXPECT_EQ(packet.Source.Callsign, expected->Source.Callsign) << text;
+    EXPECT_EQ(packet.DataType, expected->DataType) << text;
+    EXPECT_EQ(packet.Comment, expected->Comment) << text;
+    EXPECT_EQ(packet.Position.Valid, expected->Position.Valid) << text;
+    EXPECT_EQ(packet.Position.Latitude.Value, expected->Position.Latitude.Value) << text;
+    EXPECT_EQ(packet.AprsObject.Name, expected->AprsObject.Name) << text;
+    EXPECT_EQ(packet.ViaInternet, expected->ViaInternet) << text;
+    EXPECT_EQ(packet.HopCount, expected->HopCount) << text;
+    EXPECT_TRUE(packet.Digipeaters.empty()) << text;
+    if (!NeedsPathStrings(packet)) continue;
+    aprs::SetPathStrings(packet);
+    EXPECT_EQ(packet.Digipeaters, expected->Digipeaters) << text;
+    ++withPath;
+  }
+  EXPECT_EQ(withPath, 3);  // the PHG station and the two statuses
 }
 
 struct AcceptCase {
