@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "standin/map/MapProjection.h"
+#include "standin/map/Places.h"
 
 using namespace standin;
 
@@ -160,6 +164,57 @@ TEST(Basemap, TheShippedFileLoadsAndAMissingOneSaysWhere) {
   std::ofstream(corrupt, std::ios::binary) << SmallBasemap().substr(0, 30);
   EXPECT_FALSE(LoadBasemap(corrupt, map, error));
   EXPECT_NE(error.find(corrupt), std::string::npos) << error;
+}
+
+// Whether the process maps `path` now, from the kernel's list of its mappings.
+bool Mapped(const std::string& path) {
+  std::ifstream maps("/proc/self/maps");
+  std::stringstream all;
+  all << maps.rdbuf();
+  return all.str().find(path) != std::string::npos;
+}
+
+// The data files are read in place: mapped while something holds what was
+// loaded from them, let go with the last holder, never mapped when refused.
+TEST(MapDataFiles, AreMappedWhileHeldAndLetGoWithTheLastHolder) {
+  struct TCase {
+    const char* File;
+    std::function<std::shared_ptr<const void>(const std::string&, std::string&)> Load;
+  };
+  const auto levels = [](auto loader) {
+    return [loader](const std::string& path, std::string& error) -> std::shared_ptr<const void> {
+      auto map = std::make_shared<TBasemap>();
+      return loader(path, *map, error) ? map : nullptr;
+    };
+  };
+  const std::vector<TCase> cases = {
+      {"basemap.bin", levels(LoadBasemap)},
+      {"detail.bin", levels(LoadMapDetail)},
+      {"places.bin",
+       [](const std::string& path, std::string& error) -> std::shared_ptr<const void> {
+         auto places = std::make_shared<TPlaces>();
+         return LoadPlaces(path, *places, error) ? places : nullptr;
+       }},
+  };
+  QTemporaryDir dir;
+  for (const TCase& c : cases) {
+    const std::string path = dir.filePath(c.File).toStdString();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVIK_SOURCE_DIR "/data/") + c.File, QString::fromStdString(path)));
+    std::string error;
+    std::shared_ptr<const void> loaded = c.Load(path, error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_TRUE(Mapped(path)) << c.File;
+    std::shared_ptr<const void> copy = loaded;
+    loaded.reset();
+    EXPECT_TRUE(Mapped(path)) << c.File;
+    copy.reset();
+    EXPECT_FALSE(Mapped(path)) << c.File;
+    // Cut short, the file is refused with its reason and not kept mapped.
+    ASSERT_TRUE(QFile::resize(QString::fromStdString(path), 100));
+    EXPECT_FALSE(c.Load(path, error)) << c.File;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_FALSE(Mapped(path)) << c.File;
+  }
 }
 
 }  // namespace
