@@ -44,8 +44,7 @@ bool TByteReader::ZigzagVarint(std::int64_t& value) {
   return true;
 }
 
-std::shared_ptr<const TDataFile> TDataFile::Map(const std::string& path, std::uintmax_t maxBytes,
-                                                std::string& error) {
+std::shared_ptr<const TDataFile> TDataFile::Map(const std::string& path, std::uintmax_t maxBytes, std::string& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return error = "cannot open " + path, nullptr;
   struct stat status {};
