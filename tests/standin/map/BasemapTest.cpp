@@ -106,7 +106,7 @@ TEST(Basemap, RejectsEveryDamagedFile) {
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(map.Levels.empty());
   }
-  const auto patched = [&](std::size_t at, std::string bytes) {
+  const auto patched = [&](std::size_t at, const std::string& bytes) {
     std::string damaged = good;
     damaged.replace(at, bytes.size(), bytes);
     return damaged;
