@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -174,46 +173,37 @@ bool Mapped(const std::string& path) {
   return all.str().find(path) != std::string::npos;
 }
 
+template <typename T, auto Loader>
+std::shared_ptr<const void> Load(const std::string& path, std::string& error) {
+  auto data = std::make_shared<T>();
+  return Loader(path, *data, error) ? data : nullptr;
+}
+
 // The data files are read in place: mapped while something holds what was
 // loaded from them, let go with the last holder, never mapped when refused.
 TEST(MapDataFiles, AreMappedWhileHeldAndLetGoWithTheLastHolder) {
-  struct TCase {
-    const char* File;
-    std::function<std::shared_ptr<const void>(const std::string&, std::string&)> Load;
-  };
-  const auto levels = [](auto loader) {
-    return [loader](const std::string& path, std::string& error) -> std::shared_ptr<const void> {
-      auto map = std::make_shared<TBasemap>();
-      return loader(path, *map, error) ? map : nullptr;
-    };
-  };
-  const std::vector<TCase> cases = {
-      {"basemap.bin", levels(LoadBasemap)},
-      {"detail.bin", levels(LoadMapDetail)},
-      {"places.bin",
-       [](const std::string& path, std::string& error) -> std::shared_ptr<const void> {
-         auto places = std::make_shared<TPlaces>();
-         return LoadPlaces(path, *places, error) ? places : nullptr;
-       }},
+  const std::vector<std::pair<const char*, decltype(&Load<TPlaces, LoadPlaces>)>> cases = {
+      {"basemap.bin", Load<TBasemap, LoadBasemap>},
+      {"detail.bin", Load<TBasemap, LoadMapDetail>},
+      {"places.bin", Load<TPlaces, LoadPlaces>},
   };
   QTemporaryDir dir;
-  for (const TCase& c : cases) {
-    const std::string path = dir.filePath(c.File).toStdString();
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVIK_SOURCE_DIR "/data/") + c.File, QString::fromStdString(path)));
+  for (const auto& [file, load] : cases) {
+    const std::string path = dir.filePath(file).toStdString();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVIK_SOURCE_DIR "/data/") + file, QString::fromStdString(path)));
     std::string error;
-    std::shared_ptr<const void> loaded = c.Load(path, error);
+    std::shared_ptr<const void> loaded = load(path, error);
     ASSERT_TRUE(loaded) << error;
-    EXPECT_TRUE(Mapped(path)) << c.File;
     std::shared_ptr<const void> copy = loaded;
     loaded.reset();
-    EXPECT_TRUE(Mapped(path)) << c.File;
+    EXPECT_TRUE(Mapped(path)) << file;
     copy.reset();
-    EXPECT_FALSE(Mapped(path)) << c.File;
+    EXPECT_FALSE(Mapped(path)) << file;
     // Cut short, the file is refused with its reason and not kept mapped.
     ASSERT_TRUE(QFile::resize(QString::fromStdString(path), 100));
-    EXPECT_FALSE(c.Load(path, error)) << c.File;
+    EXPECT_FALSE(load(path, error)) << file;
     EXPECT_NE(error.find(path), std::string::npos) << error;
-    EXPECT_FALSE(Mapped(path)) << c.File;
+    EXPECT_FALSE(Mapped(path)) << file;
   }
 }
 
