@@ -77,7 +77,7 @@ bool ReadPart(TByteReader& in, std::size_t fileSize, TBasemapLayer& layer, TBase
   return true;
 }
 
-bool ReadLayer(TByteReader& in, const std::shared_ptr<const std::string>& file, TBasemapLayer& layer,
+bool ReadLayer(TByteReader& in, const std::shared_ptr<const TDataFile>& file, TBasemapLayer& layer,
                std::string& error) {
   std::uint32_t pieces = 0;
   if (!in.Count(pieces, kCountBytes)) return error = "more pieces than the file holds", false;
@@ -93,21 +93,21 @@ bool ReadLayer(TByteReader& in, const std::shared_ptr<const std::string>& file, 
     piece.FirstPart = static_cast<std::uint32_t>(layer.PartStarts.size() - 1);
     piece.PartCount = parts;
     for (std::uint32_t i = 0; i < parts; ++i)
-      if (!ReadPart(in, file->size(), layer, piece, error)) return false;
+      if (!ReadPart(in, file->Bytes().size(), layer, piece, error)) return false;
     if (piece.MinX <= piece.MaxX) layer.Pieces.push_back(piece);  // a piece without points draws nothing
   }
   // The end of the last part: each part's points end where the next one's count begins.
-  layer.PartBytes.push_back(static_cast<std::uint32_t>(file->size() - in.Left()));
+  layer.PartBytes.push_back(static_cast<std::uint32_t>(file->Bytes().size() - in.Left()));
   layer.PartStarts.shrink_to_fit();
   layer.PartBytes.shrink_to_fit();
   return true;
 }
 
 // The levels of a file of the basemap's layout under `magic`; `what` names the kind in the error.
-bool ParseLevels(const std::shared_ptr<const std::string>& file, std::string_view magic, const char* what,
+bool ParseLevels(const std::shared_ptr<const TDataFile>& file, std::string_view magic, const char* what,
                  TBasemap& basemap, std::string& error) {
   basemap = {};
-  TByteReader in(*file);
+  TByteReader in(file->Bytes());
   if (in.Take(magic.size()) != magic) return error = std::string("not a ") + what + " file", false;
   std::uint32_t version = 0;
   std::uint32_t levels = 0;
@@ -130,10 +130,10 @@ bool ParseLevels(const std::shared_ptr<const std::string>& file, std::string_vie
 
 bool LoadLevels(const std::string& path, std::string_view magic, const char* what, TBasemap& basemap,
                 std::string& error) {
-  std::string bytes;
-  if (!ReadDataFile(path, kMaxFileBytes, bytes, error)) return false;
-  if (!ParseLevels(std::make_shared<const std::string>(std::move(bytes)), magic, what, basemap, error))
-    return error = path + ": " + error, false;
+  const std::shared_ptr<const TDataFile> file = TDataFile::Map(path, kMaxFileBytes, error);
+  if (!file) return false;
+  if (!ParseLevels(file, magic, what, basemap, error)) return error = path + ": " + error, false;
+  file->LetGo();  // checked whole: from now on only the parts drawn are read
   return true;
 }
 
@@ -148,10 +148,11 @@ void TBasemapLayer::PartPoints(std::uint32_t part, std::vector<TBasemapPoint>& p
   points.clear();
   if (!Coded || part + 1 >= PartBytes.size() || part + 1 >= PartStarts.size()) return;
   const std::uint32_t begin = PartBytes[part];
-  const std::uint32_t end = std::min<std::size_t>(PartBytes[part + 1], Coded->size());
+  const std::string_view coded = Coded->Bytes();
+  const std::uint32_t end = std::min<std::size_t>(PartBytes[part + 1], coded.size());
   if (begin > end) return;
   // The count of the next part follows the last point; the part's own count says where to stop.
-  TByteReader in(std::string_view(*Coded).substr(begin, end - begin));
+  TByteReader in(coded.substr(begin, end - begin));
   std::int64_t x = 0;
   std::int64_t y = 0;
   std::string error;
@@ -174,7 +175,7 @@ const TBasemapLevel* TBasemap::LevelFor(double worldPixels) const {
 }
 
 bool ParseBasemap(std::string_view bytes, TBasemap& basemap, std::string& error) {
-  return ParseLevels(std::make_shared<const std::string>(bytes), kBasemapMagic, "basemap", basemap, error);
+  return ParseLevels(TDataFile::Copy(bytes), kBasemapMagic, "basemap", basemap, error);
 }
 
 bool LoadBasemap(const std::string& path, TBasemap& basemap, std::string& error) {
@@ -182,7 +183,7 @@ bool LoadBasemap(const std::string& path, TBasemap& basemap, std::string& error)
 }
 
 bool ParseMapDetail(std::string_view bytes, TBasemap& detail, std::string& error) {
-  return ParseLevels(std::make_shared<const std::string>(bytes), kDetailMagic, "map detail", detail, error);
+  return ParseLevels(TDataFile::Copy(bytes), kDetailMagic, "map detail", detail, error);
 }
 
 bool LoadMapDetail(const std::string& path, TBasemap& detail, std::string& error) {

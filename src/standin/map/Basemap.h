@@ -7,7 +7,9 @@
 //
 // The file is read as hostile input: every count is checked against the bytes
 // that remain, every number against its range, and a fault anywhere rejects
-// the whole file with a reason.
+// the whole file with a reason. It is checked once, whole, at load; then its
+// points are read in place from the mapped file (see TDataFile) as they are
+// drawn, and only the index of its parts lives on the heap.
 #pragma once
 
 #include <array>
@@ -16,6 +18,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "standin/map/ByteReader.h"
 
 namespace standin {
 
@@ -36,13 +40,13 @@ struct TBasemapPiece {
   std::uint32_t PartCount = 0;
 };
 
-// The points stay coded as the file holds them, a third of their size as
-// floats, and a part is decoded when it is drawn.
+// The points stay coded in the file, a third of their size as floats, and a
+// part is decoded when it is drawn.
 struct TBasemapLayer {
   std::vector<TBasemapPiece> Pieces;
   std::vector<std::uint32_t> PartStarts;  // the first point of each part; one more than there are parts
   std::vector<std::uint32_t> PartBytes;   // where each part's points begin in Coded; one more
-  std::shared_ptr<const std::string> Coded;
+  std::shared_ptr<const TDataFile> Coded;
 
   std::size_t PointCount() const { return PartStarts.empty() ? 0 : PartStarts.back(); }
   // The points of `part` in world coordinates, in place of what `points` held.

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "standin/map/ByteReader.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace standin {
 
@@ -41,15 +44,44 @@ bool TByteReader::ZigzagVarint(std::int64_t& value) {
   return true;
 }
 
-bool ReadDataFile(const std::string& path, std::uintmax_t maxBytes, std::string& bytes, std::string& error) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) return error = "cannot open " + path, false;
-  const std::streamoff size = file.tellg();
-  if (size < 0 || static_cast<std::uintmax_t>(size) > maxBytes) return error = "unusable size: " + path, false;
-  bytes.assign(static_cast<std::size_t>(size), '\0');
-  file.seekg(0);
-  if (!file.read(bytes.data(), size)) return error = "cannot read " + path, false;
-  return true;
+std::shared_ptr<const TDataFile> TDataFile::Map(const std::string& path, std::uintmax_t maxBytes, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return error = "cannot open " + path, nullptr;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
+      static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
+    ::close(fd);
+    return error = "unusable size: " + path, nullptr;
+  }
+  const auto size = static_cast<std::size_t>(status.st_size);
+  if (size == 0) {  // nothing to map; an empty file is refused by what reads it
+    ::close(fd);
+    return Copy({});
+  }
+  void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+  ::close(fd);  // the mapping keeps the file
+  if (mapped == MAP_FAILED) return error = "cannot read " + path, nullptr;
+  std::shared_ptr<TDataFile> file(new TDataFile);
+  file->m_mapped = mapped;
+  file->m_mappedSize = size;
+  file->m_bytes = std::string_view(static_cast<const char*>(mapped), size);
+  return file;
+}
+
+std::shared_ptr<const TDataFile> TDataFile::Copy(std::string_view bytes) {
+  std::shared_ptr<TDataFile> file(new TDataFile);
+  file->m_copy.assign(bytes);
+  file->m_bytes = file->m_copy;
+  return file;
+}
+
+TDataFile::~TDataFile() {
+  if (m_mapped != nullptr) ::munmap(m_mapped, m_mappedSize);
+}
+
+void TDataFile::LetGo() const {
+  // Read-only and shared, the pages are the file's own: dropped here, they are read again from it.
+  if (m_mapped != nullptr) ::madvise(m_mapped, m_mappedSize, MADV_DONTNEED);
 }
 
 }  // namespace standin

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,8 +41,37 @@ class TByteReader {
   std::size_t m_at = 0;
 };
 
-// The whole file at `path` when it is no larger than `maxBytes`; false with
-// the reason, naming the path, when it cannot be read.
-bool ReadDataFile(const std::string& path, std::uintmax_t maxBytes, std::string& bytes, std::string& error);
+// The bytes of one of the map's data files, read in place: the file is mapped
+// read-only, so its pages are the page cache's, shared with every process that
+// maps the same file and dropped under memory pressure, to be read again from
+// the file when next touched. The bytes stay valid while the object lives; a
+// file cut short under a running program would fault, which is why the data
+// files are only ever replaced whole (a new file in place of the old one).
+class TDataFile {
+ public:
+  // The file at `path` when it is no larger than `maxBytes`; null with the
+  // reason, naming the path, when it cannot be read.
+  static std::shared_ptr<const TDataFile> Map(const std::string& path, std::uintmax_t maxBytes, std::string& error);
+  // A copy of bytes that come from elsewhere, held in memory.
+  static std::shared_ptr<const TDataFile> Copy(std::string_view bytes);
+
+  TDataFile(const TDataFile&) = delete;
+  TDataFile& operator=(const TDataFile&) = delete;
+  ~TDataFile();
+
+  std::string_view Bytes() const { return m_bytes; }
+  // Lets go of the pages read so far (after the check of the whole file at
+  // load): they stay in the page cache and come back on the next read, so
+  // only what is drawn stays resident.
+  void LetGo() const;
+
+ private:
+  TDataFile() = default;
+
+  std::string m_copy;
+  void* m_mapped = nullptr;
+  std::size_t m_mappedSize = 0;
+  std::string_view m_bytes;
+};
 
 }  // namespace standin

@@ -45,45 +45,55 @@ bool ReadPlace(TByteReader& in, const TPlace* previous, TPlace& place, std::stri
 
 }  // namespace
 
-bool ParsePlaces(std::string_view bytes, TPlaces& places, std::string& error) {
+namespace {
+
+bool ParsePlacesIn(const std::shared_ptr<const TDataFile>& file, TPlaces& places, std::string& error) {
   places = {};
+  const std::string_view bytes = file->Bytes();
   TByteReader in(bytes);
   if (in.Take(kMagic.size()) != kMagic) return error = "not a places file", false;
   std::uint32_t version = 0;
   std::uint32_t count = 0;
   if (!in.Fixed(version, 2) || version != kVersion) return error = "an unknown places version", false;
   if (!in.Count(count, kMinPlaceBytes)) return error = "more places than the file holds", false;
-  // Read twice: once to check the file and size the names, once to keep them.
+  // Read twice: once to check the file, once to keep the places.
   const TByteReader first = in;
-  std::size_t nameBytes = 0;
+  std::size_t lastNameStart = 0;
   TPlace place;
   TPlace previous;
   std::string_view name;
   for (std::uint32_t i = 0; i < count; ++i) {
     if (!ReadPlace(in, i > 0 ? &previous : nullptr, place, name, error)) return false;
     previous = place;
-    nameBytes += name.size();
+    lastNameStart = static_cast<std::size_t>(name.data() - bytes.data());
   }
   if (in.Left() != 0) return error = "data after the last place", false;
-  if (nameBytes > kMaxNameStart) return error = "too many bytes of names", false;
+  if (lastNameStart > kMaxNameStart) return error = "too many bytes of names", false;
   TPlaces parsed;
   parsed.Items.reserve(count);
-  parsed.Names.reserve(nameBytes);
   in = first;
   for (std::uint32_t i = 0; i < count; ++i) {
     if (!ReadPlace(in, nullptr, place, name, error)) return false;  // read once already: cannot fail
-    place.NameStart = static_cast<std::uint32_t>(parsed.Names.size());
-    parsed.Names.append(name);
+    place.NameStart = static_cast<std::uint32_t>(name.data() - bytes.data());
     parsed.Items.push_back(place);
   }
+  parsed.File = file;
+  parsed.Names = bytes;
   places = std::move(parsed);
   return true;
 }
 
+}  // namespace
+
+bool ParsePlaces(std::string_view bytes, TPlaces& places, std::string& error) {
+  return ParsePlacesIn(TDataFile::Copy(bytes), places, error);
+}
+
 bool LoadPlaces(const std::string& path, TPlaces& places, std::string& error) {
-  std::string bytes;
-  if (!ReadDataFile(path, kMaxFileBytes, bytes, error)) return false;
-  if (!ParsePlaces(bytes, places, error)) return error = path + ": " + error, false;
+  const std::shared_ptr<const TDataFile> file = TDataFile::Map(path, kMaxFileBytes, error);
+  if (!file) return false;
+  if (!ParsePlacesIn(file, places, error)) return error = path + ": " + error, false;
+  file->LetGo();  // checked whole: from now on only the names drawn are read
   return true;
 }
 

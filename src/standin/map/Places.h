@@ -2,32 +2,37 @@
 // Place names for the offline map, from the most people to the fewest, read
 // from data/places.bin (written by scripts/make-mapdetail, which describes the
 // format). The file is read as hostile input: a fault anywhere rejects it
-// whole with a reason.
+// whole with a reason. The places' positions are decoded once onto the heap;
+// their names are read in place from the mapped file (see TDataFile).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "standin/map/ByteReader.h"
+
 namespace standin {
 
 inline constexpr std::size_t kMaxPlaceNameBytes = 200;
-// Names of all places together stay below this, so that a place is 16 bytes.
+// Every name starts within this many bytes of the file's start, so that a place is 16 bytes.
 inline constexpr std::size_t kMaxNameStart = (std::size_t{1} << 24) - 1;
 
 struct TPlace {
   float X = 0;  // world coordinates of Web Mercator (see MapProjection.h)
   float Y = 0;
   std::uint32_t Population = 0;
-  std::uint32_t NameStart : 24 = 0;  // into TPlaces::Names
+  std::uint32_t NameStart : 24 = 0;  // into TPlaces::Names, the file's bytes
   std::uint32_t NameSize : 8 = 0;    // at most kMaxPlaceNameBytes
 };
 
 struct TPlaces {
   std::vector<TPlace> Items;  // the most people first
-  std::string Names;          // every name's UTF-8, one after the other
+  std::shared_ptr<const TDataFile> File;
+  std::string_view Names;  // the file's bytes, which hold every name's UTF-8
   std::string_view Name(const TPlace& place) const {
     return std::string_view(Names).substr(place.NameStart, place.NameSize);
   }

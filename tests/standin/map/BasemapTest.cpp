@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "standin/map/MapProjection.h"
+#include "standin/map/Places.h"
 
 using namespace standin;
 
@@ -102,7 +105,7 @@ TEST(Basemap, RejectsEveryDamagedFile) {
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(map.Levels.empty());
   }
-  const auto patched = [&](std::size_t at, std::string bytes) {
+  const auto patched = [&](std::size_t at, const std::string& bytes) {
     std::string damaged = good;
     damaged.replace(at, bytes.size(), bytes);
     return damaged;
@@ -160,6 +163,48 @@ TEST(Basemap, TheShippedFileLoadsAndAMissingOneSaysWhere) {
   std::ofstream(corrupt, std::ios::binary) << SmallBasemap().substr(0, 30);
   EXPECT_FALSE(LoadBasemap(corrupt, map, error));
   EXPECT_NE(error.find(corrupt), std::string::npos) << error;
+}
+
+// Whether the process maps `path` now, from the kernel's list of its mappings.
+bool Mapped(const std::string& path) {
+  std::ifstream maps("/proc/self/maps");
+  std::stringstream all;
+  all << maps.rdbuf();
+  return all.str().find(path) != std::string::npos;
+}
+
+template <typename T, auto Loader>
+std::shared_ptr<const void> Load(const std::string& path, std::string& error) {
+  auto data = std::make_shared<T>();
+  return Loader(path, *data, error) ? data : nullptr;
+}
+
+// The data files are read in place: mapped while something holds what was
+// loaded from them, let go with the last holder, never mapped when refused.
+TEST(MapDataFiles, AreMappedWhileHeldAndLetGoWithTheLastHolder) {
+  const std::vector<std::pair<const char*, decltype(&Load<TPlaces, LoadPlaces>)>> cases = {
+      {"basemap.bin", Load<TBasemap, LoadBasemap>},
+      {"detail.bin", Load<TBasemap, LoadMapDetail>},
+      {"places.bin", Load<TPlaces, LoadPlaces>},
+  };
+  QTemporaryDir dir;
+  for (const auto& [file, load] : cases) {
+    const std::string path = dir.filePath(file).toStdString();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVIK_SOURCE_DIR "/data/") + file, QString::fromStdString(path)));
+    std::string error;
+    std::shared_ptr<const void> loaded = load(path, error);
+    ASSERT_TRUE(loaded) << error;
+    std::shared_ptr<const void> copy = loaded;
+    loaded.reset();
+    EXPECT_TRUE(Mapped(path)) << file;
+    copy.reset();
+    EXPECT_FALSE(Mapped(path)) << file;
+    // Cut short, the file is refused with its reason and not kept mapped.
+    ASSERT_TRUE(QFile::resize(QString::fromStdString(path), 100));
+    EXPECT_FALSE(load(path, error)) << file;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_FALSE(Mapped(path)) << file;
+  }
 }
 
 }  // namespace
