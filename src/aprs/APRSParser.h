@@ -28,6 +28,9 @@ struct TParseOptions {
   // Digipeaters and ReversePath. Without them the packet leaves both empty;
   // SetPathStrings fills them in later from its Header.
   bool PathStrings = true;
+  // The line's frame tag was already cut (StripUiTagInto): the parser does
+  // not look for one, so that a tag is never cut twice.
+  bool UiTagCut = false;
 };
 
 // Parses one cleaned monitor line; nothing when the line is not an APRS packet.
@@ -61,6 +64,8 @@ void AppendPathElements(std::string_view path, std::vector<std::string>& element
 // The path back to the station: used digipeaters, newest first, upper case,
 // without "*" and generic aliases; empty for Internet and direct packets.
 std::string ReversePathOf(std::string_view path);
+// The same into `reverse`, whose memory is reused.
+void ReversePathInto(std::string_view path, std::string& reverse);
 // Digipeaters and ReversePath from the packet's Header.
 void SetPathStrings(TAprsPacket& packet);
 void ParsePath(std::string_view path, TAprsPacket& packet);

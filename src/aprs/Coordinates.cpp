@@ -206,7 +206,7 @@ double CoordinateValue(std::string_view coordinate) {
 
 TCoordinateRec ParseCoordinate(std::string_view coordinate) {
   TCoordinateRec rec;
-  rec.Text = std::string(coordinate);
+  rec.Text.assign(coordinate);
   rec.Value = CoordinateValue(coordinate);
   return rec;
 }

@@ -77,7 +77,7 @@ int DecodeAntenna(char heightDigit, char gainDigit, char directivityDigit, TAnte
   int d = text::DigitValue(directivityDigit, 0);
   if (d > kLastDirectivity) d = 0;
   antenna.Heading = d * kDegreesPerDirectivityStep;
-  antenna.HeadingName = std::string(HeadingNames[static_cast<std::size_t>(d)]);
+  antenna.HeadingName.assign(HeadingNames[static_cast<std::size_t>(d)]);
   return tables.gainRatio[static_cast<std::size_t>(antenna.Gain)];
 }
 
@@ -109,7 +109,7 @@ void GiveDefaultPhg(TAprsPacket& packet) {
   caps.Antenna.Haat = packet.Position.Mobile ? kDefaultHeightMobile : kDefaultHeightFixed;
   caps.Antenna.Gain = kDefaultGain;
   caps.Antenna.Heading = 0;
-  caps.Antenna.HeadingName = std::string(HeadingNames[0]);
+  caps.Antenna.HeadingName.assign(HeadingNames[0]);
   caps.Range = RadioRange(caps.Power, caps.Antenna.Haat, kDefaultGainRatio);
   caps.HasCapabilities = true;
 }
@@ -187,7 +187,7 @@ void DecodeDfs(TAprsPacket& packet) {
 
 //   <IGATE,MSG_CNT=43,LOC_CNT=14
 void DecodeStationCaps(std::string_view info, TAprsPacket& packet) {
-  packet.Capabilities.RawData = std::string(info);
+  packet.Capabilities.RawData.assign(info);
   packet.Capabilities.HasCapabilities = true;
 }
 

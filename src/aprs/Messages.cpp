@@ -40,14 +40,14 @@ std::string NwsStateOf(std::string_view body) {
 
 void DecodeMessage(std::string_view info, TAprsPacket& packet) {
   TAprsMessageData& msg = packet.Message;
-  msg.Addressee = std::string(text::Trim(text::Copy(info, 1, kAddresseeLength)));
+  msg.Addressee.assign(text::Trim(text::Copy(info, 1, kAddresseeLength)));
   std::string_view body = text::Copy(info, kBodyStart, std::string_view::npos);
 
   if (body.size() > kAckLength) {
     const std::string head = text::Upper(body.substr(0, kAckLength));
     if (head == "ACK" || head == "REJ") {
       msg.MsgType = head == "ACK" ? mtAck : mtRej;
-      msg.SeqNo = std::string(body.substr(kAckLength));
+      msg.SeqNo.assign(body.substr(kAckLength));
       msg.Text.clear();
       return;
     }
@@ -55,12 +55,12 @@ void DecodeMessage(std::string_view info, TAprsPacket& packet) {
 
   // The message number follows the last "{"; a brace inside the text stays there.
   if (const std::size_t brace = body.rfind('{'); brace != std::string_view::npos) {
-    msg.SeqNo = std::string(text::Trim(body.substr(brace + 1)));
+    msg.SeqNo.assign(text::Trim(body.substr(brace + 1)));
     body = body.substr(0, brace);
   }
 
   msg.MsgType = mtGeneral;
-  msg.Text = std::string(body);
+  msg.Text.assign(body);
   if (body.empty()) return;
 
   const std::string addressee = text::Upper(msg.Addressee);
@@ -78,6 +78,6 @@ void DecodeMessage(std::string_view info, TAprsPacket& packet) {
   if (msg.MsgType == mtNWS) msg.NwsState = NwsStateOf(body);
 }
 
-void DecodeRawGps(std::string_view info, TAprsPacket& packet) { packet.Position.RawGps = std::string(info); }
+void DecodeRawGps(std::string_view info, TAprsPacket& packet) { packet.Position.RawGps.assign(info); }
 
 }  // namespace aprs

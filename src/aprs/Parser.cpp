@@ -139,7 +139,7 @@ bool ParseLine(std::string_view line, TAprsPacket& packet, const TParseOptions& 
   // Most lines carry no frame tag and are kept as they are.
   std::string stripped;
   std::string_view view = line;
-  if (line.find("<UI") != npos) {
+  if (!options.UiTagCut && line.find("<UI") != npos) {
     stripped = StripUiTag(line);
     view = stripped;
   }

@@ -202,26 +202,32 @@ void AppendPathElements(std::string_view path, std::vector<std::string>& element
 }
 
 std::string ReversePathOf(std::string_view path) {
-  const TPathFacts facts = ScanPath(path);
   std::string reverse;
-  if (facts.ViaInternet || facts.HeardDirectly) return reverse;
+  ReversePathInto(path, reverse);
+  return reverse;
+}
+
+void ReversePathInto(std::string_view path, std::string& reverse) {
+  reverse.clear();
+  const TPathFacts facts = ScanPath(path);
+  if (facts.ViaInternet || facts.HeardDirectly) return;
   // The elements end where the last one does; walk them back from there.
   std::size_t end = 0;
   ForEachPathElement(path, [&](std::string_view element) {
     end = static_cast<std::size_t>(element.data() - path.data()) + element.size();
   });
   std::string_view list = path.substr(0, end);
+  bool first = true;
   while (!list.empty()) {
     const std::size_t comma = list.rfind(',');
     std::string_view element = text::Trim(comma == npos ? list : list.substr(comma + 1));
     list = comma == npos ? std::string_view() : list.substr(0, comma);
     if (IsGenericAlias(element)) continue;
     if (element.back() == '*') element.remove_suffix(1);
-    reverse += ',';
-    reverse += text::Upper(element);
+    if (!first) reverse += ',';
+    first = false;
+    for (const char c : element) reverse += text::ToUpper(c);
   }
-  if (!reverse.empty()) reverse.erase(0, 1);
-  return reverse;
 }
 
 int CountHops(const TAprsPacket& packet) {
@@ -250,9 +256,18 @@ void ParsePath(std::string_view path, TAprsPacket& packet) {
 
 void SetPathStrings(TAprsPacket& packet) {
   const std::string_view path = PathOfHeader(packet.Header);
-  packet.Digipeaters.clear();
-  AppendPathElements(path, packet.Digipeaters);
-  packet.ReversePath = ReversePathOf(path);
+  // Into the strings the packet already has: a reused packet keeps their memory.
+  std::vector<std::string>& digipeaters = packet.Digipeaters;
+  std::size_t count = 0;
+  ForEachPathElement(path, [&](std::string_view element) {
+    if (count < digipeaters.size())
+      digipeaters[count].assign(element);
+    else
+      digipeaters.emplace_back(element);
+    ++count;
+  });
+  digipeaters.resize(count);
+  ReversePathInto(path, packet.ReversePath);
 }
 
 }  // namespace aprs

@@ -14,6 +14,21 @@ constexpr std::size_t kMinHostTextLength = 10;
 
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 
+// Narrows `text` into `out` (as long as it), a character above 255 becoming
+// "?", and says whether it met a line break. Written so that the compiler
+// can vectorise it: the host's lines arrive by the thousand.
+bool NarrowFindingBreaks(std::u16string_view text, char* out) {
+  unsigned breaks = 0;
+  const std::size_t size = text.size();
+  const char16_t* in = text.data();
+  for (std::size_t i = 0; i < size; ++i) {
+    const char16_t c = in[i];
+    breaks |= static_cast<unsigned>(c == u'\r') | static_cast<unsigned>(c == u'\n');
+    out[i] = c <= 0xFF ? static_cast<char>(c) : '?';
+  }
+  return breaks != 0;
+}
+
 }  // namespace
 
 std::optional<std::string> CleanHostText(std::string_view text) {
@@ -50,20 +65,17 @@ bool THostTextReader::Read(std::u16string_view text, aprs::TAprsPacket& packet, 
     while (!rest.empty() && rest.back() <= u' ') rest.remove_suffix(1);
   }
   m_line.resize(rest.size());
-  std::transform(rest.begin(), rest.end(), m_line.begin(),
-                 [](char16_t c) { return c <= 0xFF ? static_cast<char>(c) : '?'; });
-  if (m_line.find_first_of("\r\n") != std::string::npos) std::erase_if(m_line, IsLineBreak);
+  if (NarrowFindingBreaks(rest, m_line.data())) std::erase_if(m_line, IsLineBreak);
   std::string_view line = m_line;
-  // The frame tag is cut here, into a buffer kept for it, rather than by the
-  // parser; a line still holding "<UI" after the cut goes to the parser as it
-  // came, which cuts the tag only once.
-  if (line.find("<UI") != std::string_view::npos) {
-    aprs::StripUiTagInto(line, m_stripped);
-    if (m_stripped.find("<UI") == std::string::npos) line = m_stripped;
-  }
   aprs::TParseOptions options;
   options.Received = received;
   options.PathStrings = false;
+  // The frame tag is cut here, into a buffer kept for it, rather than by the parser.
+  if (line.find("<UI") != std::string_view::npos) {
+    aprs::StripUiTagInto(line, m_stripped);
+    line = m_stripped;
+    options.UiTagCut = true;
+  }
   return aprs::ParsePacketInto(line, packet, options);
 }
 
