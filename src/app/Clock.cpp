@@ -46,4 +46,9 @@ QString StationLimitText(int maxStations, int letGo) {
   return QStringLiteral(" Limit of %1 stations: %2 heard longest ago let go").arg(maxStations).arg(letGo);
 }
 
+QString DfLimitText(std::size_t maxGroups, std::size_t letGo) {
+  if (letGo == 0) return {};
+  return QStringLiteral(" Limit of %1 DF frequencies: %2 heard longest ago let go").arg(maxGroups).arg(letGo);
+}
+
 }  // namespace tarvik

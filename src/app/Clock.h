@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -58,5 +59,8 @@ inline constexpr std::string_view kMaxStationsKey = "MaxStations";
 // The status line once the store has let `letGo` stations go to stay within
 // its limit of `maxStations`; empty while it has not.
 QString StationLimitText(int maxStations, int letGo);
+// The same for the direction-finding frequencies: empty until a hunt's
+// group was let go to stay within `maxGroups`.
+QString DfLimitText(std::size_t maxGroups, std::size_t letGo);
 
 }  // namespace tarvik

@@ -35,7 +35,8 @@ void TMainForm::tmrClockTimer() {
     tsCoverage->RefreshCoverage();
     tsDirectionFinding->UpdateFixes();  // reports that left the window, and any the short timer has not taken
     tsStationList->ShowCounters();
-    const QString limit = StationLimitText(Store.MaxStations(), Store.Counters().LetGo);
+    const QString limit = StationLimitText(Store.MaxStations(), Store.Counters().LetGo) +
+                          DfLimitText(TDfStore::kMaxGroups, Store.Df().GroupsLetGo());
     if (!limit.isEmpty()) StatusPanels[0]->setText(limit);
   });
 }

@@ -120,25 +120,36 @@ void TStationStore::ClearDfHunt(std::string_view frequency) {
 
 bool TStationStore::UpdateDfFixes(aprs::TDateTime now) {
   bool changed = false;
+  // Groups whose reports all left the window go, with their fixes.
+  for (const std::string& frequency : m_df.Prune(now)) {
+    changed = m_dfFixes.erase(frequency) > 0 || changed;
+    m_dfInputs.erase(frequency);
+  }
   for (const std::string& frequency : m_df.Frequencies()) {
+    const auto last = m_dfInputs.find(frequency);
+    const bool due = m_dfDue.contains(frequency);
+    // Nothing came and nothing enters or leaves the window yet: no look at the reports.
+    if (!due && last != m_dfInputs.end() && (last->second.NextChange == 0.0 || now < last->second.NextChange))
+      continue;
     const TDfGroup* group = m_df.Group(frequency);
-    const std::pair<std::size_t, double> inputs = m_df.WindowSummary(frequency, now);
-    if (inputs.first == 0 && (group == nullptr || group->Rejected.empty())) {
+    const TDfWindowSummary inputs = m_df.WindowSummary(frequency, now);
+    if (inputs.Count == 0 && (group == nullptr || group->Rejected.empty())) {
       changed = m_dfFixes.erase(frequency) > 0 || changed;
-      m_dfInputs.erase(frequency);
+      m_dfInputs[frequency] = inputs;
       continue;
     }
-    const auto last = m_dfInputs.find(frequency);
-    if (!m_dfDue.contains(frequency) && last != m_dfInputs.end() && last->second == inputs) continue;
+    const bool same = last != m_dfInputs.end() && last->second.Count == inputs.Count &&
+                      last->second.TimeSum == inputs.TimeSum && m_dfFixes.contains(frequency);
+    m_dfInputs[frequency] = inputs;
+    if (!due && same) continue;
     // The old fix goes first, unless a reader holds it: a hunt of thousands of
     // reports need not be held twice.
     std::shared_ptr<const TDfFix>& fix = m_dfFixes[frequency];
     fix.reset();
     fix = std::make_shared<const TDfFix>(ComputeDfFix(m_df.InWindow(frequency, now), frequency));
-    m_dfInputs[frequency] = inputs;
     changed = true;
   }
-  // A cleared group may have left the store's list of frequencies.
+  // A cleared or let-go group has left the store's list of frequencies.
   for (auto it = m_dfFixes.begin(); it != m_dfFixes.end();) {
     const TDfGroup* group = m_df.Group(it->first);
     if (group != nullptr && (!group->Reports.empty() || !group->Rejected.empty())) {

@@ -161,9 +161,8 @@ class TStationStore {
   std::vector<TExportCircle> m_lastReachCircles;
   TDfStore m_df;
   std::map<std::string, std::shared_ptr<const TDfFix>, std::less<>> m_dfFixes;
-  // What each fix was made from: the number of reports in its window and the
-  // sum of their times, which a report entering or leaving the window changes.
-  std::map<std::string, std::pair<std::size_t, double>, std::less<>> m_dfInputs;
+  // What each fix was made from, and when a report next enters or leaves its window.
+  std::map<std::string, TDfWindowSummary, std::less<>> m_dfInputs;
   std::set<std::string, std::less<>> m_dfDue;
 };
 

@@ -24,8 +24,6 @@ namespace tarvik {
 
 namespace {
 
-constexpr int kMaxWindowMinutes = 7 * 24 * 60;
-
 QString Hemisphere(double value, char positive, char negative, int degreeWidth) {
   const double magnitude = std::fabs(value);
   int degrees = static_cast<int>(magnitude);
@@ -99,7 +97,7 @@ TDfPage::TDfPage(const TPageContext& context, TExportPathAsker askExportPath, TC
   auto* windowLabel = new QLabel(QStringLiteral("&Window (minutes):"), this);
   edDfWindow = new QLineEdit(QString::number(m_store.Df().Window()), this);
   edDfWindow->setObjectName(QStringLiteral("edDfWindow"));
-  edDfWindow->setValidator(new QIntValidator(1, kMaxWindowMinutes, edDfWindow));
+  edDfWindow->setValidator(new QIntValidator(1, kMaxDfWindowMinutes, edDfWindow));
   SetNumberBoxWidth(edDfWindow);
   SetHint(edDfWindow, QStringLiteral("Only reports this many minutes old or newer make a fix"));
   windowLabel->setBuddy(edDfWindow);

@@ -26,9 +26,9 @@ const TDfGroup* TDfStore::Add(const aprs::TAprsPacket& packet) { return Add(Deco
 const TDfGroup* TDfStore::Add(const TDfDecoded& decoded) {
   if (!decoded.Found) return nullptr;
   const std::string& frequency = decoded.Report.Frequency;
-  auto it = m_groups.find(frequency);
-  if (it == m_groups.end()) it = m_groups.emplace(frequency, TDfGroup{frequency, {}, {}}).first;
-  TDfGroup& group = it->second;
+  const auto it = m_groups.find(frequency);
+  TDfGroup& group = it == m_groups.end() ? NewGroup(frequency) : it->second;
+  group.LastAdded = ++m_added;
   if (!decoded.Reason.empty()) {
     group.Rejected.push_back({decoded.Report, decoded.Reason});
     if (group.Rejected.size() > kMaxReports) group.Rejected.pop_front();
@@ -42,6 +42,39 @@ const TDfGroup* TDfStore::Add(const TDfDecoded& decoded) {
   group.Reports.push_back(decoded.Report);
   if (group.Reports.size() > kMaxReports) group.Reports.pop_front();
   return &group;
+}
+
+TDfGroup& TDfStore::NewGroup(const std::string& frequency) {
+  if (m_groups.size() >= kMaxGroups) {
+    const auto oldest = std::min_element(m_groups.begin(), m_groups.end(), [](const auto& a, const auto& b) {
+      return a.second.LastAdded < b.second.LastAdded;
+    });
+    m_groups.erase(oldest);
+    ++m_groupsLetGo;
+  }
+  TDfGroup& group = m_groups[frequency];
+  group.Frequency = frequency;
+  return group;
+}
+
+std::vector<std::string> TDfStore::Prune(aprs::TDateTime now) {
+  const aprs::TDateTime start = now - kMaxDfWindowMinutes / units::kMinutesPerDay;
+  const auto current = [start](const TDfReport& r) { return r.Time >= start; };
+  std::vector<std::string> gone;
+  for (auto it = m_groups.begin(); it != m_groups.end();) {
+    const TDfGroup& group = it->second;
+    // The newest arrivals are the likeliest to be current: look from the back.
+    const bool kept = std::any_of(group.Reports.rbegin(), group.Reports.rend(), current) ||
+                      std::any_of(group.Rejected.rbegin(), group.Rejected.rend(),
+                                  [&current](const TDfRejected& r) { return current(r.Report); });
+    if (kept) {
+      ++it;
+      continue;
+    }
+    gone.push_back(it->first);
+    it = m_groups.erase(it);
+  }
+  return gone;
 }
 
 void TDfStore::Clear(std::string_view frequency) {
@@ -69,14 +102,22 @@ std::vector<TDfReport> TDfStore::InWindow(std::string_view frequency, aprs::TDat
   return out;
 }
 
-std::pair<std::size_t, double> TDfStore::WindowSummary(std::string_view frequency, aprs::TDateTime now) const {
-  std::pair<std::size_t, double> summary{0, 0.0};
-  if (const TDfGroup* group = Group(frequency)) {
-    for (const TDfReport& r : group->Reports)
-      if (Inside(r, now, m_windowMinutes)) {
-        ++summary.first;
-        summary.second += r.Time;
-      }
+TDfWindowSummary TDfStore::WindowSummary(std::string_view frequency, aprs::TDateTime now) const {
+  TDfWindowSummary summary;
+  const TDfGroup* group = Group(frequency);
+  if (group == nullptr) return summary;
+  const aprs::TDateTime length = m_windowMinutes / units::kMinutesPerDay;
+  const auto changeAt = [&summary](aprs::TDateTime time) {
+    if (summary.NextChange == 0.0 || time < summary.NextChange) summary.NextChange = time;
+  };
+  for (const TDfReport& r : group->Reports) {
+    if (r.Time > now) {
+      changeAt(r.Time);  // enters when the window reaches it
+    } else if (Inside(r, now, m_windowMinutes)) {
+      ++summary.Count;
+      summary.TimeSum += r.Time;
+      changeAt(r.Time + length);  // leaves then
+    }
   }
   return summary;
 }

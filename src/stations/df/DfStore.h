@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -18,6 +19,8 @@
 namespace tarvik {
 
 inline constexpr int kDefaultDfWindowMinutes = 60;
+// The longest window the user may choose: a week.
+inline constexpr int kMaxDfWindowMinutes = 7 * 24 * 60;
 
 // A report left out of the fix, and why.
 struct TDfRejected {
@@ -27,9 +30,20 @@ struct TDfRejected {
 
 struct TDfGroup {
   std::string Frequency;  // "" gathers the reports that name no frequency
+  std::uint64_t LastAdded = 0;  // the store's count of reports when this group took its latest
   // In arrival order; at kMaxReports the oldest goes as the next comes.
   std::deque<TDfReport> Reports;
   std::deque<TDfRejected> Rejected;
+};
+
+// What a fix made from a group's window rests on: the number of usable
+// reports inside it and the sum of their times, which a report entering or
+// leaving changes, and the first time after which one will enter or leave.
+struct TDfWindowSummary {
+  std::size_t Count = 0;
+  double TimeSum = 0.0;
+  aprs::TDateTime NextChange = 0.0;  // 0: none will
+  bool operator==(const TDfWindowSummary&) const = default;
 };
 
 class TDfStore {
@@ -58,16 +72,32 @@ class TDfStore {
   std::vector<TDfReport> InWindow(std::string_view frequency, aprs::TDateTime now) const;
   // How many reports InWindow would give, and the sum of their times: what
   // tells whether a fix made from them is still up to date, without a copy.
-  std::pair<std::size_t, double> WindowSummary(std::string_view frequency, aprs::TDateTime now) const;
+  TDfWindowSummary WindowSummary(std::string_view frequency, aprs::TDateTime now) const;
 
   // One station's reports in the window, oldest first: its trail.
   std::vector<TDfReport> Trail(std::string_view frequency, std::string_view station, aprs::TDateTime now) const;
 
+  // Forgets every group with no report, usable or not, that the longest
+  // window ending at `now` could still hold (nor any after it): reports that
+  // no window brings back. Their frequencies.
+  std::vector<std::string> Prune(aprs::TDateTime now);
+  // Groups let go to stay within kMaxGroups.
+  std::size_t GroupsLetGo() const { return m_groupsLetGo; }
+
   // Reports kept per group at most; the oldest go first.
   static constexpr std::size_t kMaxReports = 5000;
+  // Groups kept at most: a made-up frequency in every report must not grow
+  // the hunt without end. The group that took a report longest ago goes first.
+  static constexpr std::size_t kMaxGroups = 100;
 
  private:
+  // A new group for `frequency`, letting go the one that took a report
+  // longest ago when the store is full.
+  TDfGroup& NewGroup(const std::string& frequency);
+
   int m_windowMinutes;
+  std::uint64_t m_added = 0;
+  std::size_t m_groupsLetGo = 0;
   std::map<std::string, TDfGroup, std::less<>> m_groups;
 };
 

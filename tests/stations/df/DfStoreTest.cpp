@@ -80,3 +80,42 @@ TEST(DfStore, RepeatsAndRejectedReports) {
 }
 
 }  // namespace
+
+namespace {
+
+// A made-up frequency in every report: the store keeps the groups that took a
+// report latest, counts the ones let go, and forgets those that left the window.
+TEST(DfStore, GroupsAreBoundedAndPruned) {
+  TDfStore store;
+  const std::size_t made = TDfStore::kMaxGroups + 50;
+  for (std::size_t i = 0; i < made; ++i) store.Add(Beam("TV1", kNow - 90 * kMinute, 10, std::to_string(i)));
+  store.Add(Beam("TV2", kNow - 90 * kMinute, 20, "60"));  // heard again: not the next to go
+  store.Add(Beam("TV1", kNow - 5 * kMinute, 30, "new"));
+  EXPECT_EQ(store.Frequencies().size(), TDfStore::kMaxGroups);
+  EXPECT_EQ(store.GroupsLetGo(), 51U);
+  EXPECT_EQ(store.Group("50"), nullptr);
+  EXPECT_NE(store.Group("60"), nullptr);
+  EXPECT_NE(store.Group("51"), nullptr);
+
+  // A week on, no window holds the reports of 90 minutes before: only "new" stays.
+  const aprs::TDateTime weekOn = kNow - 90 * kMinute + (kMaxDfWindowMinutes + 1) * kMinute;
+  EXPECT_TRUE(store.Prune(weekOn - 2 * kMinute).empty());
+  EXPECT_EQ(store.Prune(weekOn).size(), TDfStore::kMaxGroups - 1);
+  EXPECT_EQ(store.Frequencies(), (std::vector<std::string>{"new"}));
+}
+
+// When the window's reports next change: the oldest leaves an hour after its
+// time, a report stamped later enters at its time.
+TEST(DfStore, WindowSummarySaysWhenItChanges) {
+  TDfStore store;
+  store.Add(Beam("TV1", kNow - 50 * kMinute, 10));
+  store.Add(Beam("TV2", kNow - 20 * kMinute, 20));
+  EXPECT_NEAR(store.WindowSummary("146.565", kNow).NextChange, kNow + 10 * kMinute, 1e-9);
+  EXPECT_EQ(store.WindowSummary("146.565", kNow).Count, 2U);
+  store.Add(Beam("TV3", kNow + 2 * kMinute, 30));
+  EXPECT_NEAR(store.WindowSummary("146.565", kNow).NextChange, kNow + 2 * kMinute, 1e-9);
+  EXPECT_EQ(store.WindowSummary("146.565", kNow + 15 * kMinute).Count, 2U);
+  EXPECT_EQ(store.WindowSummary("none", kNow), TDfWindowSummary{});
+}
+
+}  // namespace
