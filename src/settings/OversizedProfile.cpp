@@ -147,8 +147,10 @@ TProfileRecovery ReadProfileFileRecovering(const std::string& path) {
     return fail(written.Reason);
   }
   recovery.File = TFileReadResult{TFileReadStatus::frOk, std::move(content), {}, false};
-  recovery.Notice = tooLarge + ": kept whole as " + aside + "; " + std::to_string(distiller.Entries()) +
-                    " settings were read from it" + (partial ? ", the rest left out for want of room" : std::string());
+  const int entries = distiller.Entries();
+  recovery.Notice = tooLarge + ": kept whole as " + aside + "; " + std::to_string(entries) +
+                    (entries == 1 ? " setting was" : " settings were") + " read from it" +
+                    (partial ? ", the rest left out for want of room" : std::string());
   return recovery;
 }
 

@@ -2,10 +2,10 @@
 // The host's view kept at exit is one write: killed at any moment, the file
 // holds one whole state, never a new placement beside an old view.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <random>
 
 #include "standin/base/StandInSettings.h"
