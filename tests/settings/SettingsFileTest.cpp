@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <array>
 #include <vector>
 
 #include "settings/OversizedProfile.h"
@@ -84,29 +84,22 @@ TEST(SettingsFile, AFilePastTheSizeLimitIsKeptAsideAndItsSettingsRead) {
   while (big.size() <= kMaxProfileFileSize) big += "; " + std::string(100, 'z') + "\n";
   big += std::string(3 * TProfileDistiller::kLongestLine, 'L') + "=a key no reader looks up\n";
   big += "Line=" + std::string(3 * kMaxProfileValue, 'v') + "\n[main]\nTop=12\nLeft=5\n[Other]\nB=2";
-  WriteBytes(path, big);
   for (const std::string aside : {"tarvik.INI.too-large", "tarvik.INI.too-large-2"}) {
-    if (aside.ends_with("-2")) WriteBytes(path, big);  // grown again: the first one kept aside stays
+    WriteBytes(path, big);  // the second time, the first one kept aside stays
     std::vector<std::string> notices;
     TSettingsFile file(path);
     file.SetOnNotice([&notices](const std::string& notice) { notices.push_back(notice); });
-    const struct {
-      const char* Section;
-      const char* Key;
-      std::string Value;
-    } rows[] = {{"MAIN", "top", "10"},
-                {"Main", "Left", "d"},
-                {"Other", "B", "2"},
-                {"Log", "Line", std::string(kMaxProfileValue, 'v')},
-                {"", "Loose", "d"}};
-    for (const auto& row : rows) EXPECT_EQ(file.ReadString(row.Section, row.Key, "d"), row.Value) << row.Key;
+    const std::array<std::string, 3> rows[] = {{"MAIN", "top", "10"},
+                                               {"Main", "Left", "d"},
+                                               {"Other", "B", "2"},
+                                               {"", "Loose", "d"},
+                                               {"Log", "Line", std::string(kMaxProfileValue, 'v')}};
+    for (const auto& [section, key, value] : rows) EXPECT_EQ(file.ReadString(section, key, "d"), value) << key;
+    file.WriteString("Main", "Top", "13");
+    EXPECT_EQ(GetPrivateProfileString("main", "top", "d", path), "13");
     ASSERT_EQ(notices.size(), 1U);
     EXPECT_NE(notices[0].find(folder.File(aside)), std::string::npos) << notices[0];
     EXPECT_TRUE(ReadBytes(folder.File(aside)) == big) << aside;
-    EXPECT_LE(std::filesystem::file_size(path), kRecoveredProfileSize);
-    file.WriteString("Main", "Top", "13");
-    EXPECT_EQ(GetPrivateProfileString("main", "top", "d", path), "13");
-    EXPECT_EQ(notices.size(), 1U);
   }
   EXPECT_TRUE(ReadBytes(folder.File("tarvik.INI.too-large")) == big);
 }

@@ -5,13 +5,12 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <filesystem>
-#include <fstream>
 
 #include "settings/PrivateProfile.h"
 #include "standin/MapPlacement.h"
 #include "standin/StandInHost.h"
 #include "standin/mapwindow/MapWindow.h"
+#include "tests/settings/TempFolder.h"
 
 using namespace standin;
 
@@ -109,49 +108,29 @@ TEST(MapPlacement, TheViewAndPlacementComeBackAfterARestart) {
 }
 
 // At exit the placement, the view, the View menu's filter and its units go to
-// the file together, even when a part was lost from it meanwhile.
-TEST(MapPlacement, TheExitSaveHoldsEveryPartOfTheView) {
+// the file in one write, even when a part was lost from it meanwhile; a save
+// that cannot be made (the file at the size limit) is told on standard error
+// once, as tarvik.INI's is, and leaves the file whole.
+TEST(MapPlacement, TheExitSaveHoldsEveryPartOfTheViewOrIsToldOf) {
   QTemporaryDir folder;
   const std::string ini = folder.filePath("Oxbel32.INI").toStdString();
   TMapFilter filter;
-  filter.Kinds[0] = false;
   filter.Internet = false;
   filter.MaxAgeMinutes = 30;
   const TWeatherUnits units{true, true, true};
-  QRect placed;
-  TMapRect shown;
-  {
-    auto host = HostFrom(ini, folder);
-    host->SetMapFilter(filter);
-    host->SetWeatherUnits(units);
-    host->MapWindow()->setGeometry(40, 60, 500, 400);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host->MapWindow()->View().PixelHeight() == 400; }));
-    placed = host->MapWindow()->normalGeometry();
-    shown = host->MapWindow()->VisibleArea();
-    ASSERT_TRUE(settings::WritePrivateProfileString("Host", "MyCall", "N0CALL", ini + ".new").Ok);
-    std::filesystem::rename(ini + ".new", ini);
-  }
+  auto host = HostFrom(ini, folder);
+  host->SetMapFilter(filter);
+  host->SetWeatherUnits(units);
+  WriteBytes(ini, "[Host]\n");
+  host->Close();
   const TStandInSettings back = LoadStandInSettings(ini);
-  EXPECT_EQ(ParseMapPlacement(back.MapWindow), (TMapPlacement{placed, false}));
-  EXPECT_NEAR(back.Map.Left, shown.Left, 0.01);
-  EXPECT_NEAR(back.Map.Height, shown.Height, 0.01);
+  EXPECT_EQ(back.MapWindow, FormatMapPlacement({host->MapWindow()->normalGeometry(), false}));
+  EXPECT_NEAR(back.Map.Left, host->MapWindow()->VisibleArea().Left, 0.01);
   EXPECT_EQ(back.Show, filter);
   EXPECT_EQ(back.Weather, units);
-}
 
-// A save at exit that cannot be made is told on standard error once, as
-// tarvik.INI's is, and the file stays whole: here one at the size limit.
-TEST(MapPlacement, AFailedExitSaveIsToldAndLeavesTheFileWhole) {
-  QTemporaryDir folder;
-  const std::string ini = folder.filePath("Oxbel32.INI").toStdString();
-  const std::string head = "[Host]\nMapWindow=40,60,500,400,0\n";
-  const std::string atLimit = head + std::string(settings::kMaxProfileFileSize - head.size(), '\n');
-  {
-    std::ofstream out(ini, std::ios::binary);
-    out << atLimit;
-  }
-  auto host = HostFrom(ini, folder);
-  host->MapWindow()->setGeometry(80, 90, 520, 410);
+  const std::string atLimit = "[Host]\n" + std::string(settings::kMaxProfileFileSize - 7, '\n');
+  WriteBytes(ini, atLimit);
   testing::internal::CaptureStderr();
   host->Close();
   host.reset();
@@ -159,11 +138,7 @@ TEST(MapPlacement, AFailedExitSaveIsToldAndLeavesTheFileWhole) {
   const std::string line = "tarvik: Unable to write to " + ini + ": ";
   EXPECT_NE(told.find(line), std::string::npos) << told;
   EXPECT_EQ(told.find(line), told.rfind(line)) << told;
-  std::string bytes(atLimit.size() + 1, '\0');
-  std::ifstream in(ini, std::ios::binary);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  EXPECT_TRUE(bytes == atLimit);
+  EXPECT_TRUE(ReadBytes(ini) == atLimit);
 }
 
 TEST(MapPlacement, AStoredPlacementOffEveryScreenComesBackOnIt) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <random>
 
@@ -16,11 +17,9 @@ using namespace standin;
 namespace {
 
 std::vector<settings::TProfileEntry> StateOf(int set) {
-  TMapFilter filter;
-  filter.Radio = set == 0;
-  const TWeatherUnits units{true, set == 1, set == 1};
+  const TMapFilter filter{.Radio = set == 0};
   const TMapRect view{-4380.0 + set, 2985.0 - set, 120.0 + set, -90.0 - set};
-  return ViewStateEntries(set == 0 ? "10,20,600,400,0" : "30,40,700,500,1", view, filter, units);
+  return ViewStateEntries(set == 0 ? "10,20,600,400,0" : "30,40,700,500,1", view, filter, {true, set == 1, set == 1});
 }
 
 // Saves the two states in turn until killed, telling `note` of each write.
@@ -37,10 +36,10 @@ TEST(ViewStateKilled, LeavesOneWholeState) {
   TTempFolder folder;
   const std::string path = folder.File("Oxbel32.INI");
   const auto stateIn = [&path](int set) {
-    for (const settings::TProfileEntry& entry : StateOf(set)) {
-      if (settings::GetPrivateProfileString(entry.Section, entry.Key, "", path) != entry.Value) return false;
-    }
-    return true;
+    const auto stored = [&path](const auto& e) {
+      return settings::GetPrivateProfileString(e.Section, e.Key, "", path);
+    };
+    return std::ranges::all_of(StateOf(set), [&](const auto& entry) { return stored(entry) == entry.Value; });
   };
   ASSERT_TRUE(settings::WritePrivateProfileString("Host", "MyCall", "N0CALL", path).Ok);
   std::mt19937 pick(4305);
