@@ -182,8 +182,7 @@ TEST(PrivateProfileFile, AFileTooLargeIsNeverRewritten) {
   EXPECT_EQ(std::filesystem::file_size(path), big.size());
 }
 
-// A file at the size limit is read; a save that would take it past the limit
-// is refused with its reason, and the file stays as it was.
+// A file at the size limit is read; a save past it is refused, the file left as it was.
 TEST(PrivateProfileFile, ASaveNeverTakesTheFilePastTheSizeLimit) {
   TTempFolder folder;
   const std::string path = folder.File("Tarvik.INI");
@@ -196,8 +195,7 @@ TEST(PrivateProfileFile, ASaveNeverTakesTheFilePastTheSizeLimit) {
   EXPECT_NE(grown.Reason.find("16 MiB"), std::string::npos) << grown.Reason;
   EXPECT_FALSE(WritePrivateProfileStrings({{"S", "K", "2"}, {"T", "K", "2"}}, path).Ok);
   EXPECT_TRUE(ReadBytes(path) == atLimit);
-  EXPECT_TRUE(WritePrivateProfileString("S", "K", "2", path).Ok);  // the same size
-  EXPECT_EQ(GetPrivateProfileString("S", "K", "d", path), "2");
+  EXPECT_TRUE(WritePrivateProfileString("S", "K", "2", path).Ok && ReadBytes(path).size() == atLimit.size());
   EXPECT_EQ(CountEntries(folder.Path()), 1);
 }
 

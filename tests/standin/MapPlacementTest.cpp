@@ -107,10 +107,8 @@ TEST(MapPlacement, TheViewAndPlacementComeBackAfterARestart) {
     EXPECT_NEAR(got, want, 0.01);
 }
 
-// At exit the placement, the view, the View menu's filter and its units go to
-// the file in one write, even when a part was lost from it meanwhile; a save
-// that cannot be made (the file at the size limit) is told on standard error
-// once, as tarvik.INI's is, and leaves the file whole.
+// At exit the placement, view, filter and units go to the file in one write; one
+// that cannot be made (at the size limit) is told once, as tarvik.INI's is, the file left whole.
 TEST(MapPlacement, TheExitSaveHoldsEveryPartOfTheViewOrIsToldOf) {
   QTemporaryDir folder;
   const std::string ini = folder.filePath("Oxbel32.INI").toStdString();
@@ -128,7 +126,6 @@ TEST(MapPlacement, TheExitSaveHoldsEveryPartOfTheViewOrIsToldOf) {
   EXPECT_NEAR(back.Map.Left, host->MapWindow()->VisibleArea().Left, 0.01);
   EXPECT_EQ(back.Show, filter);
   EXPECT_EQ(back.Weather, units);
-
   const std::string atLimit = "[Host]\n" + std::string(settings::kMaxProfileFileSize - 7, '\n');
   WriteBytes(ini, atLimit);
   testing::internal::CaptureStderr();

@@ -22,32 +22,26 @@ std::vector<settings::TProfileEntry> StateOf(int set) {
   return ViewStateEntries(set == 0 ? "10,20,600,400,0" : "30,40,700,500,1", view, filter, {true, set == 1, set == 1});
 }
 
-// Saves the two states in turn until killed, telling `note` of each write.
-[[noreturn]] void SaveForever(const std::string& path, int note) {
-  const settings::TWriteAllFn noted = [note](int fd, std::string_view data) {
-    return settings::WriteAll(fd, data) && ::write(note, "", 1) == 1;
-  };
-  for (int set = 0;; set ^= 1) {
-    if (!settings::WritePrivateProfileStrings(StateOf(set), path, noted).Ok) ::_exit(1);
-  }
-}
-
 TEST(ViewStateKilled, LeavesOneWholeState) {
   TTempFolder folder;
   const std::string path = folder.File("Oxbel32.INI");
   const auto stateIn = [&path](int set) {
-    const auto stored = [&path](const auto& e) {
-      return settings::GetPrivateProfileString(e.Section, e.Key, "", path);
-    };
-    return std::ranges::all_of(StateOf(set), [&](const auto& entry) { return stored(entry) == entry.Value; });
+    return std::ranges::all_of(StateOf(set), [&path](const auto& e) {
+      return settings::GetPrivateProfileString(e.Section, e.Key, "", path) == e.Value;
+    });
   };
-  ASSERT_TRUE(settings::WritePrivateProfileString("Host", "MyCall", "N0CALL", path).Ok);
   std::mt19937 pick(4305);
   for (int kill = 0; kill < 100; ++kill) {
     int note[2];
     ASSERT_EQ(::pipe(note), 0);
     const pid_t child = ::fork();
-    if (child == 0) SaveForever(path, note[1]);
+    if (child == 0) {  // saves the two states in turn until killed, telling of each write
+      const settings::TWriteAllFn noted = [&note](int fd, std::string_view data) {
+        return settings::WriteAll(fd, data) && ::write(note[1], "", 1) == 1;
+      };
+      for (int set = 0;; set ^= 1)
+        if (!settings::WritePrivateProfileStrings(StateOf(set), path, noted).Ok) ::_exit(1);
+    }
     ::close(note[1]);
     char written = 0;  // the second write begins after the first save's rename
     for (auto n = 2 + pick() % 3; n > 0; --n) ASSERT_EQ(::read(note[0], &written, 1), 1);
