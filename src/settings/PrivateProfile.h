@@ -29,9 +29,10 @@ namespace settings {
 // classic 2048-byte buffer less its terminating zero).
 inline constexpr std::size_t kMaxProfileValue = 2047;
 
-// A settings file above this size is not a settings file: it reads as empty
-// and is never rewritten, so nothing in it is lost. No replace writes more
-// than this, so that a save can never make a file the reader refuses.
+// A settings file above this size is not a settings file: these calls read it
+// as empty and never rewrite it, so nothing in it is lost (the program's own
+// files are recovered from it, see OversizedProfile.h). No replace writes
+// more than this, so that a save can never make a file the reader refuses.
 inline constexpr std::size_t kMaxProfileFileSize = std::size_t{16} * 1024 * 1024;
 
 // One line of a profile text as the reader sees it: a section header with
