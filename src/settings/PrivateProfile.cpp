@@ -23,22 +23,12 @@ using text::TrimLeft;
 
 constexpr char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
-enum class TLineKind { lkOther, lkSection, lkEntry };
-
 // One line of the file: its text without the line break, the break itself,
 // and where the line starts and ends (after its break) in the content.
 struct TLine {
   std::string_view Text;
   std::string_view Break;
-  TLineKind Kind = TLineKind::lkOther;
+  TProfileLineKind Kind = TProfileLineKind::plOther;
   std::string_view Name;   // section or key name, trimmed
   std::string_view Value;  // entry value, trimmed
   std::size_t Begin = 0;
@@ -46,23 +36,8 @@ struct TLine {
 };
 
 TLine Classify(std::string_view text, std::string_view lineBreak) {
-  TLine line{text, lineBreak, TLineKind::lkOther, {}, {}, 0, 0};
-  const std::string_view body = TrimLeft(text);
-  if (!body.empty() && body.front() == '[') {
-    std::string_view name = body.substr(1);
-    const std::size_t close = name.find(']');
-    if (close != std::string_view::npos) name = name.substr(0, close);
-    line.Kind = TLineKind::lkSection;
-    line.Name = Trim(name);
-    return line;
-  }
-  const std::size_t eq = body.find('=');
-  if (eq != std::string_view::npos) {
-    line.Kind = TLineKind::lkEntry;
-    line.Name = Trim(body.substr(0, eq));
-    line.Value = Trim(body.substr(eq + 1));
-  }
-  return line;
+  const TProfileLine parsed = ParseProfileLine(text);
+  return TLine{text, lineBreak, parsed.Kind, parsed.Name, parsed.Value, 0, 0};
 }
 
 // The lines of a profile text that hold more than blanks, one at a time. No
@@ -104,7 +79,7 @@ class TLineCursor {
 std::optional<TLine> FindSection(std::string_view content, std::string_view section) {
   TLineCursor cursor(content);
   while (std::optional<TLine> line = cursor.Next()) {
-    if (line->Kind == TLineKind::lkSection && SameName(line->Name, section)) return line;
+    if (line->Kind == TProfileLineKind::plSection && SameProfileName(line->Name, section)) return line;
   }
   return std::nullopt;
 }
@@ -143,6 +118,7 @@ struct TReplacePlace {
   std::string TemporaryPrefix;
 };
 constexpr std::size_t kTemporaryUniqueLength = 6;
+constexpr std::size_t kMebibyte = std::size_t{1024} * 1024;
 
 TReplacePlace ReplacePlaceOf(const std::string& path) {
   namespace fs = std::filesystem;
@@ -166,13 +142,41 @@ bool IsTemporaryName(std::string_view name, std::string_view prefix) {
 
 }  // namespace
 
+bool SameProfileName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+TProfileLine ParseProfileLine(std::string_view text) {
+  TProfileLine line;
+  const std::string_view body = TrimLeft(text);
+  if (!body.empty() && body.front() == '[') {
+    std::string_view name = body.substr(1);
+    const std::size_t close = name.find(']');
+    if (close != std::string_view::npos) name = name.substr(0, close);
+    line.Kind = TProfileLineKind::plSection;
+    line.Name = Trim(name);
+    return line;
+  }
+  const std::size_t eq = body.find('=');
+  if (eq != std::string_view::npos) {
+    line.Kind = TProfileLineKind::plEntry;
+    line.Name = Trim(body.substr(0, eq));
+    line.Value = Trim(body.substr(eq + 1));
+  }
+  return line;
+}
+
 std::optional<std::string> ProfileLookup(std::string_view content, std::string_view section, std::string_view key) {
   const std::optional<TLine> header = FindSection(content, section);
   if (!header) return std::nullopt;
   TLineCursor cursor(content, header->End);
   while (std::optional<TLine> line = cursor.Next()) {
-    if (line->Kind == TLineKind::lkSection) break;
-    if (line->Kind == TLineKind::lkEntry && SameName(line->Name, key)) {
+    if (line->Kind == TProfileLineKind::plSection) break;
+    if (line->Kind == TProfileLineKind::plEntry && SameProfileName(line->Name, key)) {
       return std::string(line->Value.substr(0, kMaxProfileValue));
     }
   }
@@ -197,8 +201,8 @@ void ProfileSet(std::string& content, std::string_view section, std::string_view
   TLine after = *header;  // a new key goes after the section's last line with text
   TLineCursor cursor(content, header->End);
   while (std::optional<TLine> line = cursor.Next()) {
-    if (line->Kind == TLineKind::lkSection) break;
-    if (line->Kind == TLineKind::lkEntry && SameName(line->Name, key)) {
+    if (line->Kind == TProfileLineKind::plSection) break;
+    if (line->Kind == TProfileLineKind::plEntry && SameProfileName(line->Name, key)) {
       // Keep the key as it was spelt; only the value changes.
       text.append(line->Name).append("=").append(OneLine(value)).append(line->Break);
       content.replace(line->Begin, line->End - line->Begin, text);
@@ -237,6 +241,7 @@ TFileReadResult ReadProfileFile(const std::string& path) {
   if (static_cast<unsigned long long>(st.st_size) > kMaxProfileFileSize) {
     result.Status = TFileReadStatus::frFailed;
     result.Reason = "file too large";
+    result.TooLarge = true;
     ::close(fd);
     return result;
   }
@@ -257,6 +262,7 @@ TFileReadResult ReadProfileFile(const std::string& path) {
     if (content.size() > kMaxProfileFileSize) {
       result.Status = TFileReadStatus::frFailed;
       result.Reason = "file too large";
+      result.TooLarge = true;
       ::close(fd);
       return result;
     }
@@ -281,6 +287,12 @@ bool WriteAll(int fd, std::string_view data) {
 
 TWriteResult ReplaceFileAtomically(const std::string& path, std::string_view content, const TWriteAllFn& writeAll) {
   TWriteResult result;
+  if (content.size() > kMaxProfileFileSize) {
+    // Written, it could never be read again, nor saved over without losing it.
+    result.Reason = "the settings would be larger than the " + std::to_string(kMaxProfileFileSize / kMebibyte) +
+                    " MiB a settings file may hold; the file is left as it was";
+    return result;
+  }
   const TReplacePlace place = ReplacePlaceOf(path);
 
   mode_t mode = 0644;
@@ -365,6 +377,14 @@ TWriteResult WritePrivateProfileString(std::string_view section, std::string_vie
     return TWriteResult{false, file.Reason};
   }
   ProfileSet(file.Content, section, key, value);
+  return ReplaceFileAtomically(path, file.Content, writeAll);
+}
+
+TWriteResult WritePrivateProfileStrings(const std::vector<TProfileEntry>& entries, const std::string& path,
+                                        const TWriteAllFn& writeAll) {
+  TFileReadResult file = ReadProfileFile(path);
+  if (file.Status == TFileReadStatus::frFailed) return TWriteResult{false, file.Reason};
+  for (const TProfileEntry& entry : entries) ProfileSet(file.Content, entry.Section, entry.Key, entry.Value);
   return ReplaceFileAtomically(path, file.Content, writeAll);
 }
 

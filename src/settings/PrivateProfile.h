@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace settings {
 
@@ -28,9 +29,24 @@ namespace settings {
 // classic 2048-byte buffer less its terminating zero).
 inline constexpr std::size_t kMaxProfileValue = 2047;
 
-// A settings file above this size is not a settings file: it reads as empty
-// and is never rewritten, so nothing in it is lost.
+// A settings file above this size is not a settings file: these calls read it
+// as empty and never rewrite it, so nothing in it is lost (the program's own
+// files are recovered from it, see OversizedProfile.h). No replace writes
+// more than this, so that a save can never make a file the reader refuses.
 inline constexpr std::size_t kMaxProfileFileSize = std::size_t{16} * 1024 * 1024;
+
+// One line of a profile text as the reader sees it: a section header with
+// its name, an entry with its key and value (all trimmed), or anything else.
+enum class TProfileLineKind { plOther, plSection, plEntry };
+struct TProfileLine {
+  TProfileLineKind Kind = TProfileLineKind::plOther;
+  std::string_view Name;   // section or key name
+  std::string_view Value;  // entry value
+};
+TProfileLine ParseProfileLine(std::string_view text);
+
+// Whether two section or key names are the same name (ASCII case ignored).
+bool SameProfileName(std::string_view a, std::string_view b);
 
 // --- pure text operations (the file's whole content in, a result out) ---
 
@@ -53,8 +69,9 @@ enum class TFileReadStatus { frOk, frMissing, frFailed };
 
 struct TFileReadResult {
   TFileReadStatus Status = TFileReadStatus::frMissing;
-  std::string Content;  // empty unless Status is frOk
-  std::string Reason;   // why the read failed, for frFailed
+  std::string Content;    // empty unless Status is frOk
+  std::string Reason;     // why the read failed, for frFailed
+  bool TooLarge = false;  // frFailed because the file is above kMaxProfileFileSize
 };
 
 // Reads the whole file. A missing file is frMissing; a folder, a device, an
@@ -73,7 +90,8 @@ struct TWriteResult {
 // Replaces the file's content atomically: a temporary file beside it, written
 // with `writeAll`, flushed and renamed over `path`. A symbolic link is
 // followed, so the file it names is replaced and the link stays. On failure
-// the old file is untouched and the temporary file is removed.
+// the old file is untouched and the temporary file is removed. Content above
+// kMaxProfileFileSize is refused before anything is written.
 TWriteResult ReplaceFileAtomically(const std::string& path, std::string_view content,
                                    const TWriteAllFn& writeAll = WriteAll);
 
@@ -98,5 +116,17 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // (so that nothing in it would be lost) or could not be replaced.
 TWriteResult WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                        const std::string& path, const TWriteAllFn& writeAll = WriteAll);
+
+// One key of a write of several.
+struct TProfileEntry {
+  std::string_view Section;
+  std::string Key;
+  std::string Value;
+};
+
+// Every entry written in one replace of the file: all of them or, on any
+// failure, none, with the old file untouched.
+TWriteResult WritePrivateProfileStrings(const std::vector<TProfileEntry>& entries, const std::string& path,
+                                        const TWriteAllFn& writeAll = WriteAll);
 
 }  // namespace settings

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "settings/OversizedProfile.h"
 #include "settings/UserFolder.h"
 #include "text/Text.h"
 
@@ -34,8 +35,14 @@ TSettingsFile::TSettingsFile(std::string path, TWriteAllFn writeAll)
 void TSettingsFile::Open() {
   if (m_OpenCount++ > 0) return;
   if (!std::exchange(m_Swept, true)) RemoveStrayTemporaries(m_Path);
-  m_Session = ReadProfileFile(m_Path);
+  m_Session = Read();
   m_Changed = false;
+}
+
+TFileReadResult TSettingsFile::Read() const {
+  TProfileRecovery recovery = ReadProfileFileRecovering(m_Path);
+  if (!recovery.Notice.empty() && m_OnNotice) m_OnNotice(recovery.Notice);
+  return std::move(recovery.File);
 }
 
 void TSettingsFile::Close() {
@@ -69,7 +76,7 @@ void TSettingsFile::Replace(const TFileReadResult& file) {
 
 std::string TSettingsFile::ReadString(std::string_view section, std::string_view key,
                                       std::string_view defaultValue) const {
-  if (m_OpenCount == 0) return GetPrivateProfileString(section, key, defaultValue, m_Path);
+  if (m_OpenCount == 0) return ProfileStringOf(Read(), section, key, defaultValue);
   return ProfileStringOf(m_Session, section, key, defaultValue);
 }
 

@@ -39,6 +39,9 @@ class TSettingsFile {
   // Called with every write error just before it is raised, so that a save
   // failing at exit can be reported where it outlives the window.
   using TWriteFailedFn = std::function<void(const ESettingsWriteError& error)>;
+  // Called with what was done to a file found above the size a settings file
+  // may have (ReadProfileFileRecovering), when it is first read.
+  using TNoticeFn = std::function<void(const std::string& notice)>;
 
   explicit TSettingsFile(std::string path, TWriteAllFn writeAll = WriteAll);
 
@@ -58,6 +61,7 @@ class TSettingsFile {
   // user's configuration folder); otherwise a missing folder fails the write.
   void SetMakeFolder(bool makeFolder) { m_MakeFolder = makeFolder; }
   void SetOnWriteFailed(TWriteFailedFn onWriteFailed) { m_OnWriteFailed = std::move(onWriteFailed); }
+  void SetOnNotice(TNoticeFn onNotice) { m_OnNotice = std::move(onNotice); }
 
   // The stored text (trimmed, at most kMaxProfileValue bytes) or the default.
   std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
@@ -73,10 +77,13 @@ class TSettingsFile {
   // Replaces the file with the content `file` holds; throws ESettingsWriteError.
   void Replace(const TFileReadResult& file);
   [[noreturn]] void Fail(std::string reason);
+  // The file as read, an oversized one recovered and told of.
+  TFileReadResult Read() const;
 
   std::string m_Path;
   TWriteAllFn m_WriteAll;
   TWriteFailedFn m_OnWriteFailed;
+  TNoticeFn m_OnNotice;
   int m_OpenCount = 0;
   bool m_MakeFolder = false;
   bool m_Swept = false;

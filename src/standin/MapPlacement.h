@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the map window sits on the desktop, and how that is kept in [Host]:
+// Where the map window sits on the desktop, and how that is kept in [Host]
+// (kMapWindowKey, written with the rest of the view by ViewStateEntries):
 //
 //   MapWindow=x,y,width,height,maximized   ; the normal rectangle in pixels, 1 when maximized
 //
@@ -16,7 +17,6 @@
 
 namespace standin {
 
-inline constexpr std::string_view kMapWindowKey = "MapWindow";
 // Room left on the right for the client's window (its designed width and its frame).
 inline constexpr int kClientWindowRoom = 640;
 inline constexpr int kPlacementMargin = 8;

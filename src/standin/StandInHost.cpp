@@ -15,10 +15,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
 #include "aprs/APRSParser.h"
 #include "messaging/Callsign.h"
@@ -76,6 +78,12 @@ TStandInHost::TStandInHost(TStandInSettings settings, const QString& application
   m_windowUpdate.setInterval(kWindowUpdateMs);
   connect(&m_windowUpdate, &QTimer::timeout, this, [this] { UpdateWindow(); });
   MakeTiles();
+  // A settings file too large to read was recovered, or could not be: told
+  // where tarvik.INI's is, and in the window until the next save.
+  if (!m_settings.LoadNotice.empty()) {
+    std::fprintf(stderr, "tarvik: %s\n", m_settings.LoadNotice.c_str());
+    m_settingsError = m_settings.LoadNotice;
+  }
 }
 
 void TStandInHost::MakeTiles() {
@@ -130,17 +138,8 @@ bool TStandInHost::SetFilterFollowsMap(bool on) {
     m_settings.Filter = m_settings.FilterLast;
   }
   for (const TRunningFeed& running : m_feeds) running.Feed->FollowView(on);
-  m_settingsError.clear();
-  bool kept = true;
-  const auto keep = [this, &kept](const char* key, const std::string& value) {
-    if (m_settings.IniPath.empty() || !kept) return;
-    const auto written = settings::WritePrivateProfileString(kHostSection, key, value, m_settings.IniPath);
-    if (written.Ok) return;
-    kept = false;
-    m_settingsError = "Unable to write to " + m_settings.IniPath + ": " + written.Reason;
-  };
-  keep("Filter", m_settings.Filter);
-  keep("FilterLast", m_settings.FilterLast);
+  const bool kept =
+      KeepEntries({{kHostSection, "Filter", m_settings.Filter}, {kHostSection, "FilterLast", m_settings.FilterLast}});
   UpdateWindow();
   return kept;
 }
@@ -156,19 +155,7 @@ bool TStandInHost::SetTilesOn(bool on) {
 bool TStandInHost::SetMapFilter(const TMapFilter& filter) {
   m_settings.Show = filter;
   if (m_mapWindow) m_mapWindow->SetFilter(filter);
-  const bool kept = KeepInSettings([&filter](const std::string& iniPath) {
-    settings::TWriteResult written =
-        settings::WritePrivateProfileString(kHostSection, kShowKindsKey, KindsValue(filter), iniPath);
-    if (written.Ok)
-      written = settings::WritePrivateProfileString(kHostSection, kShowHeardKey, HeardValue(filter), iniPath);
-    if (written.Ok)
-      written =
-          settings::WritePrivateProfileString(kHostSection, kShowAgeKey, std::to_string(filter.MaxAgeMinutes), iniPath);
-    if (written.Ok)
-      written = settings::WritePrivateProfileString(kHostSection, kShowWithinKey, text::FormatGeneral(filter.WithinKm),
-                                                    iniPath);
-    return written;
-  });
+  const bool kept = KeepEntries(MapFilterEntries(filter));
   UpdateWindow();
   return kept;
 }
@@ -176,17 +163,14 @@ bool TStandInHost::SetMapFilter(const TMapFilter& filter) {
 bool TStandInHost::SetWeatherUnits(const TWeatherUnits& units) {
   m_settings.Weather = units;
   if (m_mapWindow) m_mapWindow->SetWeatherUnits(units);
-  const bool kept = KeepInSettings([&units](const std::string& iniPath) {
-    settings::TWriteResult written =
-        settings::WritePrivateProfileString(kHostSection, kWeatherLabelsKey, WeatherLabelsValue(units), iniPath);
-    if (written.Ok)
-      written = settings::WritePrivateProfileString(kHostSection, kTemperatureKey, TemperatureValue(units), iniPath);
-    if (written.Ok)
-      written = settings::WritePrivateProfileString(kHostSection, kWindSpeedKey, WindSpeedValue(units), iniPath);
-    return written;
-  });
+  const bool kept = KeepEntries(WeatherUnitsEntries(units));
   UpdateWindow();
   return kept;
+}
+
+bool TStandInHost::KeepEntries(const std::vector<settings::TProfileEntry>& entries) {
+  return KeepInSettings(
+      [&entries](const std::string& iniPath) { return settings::WritePrivateProfileStrings(entries, iniPath); });
 }
 
 bool TStandInHost::KeepInSettings(const std::function<settings::TWriteResult(const std::string& iniPath)>& write) {
@@ -231,14 +215,12 @@ bool TStandInHost::ChangeFeed(const std::string& feed, const std::optional<std::
     m_settings.Filter = *filter;
     if (m_mapWindow) ShowFilterFollowsMap(*m_mapWindow, IsViewFilter(*filter));
   }
-  const bool kept = KeepInSettings([this, &feed, &filter](const std::string& iniPath) {
-    settings::TWriteResult written = settings::WritePrivateProfileString(kHostSection, "Feed", feed, iniPath);
-    if (written.Ok && filter)
-      written = settings::WritePrivateProfileString(kHostSection, "Filter", m_settings.Filter, iniPath);
-    if (written.Ok && filter)
-      written = settings::WritePrivateProfileString(kHostSection, "FilterLast", m_settings.FilterLast, iniPath);
-    return written;
-  });
+  std::vector<settings::TProfileEntry> entries{{kHostSection, "Feed", feed}};
+  if (filter) {
+    entries.push_back({kHostSection, "Filter", m_settings.Filter});
+    entries.push_back({kHostSection, "FilterLast", m_settings.FilterLast});
+  }
+  const bool kept = KeepEntries(entries);
   RestartFeed(0);
   return kept;
 }
@@ -298,7 +280,7 @@ void TStandInHost::StartMessaging() {
 
 TStandInHost::~TStandInHost() {
   m_map->OnViewMoved = nullptr;
-  KeepMapPlacement();
+  KeepAtExit();
   m_mapWindow.reset();
   for (TRunningFeed& running : m_feeds) StopAndForget(running);
 }
@@ -687,15 +669,14 @@ void TStandInHost::PlaceMapWindow() {
 bool TStandInHost::KeepMapPlacement() {
   if (!m_mapWindow || m_settings.IniPath.empty()) return true;
   const TMapPlacement placement{m_mapWindow->normalGeometry(), m_mapWindow->isMaximized()};
-  const TMapRect view = m_mapWindow->VisibleArea();
-  const std::string map = text::FormatGeneral(view.Left) + ',' + text::FormatGeneral(view.Top) + ',' +
-                          text::FormatGeneral(view.Width) + ',' + text::FormatGeneral(view.Height);
-  return KeepInSettings([&](const std::string& iniPath) {
-    settings::TWriteResult written = settings::WritePrivateProfileString(kHostSection, std::string(kMapWindowKey),
-                                                                         FormatMapPlacement(placement), iniPath);
-    if (written.Ok) written = settings::WritePrivateProfileString(kHostSection, "Map", map, iniPath);
-    return written;
-  });
+  return KeepEntries(
+      ViewStateEntries(FormatMapPlacement(placement), m_mapWindow->VisibleArea(), m_settings.Show, m_settings.Weather));
+}
+
+void TStandInHost::KeepAtExit() {
+  // As a failed save of tarvik.INI at exit: the window is going, standard error stays.
+  if (!KeepMapPlacement() && !std::exchange(m_exitFailureTold, true))
+    std::fprintf(stderr, "tarvik: %s\n", m_settingsError.c_str());
 }
 
 void LoadMapBasemap(TMapWindow& window, const QString& applicationDir) {
@@ -733,7 +714,7 @@ void LoadMapBasemap(TMapWindow& window, const QString& applicationDir) {
 
 void TStandInHost::Close() {
   const auto keepAlive = weak_from_this().lock();
-  KeepMapPlacement();
+  KeepAtExit();
   for (const TRunningFeed& running : m_feeds) running.Feed->Stop();
   UpdateWindow();
   Raise(host::TOxbEvent::Oxbel32IsClosing);

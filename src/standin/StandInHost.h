@@ -239,6 +239,10 @@ class TStandInHost : public QObject,
   // Runs `write` on the settings file (its folder made first when it is the
   // user's); false, with the reason kept for the window, when it fails.
   bool KeepInSettings(const std::function<settings::TWriteResult(const std::string& iniPath)>& write);
+  // Writes the entries to the settings file in one replace, all or none.
+  bool KeepEntries(const std::vector<settings::TProfileEntry>& entries);
+  // Keeps the window's placement and view; a failure is told on standard error, once.
+  void KeepAtExit();
 
   TStandInSettings m_settings;
   std::vector<TRunningFeed> m_feeds;  // never empty: the first is Feed=
@@ -255,6 +259,7 @@ class TStandInHost : public QObject,
   TTimeSource m_timeSource;
   QString m_applicationDir;
   std::string m_settingsError;
+  bool m_exitFailureTold = false;
   std::string m_historyState;  // what the start made of the stored history
   QTimer m_windowUpdate;
   std::string m_packetText;        // the line being learnt, kept to reuse its buffer

@@ -182,6 +182,23 @@ TEST(PrivateProfileFile, AFileTooLargeIsNeverRewritten) {
   EXPECT_EQ(std::filesystem::file_size(path), big.size());
 }
 
+// A file at the size limit is read; a save past it is refused, the file left as it was.
+TEST(PrivateProfileFile, ASaveNeverTakesTheFilePastTheSizeLimit) {
+  TTempFolder folder;
+  const std::string path = folder.File("Tarvik.INI");
+  const std::string head = "[S]\nK=1\n";
+  const std::string atLimit = head + std::string(kMaxProfileFileSize - head.size(), '\n');
+  WriteBytes(path, atLimit);
+  EXPECT_EQ(GetPrivateProfileString("S", "K", "d", path), "1");
+  const TWriteResult grown = WritePrivateProfileString("S", "K", "12", path);
+  EXPECT_FALSE(grown.Ok);
+  EXPECT_NE(grown.Reason.find("16 MiB"), std::string::npos) << grown.Reason;
+  EXPECT_FALSE(WritePrivateProfileStrings({{"S", "K", "2"}, {"T", "K", "2"}}, path).Ok);
+  EXPECT_TRUE(ReadBytes(path) == atLimit);
+  EXPECT_TRUE(WritePrivateProfileString("S", "K", "2", path).Ok && ReadBytes(path).size() == atLimit.size());
+  EXPECT_EQ(CountEntries(folder.Path()), 1);
+}
+
 TEST(PrivateProfileFile, FolderThatDoesNotExistFailsTheWrite) {
   TTempFolder folder;
   const std::string path = folder.File("gone/Tarvik.INI");

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
+#include "settings/OversizedProfile.h"
 #include "settings/SettingsFile.h"
 #include "tests/settings/TempFolder.h"
 
@@ -69,6 +73,35 @@ TEST(SettingsFile, UnwritableFileRaisesWithThePath) {
     EXPECT_EQ(e.Path(), path);
     EXPECT_FALSE(e.Reason().empty());
   }
+}
+
+// A file past the size limit is read for what the reader sees in it, and is
+// kept whole beside the file that takes its place; the settings save again.
+TEST(SettingsFile, AFilePastTheSizeLimitIsKeptAsideAndItsSettingsRead) {
+  TTempFolder folder;
+  const std::string path = folder.File("tarvik.INI");
+  std::string big = "; by hand\nLoose=1\n[Main]\r\n Top = 10 \r\nTop=11\nnot an entry\n[Log]\n";
+  while (big.size() <= kMaxProfileFileSize) big += "; " + std::string(100, 'z') + "\n";
+  big += std::string(3 * TProfileDistiller::kLongestLine, 'L') + "=a key no reader looks up\n";
+  big += "Line=" + std::string(3 * kMaxProfileValue, 'v') + "\n[main]\nTop=12\nLeft=5\n[Other]\nB=2";
+  for (const std::string aside : {"tarvik.INI.too-large", "tarvik.INI.too-large-2"}) {
+    WriteBytes(path, big);  // the second time, the first one kept aside stays
+    std::vector<std::string> notices;
+    TSettingsFile file(path);
+    file.SetOnNotice([&notices](const std::string& notice) { notices.push_back(notice); });
+    const std::array<std::string, 3> rows[] = {{"MAIN", "top", "10"},
+                                               {"Main", "Left", "d"},
+                                               {"Other", "B", "2"},
+                                               {"", "Loose", "d"},
+                                               {"Log", "Line", std::string(kMaxProfileValue, 'v')}};
+    for (const auto& [section, key, value] : rows) EXPECT_EQ(file.ReadString(section, key, "d"), value) << key;
+    file.WriteString("Main", "Top", "13");
+    EXPECT_EQ(GetPrivateProfileString("main", "top", "d", path), "13");
+    ASSERT_EQ(notices.size(), 1U);
+    EXPECT_NE(notices[0].find(folder.File(aside)), std::string::npos) << notices[0];
+    EXPECT_TRUE(ReadBytes(folder.File(aside)) == big) << aside;
+  }
+  EXPECT_TRUE(ReadBytes(folder.File("tarvik.INI.too-large")) == big);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "standin/MapPlacement.h"
 #include "standin/StandInHost.h"
 #include "standin/mapwindow/MapWindow.h"
+#include "tests/settings/TempFolder.h"
 
 using namespace standin;
 
@@ -104,6 +105,37 @@ TEST(MapPlacement, TheViewAndPlacementComeBackAfterARestart) {
   for (const auto& [got, want] :
        {std::pair{back.Left, left.Left}, {back.Top, left.Top}, {back.Width, left.Width}, {back.Height, left.Height}})
     EXPECT_NEAR(got, want, 0.01);
+}
+
+// At exit the placement, view, filter and units go to the file in one write; one
+// that cannot be made (at the size limit) is told once, as tarvik.INI's is, the file left whole.
+TEST(MapPlacement, TheExitSaveHoldsEveryPartOfTheViewOrIsToldOf) {
+  QTemporaryDir folder;
+  const std::string ini = folder.filePath("Oxbel32.INI").toStdString();
+  TMapFilter filter;
+  filter.Internet = false;
+  filter.MaxAgeMinutes = 30;
+  const TWeatherUnits units{true, true, true};
+  auto host = HostFrom(ini, folder);
+  host->SetMapFilter(filter);
+  host->SetWeatherUnits(units);
+  WriteBytes(ini, "[Host]\n");
+  host->Close();
+  const TStandInSettings back = LoadStandInSettings(ini);
+  EXPECT_EQ(back.MapWindow, FormatMapPlacement({host->MapWindow()->normalGeometry(), false}));
+  EXPECT_NEAR(back.Map.Left, host->MapWindow()->VisibleArea().Left, 0.01);
+  EXPECT_EQ(back.Show, filter);
+  EXPECT_EQ(back.Weather, units);
+  const std::string atLimit = "[Host]\n" + std::string(settings::kMaxProfileFileSize - 7, '\n');
+  WriteBytes(ini, atLimit);
+  testing::internal::CaptureStderr();
+  host->Close();
+  host.reset();
+  const std::string told = testing::internal::GetCapturedStderr();
+  const std::string line = "tarvik: Unable to write to " + ini + ": ";
+  EXPECT_NE(told.find(line), std::string::npos) << told;
+  EXPECT_EQ(told.find(line), told.rfind(line)) << told;
+  EXPECT_TRUE(ReadBytes(ini) == atLimit);
 }
 
 TEST(MapPlacement, AStoredPlacementOffEveryScreenComesBackOnIt) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "settings/OversizedProfile.h"
 #include "settings/PrivateProfile.h"
 #include "settings/SettingsFile.h"
 #include "standin/base/SettingsChecks.h"
@@ -80,6 +81,31 @@ std::optional<std::string> CheckFeedSetting(std::string_view feed) {
   return std::nullopt;
 }
 
+std::vector<settings::TProfileEntry> MapFilterEntries(const TMapFilter& filter) {
+  return {{kHostSection, std::string(kShowKindsKey), KindsValue(filter)},
+          {kHostSection, std::string(kShowHeardKey), HeardValue(filter)},
+          {kHostSection, std::string(kShowAgeKey), std::to_string(filter.MaxAgeMinutes)},
+          {kHostSection, std::string(kShowWithinKey), text::FormatGeneral(filter.WithinKm)}};
+}
+
+std::vector<settings::TProfileEntry> WeatherUnitsEntries(const TWeatherUnits& units) {
+  return {{kHostSection, std::string(kWeatherLabelsKey), std::string(WeatherLabelsValue(units))},
+          {kHostSection, std::string(kTemperatureKey), std::string(TemperatureValue(units))},
+          {kHostSection, std::string(kWindSpeedKey), std::string(WindSpeedValue(units))}};
+}
+
+std::vector<settings::TProfileEntry> ViewStateEntries(const std::string& placement, const TMapRect& view,
+                                                      const TMapFilter& filter, const TWeatherUnits& units) {
+  std::vector<settings::TProfileEntry> entries{
+      {kHostSection, std::string(kMapWindowKey), placement},
+      {kHostSection, "Map",
+       text::FormatGeneral(view.Left) + ',' + text::FormatGeneral(view.Top) + ',' + text::FormatGeneral(view.Width) +
+           ',' + text::FormatGeneral(view.Height)}};
+  for (const auto& part : {MapFilterEntries(filter), WeatherUnitsEntries(units)})
+    entries.insert(entries.end(), part.begin(), part.end());
+  return entries;
+}
+
 bool ParseMapBounds(std::string_view text, TMapRect& bounds) {
   std::vector<double> values;
   while (values.size() < 5) {
@@ -99,8 +125,10 @@ TStandInSettings LoadStandInSettings(const std::string& iniPath) {
   TStandInSettings settings;
   settings.IniFolder = std::filesystem::path(iniPath).parent_path().string();
   settings.IniPath = iniPath;
-  // One read of the file; a missing, unreadable or oversized one leaves every key unset.
-  const settings::TFileReadResult file = settings::ReadProfileFile(iniPath);
+  // One read of the file; a missing or unreadable one leaves every key unset.
+  settings::TProfileRecovery read = settings::ReadProfileFileRecovering(iniPath);
+  const settings::TFileReadResult& file = read.File;
+  settings.LoadNotice = std::move(read.Notice);
   const auto value = [&file](const char* key) -> std::optional<std::string> {
     if (file.Status != settings::TFileReadStatus::frOk) return std::nullopt;
     return settings::ProfileLookup(file.Content, kHostSection, key);

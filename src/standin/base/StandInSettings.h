@@ -69,6 +69,8 @@ inline constexpr std::string_view kHostSection = "Host";
 inline constexpr std::string_view kTransmitSection = "Transmit";
 inline constexpr std::string_view kBeaconSection = "Beacon";
 inline constexpr std::string_view kDefaultRadioPath = "WIDE1-1,WIDE2-1";
+// The map window's placement, see MapPlacement.h.
+inline constexpr std::string_view kMapWindowKey = "MapWindow";
 
 // [Transmit]: nothing goes anywhere until Enabled and the route's own switch are on.
 struct TTransmitSetting {
@@ -114,6 +116,7 @@ struct TStandInSettings {
   std::string MapWindow;                  // the map window's placement as written; empty: first start
   TTransmitSetting Transmit;
   TBeaconSetting Beacon;
+  std::string LoadNotice;  // what was done with a settings file too large to read; else empty
 };
 
 // Every feed that runs, the first (Feed) first.
@@ -131,6 +134,15 @@ TStandInSettings LoadStandInSettings(const std::string& iniPath);
 // Writes every key the settings dialog sets (own call and position, the feed
 // and its options, the replay rate, the tiles) in one replace of the file.
 settings::TWriteResult SaveStandInSettings(const TStandInSettings& settings);
+
+// The [Host] entries of the View menu's map filter, and of its weather units.
+std::vector<settings::TProfileEntry> MapFilterEntries(const TMapFilter& filter);
+std::vector<settings::TProfileEntry> WeatherUnitsEntries(const TWeatherUnits& units);
+// What the host keeps of its window at exit, written together so that a kill
+// never leaves one part new and another old: the window's placement (as
+// FormatMapPlacement writes it), the area it shows, the filter and the units.
+std::vector<settings::TProfileEntry> ViewStateEntries(const std::string& placement, const TMapRect& view,
+                                                      const TMapFilter& filter, const TWeatherUnits& units);
 
 // "left,top,width,height" with a positive width and a negative height, else nothing.
 bool ParseMapBounds(std::string_view text, TMapRect& bounds);

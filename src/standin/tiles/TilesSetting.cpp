@@ -20,9 +20,9 @@ TTilesAtStart TilesAtStart(const TStandInSettings& settings) {
 
 settings::TWriteResult KeepTilesChoice(const std::string& iniPath, bool on, const std::string& tileTemplate) {
   if (on) return settings::WritePrivateProfileString(kSection, "Tiles", tileTemplate, iniPath);
-  auto written = settings::WritePrivateProfileString(kSection, "Tiles", "", iniPath);
-  if (written.Ok) written = settings::WritePrivateProfileString(kSection, "TilesLast", tileTemplate, iniPath);
-  return written;
+  // Both in one replace: a kill between them would lose the template turned off.
+  return settings::WritePrivateProfileStrings({{kSection, "Tiles", ""}, {kSection, "TilesLast", tileTemplate}},
+                                              iniPath);
 }
 
 }  // namespace standin
