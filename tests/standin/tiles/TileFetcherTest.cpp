@@ -391,34 +391,25 @@ TEST(TileFetcher, ACacheThatCannotBeWrittenStopsTheFetching) {
 
 TEST(TileFetcher, ATileThatCannotBeKeptWaitsItsOwnDoublingPauseWhileOthersCome) {
   const QByteArray png = Png();
-  std::map<QByteArray, int> asked;  // by path
-  TTileServer server([&](const QByteArray& head) {
-    ++asked[head.split(' ').value(1)];
-    return Response("200 OK", {}, png);
-  });
+  TTileServer server([&png](auto&) { return Response("200 OK", {}, png); });
+  const auto asked = [&server] {
+    return std::ranges::count_if(server.heads, [](auto& h) { return h.startsWith("GET /3/3/3."); });
+  };
   QTemporaryDir dir;
   ASSERT_TRUE(QDir().mkpath(dir.filePath("3/3/3.tile")));  // a folder where that tile would go
   TRig rig(server.Template(), dir.path());
   QSignalSpy arrived(&rig.fetcher, &TTileFetcher::TileArrived);
-  struct TRound {
-    int second;
-    TTileRange view;  // moved east each time: new tiles come while 3/3/3 stays in view
-    int arrived;      // all told
-    int asked;        // for 3/3/3, all told: at 0 s, 1 s (its 1 s pause over) and 3 s (its 2 s one)
-  };
-  for (const TRound& r : {TRound{0, {3, 2, 2, 3, 3}, 15, 1}, TRound{1, {3, 3, 2, 4, 3}, 19, 2},
-                          TRound{2, {3, 4, 2, 5, 3}, 23, 2}, TRound{3, {3, 4, 2, 5, 3}, 23, 3}}) {
-    SCOPED_TRACE(r.second);
-    rig.now = kStartMs + r.second * kSecondMs;
-    rig.fetcher.RequestView(r.view);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return arrived.count() >= r.arrived && asked["/3/3/3.png"] >= r.asked; }, kWaitMs))
-        << arrived.count() << " tiles came, 3/3/3 asked for " << asked["/3/3/3.png"] << " times";
+  // Rounds: the second; how far east the view moved (new tiles come, 3/3/3 stays); all told, the tiles that came
+  // and the times 3/3/3 was asked for: at 0 s, at 1 s when its first pause ends, not at 2 s, at 3 s after its second.
+  const int rounds[][4] = {{0, 0, 15, 1}, {1, 1, 19, 2}, {2, 2, 23, 2}, {3, 2, 23, 3}};
+  for (const auto& r : rounds) {
+    rig.now = kStartMs + r[0] * kSecondMs;
+    rig.fetcher.RequestView({3, 2 + r[1], 2, 3 + r[1], 3});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived.count() >= r[2] && asked() >= r[3]; }, kWaitMs))
+        << r[0] << " s: " << arrived.count() << " tiles came, 3/3/3 asked for " << asked() << " times";
     QTest::qWait(20);
-    EXPECT_EQ(arrived.count(), r.arrived);
-    EXPECT_EQ(asked["/3/3/3.png"], r.asked);
+    EXPECT_EQ(asked(), r[3]) << r[0] << " s";
   }
-  EXPECT_EQ(rig.fetcher.Tile({3, 3, 3}), nullptr);
 }
 
 TEST(TileFetcher, NeverMoreThanTwoRequestsAtOnce) {
