@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -16,6 +17,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "host/Oxbel32_TLB.h"
 #include "standin/MonitorText.h"
@@ -303,6 +307,32 @@ TEST(ReplayFeed, MissingFileSaysWhy) {
   TReplayFeed feed(QStringLiteral("/nonexistent/feed.txt"), false, 0, "file");
   feed.Start();
   EXPECT_TRUE(feed.State().startsWith(QStringLiteral("cannot open /nonexistent/feed.txt")));
+}
+
+TEST(ReplayFeed, WhatIsNoFileOfPacketsNeverHoldsTheWindow) {
+  QTemporaryDir dir;
+  ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600), 0);
+  alarm(1);  // a start that waits for the FIFO's writer ends the test instead of hanging it
+  for (const auto& [path, what] :
+       {std::pair{dir.filePath("fifo"), "a FIFO"}, {dir.path(), "a folder"}, {"/dev/zero", "a device"}}) {
+    TReplayFeed feed(path, false, 0, "file");
+    feed.Start();
+    EXPECT_EQ(feed.State().toStdString(),
+              QStringLiteral("cannot replay %1: it is %2, not a regular file").arg(path, what).toStdString());
+  }
+  alarm(0);
+  QFile sparse(dir.filePath("endless.txt"));  // one endless line: 4 GiB of holes, read as NUL bytes
+  ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(qint64{4} << 30));
+  TReplayFeed feed(sparse.fileName(), false, 0, "file");
+  feed.Start();
+  QElapsedTimer run, turn;
+  qint64 longest = 0;
+  for (run.start(); run.elapsed() < 500; longest = std::max(longest, turn.elapsed())) {
+    turn.start();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_LT(longest, 250);
+  EXPECT_EQ(feed.State().toStdString(), "running");  // still in that line
 }
 
 TEST(ReplayFeed, FeedSettingChoosesTheFeed) {

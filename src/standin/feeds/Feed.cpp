@@ -2,6 +2,7 @@
 #include "standin/feeds/Feed.h"
 
 #include "aprs/FeedLine.h"
+#include "standin/feeds/ReplayFile.h"
 #include "text/Units.h"
 
 #include <QDir>
@@ -30,11 +31,13 @@ QString TReplayFeed::Description() const { return m_name + QStringLiteral(": ") 
 
 void TReplayFeed::Start() {
   if (m_timer.isActive()) return;
-  m_file.setFileName(m_path);
-  if (!m_file.open(QIODevice::ReadOnly)) {
-    SetState(QStringLiteral("cannot open %1: %2").arg(m_path, m_file.errorString()));
+  QString problem;
+  if (!OpenReplayFile(m_file, m_path, problem)) {
+    SetState(problem);
     return;
   }
+  m_skipping = false;
+  m_rewound = false;
   SetState(QStringLiteral("running"));
   m_timer.start();
 }
@@ -45,46 +48,61 @@ void TReplayFeed::Stop() {
   if (State() == QStringLiteral("running")) SetState(QStringLiteral("stopped"));
 }
 
-bool TReplayFeed::NextLine(QByteArray& line) {
-  while (!m_file.atEnd()) {
-    line = m_file.readLine(kMaxLineBytes + 1);
-    if (line.isEmpty()) return false;  // a read error ends the file for us
-    if (!line.endsWith('\n') && !m_file.atEnd()) {
-      // Too long for a packet: drop it and the rest of it.
-      QByteArray rest;
-      do rest = m_file.readLine(kMaxLineBytes + 1);
-      while (!rest.isEmpty() && !rest.endsWith('\n'));
-      continue;
-    }
-    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
-    if (aprs::IsSkippedFeedLine(std::string_view(line.constData(), static_cast<std::size_t>(line.size())))) continue;
-    return true;
+TReplayFeed::TStep TReplayFeed::Read(QByteArray& line) {
+  if (m_file.atEnd()) return TStep::End;
+  line = m_file.readLine(kMaxLineBytes + 1);
+  if (line.isEmpty()) return TStep::End;  // a read error ends the file for us
+  const bool whole = line.endsWith('\n') || m_file.atEnd();
+  if (m_skipping) {
+    // The rest of a line too long for a packet, a piece at a time.
+    m_skipping = !whole;
+    return TStep::Passed;
   }
-  return false;
+  if (!whole) {
+    m_skipping = true;
+    return TStep::Passed;
+  }
+  while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+  if (aprs::IsSkippedFeedLine(std::string_view(line.constData(), static_cast<std::size_t>(line.size()))))
+    return TStep::Passed;
+  return TStep::Line;
+}
+
+void TReplayFeed::Finish() {
+  m_timer.stop();
+  m_file.close();
+  SetState(m_sent > 0 ? QStringLiteral("finished") : QStringLiteral("no packets in %1").arg(m_path));
 }
 
 void TReplayFeed::Tick() {
   // As fast as possible: as many lines as fit in a few milliseconds per turn of
   // the event loop, so that the receivers' per-turn work (a repaint) is shared
   // by many lines while the window stays responsive. At a set rate, one line.
+  // Either way a turn reads for no longer than that: a file of comments or one
+  // endless line goes on in the next turn.
   QElapsedTimer batch;
   batch.start();
   const QPointer<TReplayFeed> alive(this);
   do {
     QByteArray line;
-    bool found = NextLine(line);
-    if (!found && m_loop && m_sent > 0 && m_file.seek(0)) found = NextLine(line);
-    if (!found) {
-      m_timer.stop();
-      m_file.close();
-      SetState(m_sent > 0 ? QStringLiteral("finished") : QStringLiteral("no packets in %1").arg(m_path));
-      return;
+    const TStep step = Read(line);
+    if (step == TStep::End) {
+      // A loop starts again, unless a whole pass from the start gave no line.
+      if (!m_loop || m_sent == 0 || m_rewound || !m_file.seek(0)) {
+        Finish();
+        return;
+      }
+      m_rewound = true;
+      m_skipping = false;
+      continue;
     }
+    if (step == TStep::Passed) continue;
+    m_rewound = false;
     ++m_sent;
     emit LineReceived(line);
     // A receiver may have stopped the feed, or let go of it.
-    if (!alive || !m_timer.isActive()) return;
-  } while (m_timer.interval() == 0 && batch.elapsed() < kBatchMilliseconds);
+    if (!alive || !m_timer.isActive() || m_timer.interval() != 0) return;
+  } while (batch.elapsed() < kBatchMilliseconds);
 }
 
 QString FindDemoFeed(const QString& applicationDir) {

@@ -68,7 +68,9 @@ class TFeed : public QObject {
 
 // Replays a file of TNC2 lines, skipping empty lines and lines that begin with "#",
 // once or in a loop, at `rate` lines per second (0: as fast as possible, as many
-// lines in each event-loop turn as fit in TFeed::kBatchMilliseconds).
+// lines in each event-loop turn as fit in TFeed::kBatchMilliseconds). Only a
+// regular file is replayed (see ReplayFile.h), and no turn reads for longer
+// than that, however long a line the file holds.
 class TReplayFeed : public TFeed {
   Q_OBJECT
  public:
@@ -82,9 +84,13 @@ class TReplayFeed : public TFeed {
   int LinesSent() const { return m_sent; }
 
  private:
+  enum class TStep { Line, Passed, End };
+
   void Tick();
-  // The next usable line, or nothing at the end of the file.
-  bool NextLine(QByteArray& line);
+  // One read: a usable line, a piece passed over (a comment, an empty line, a
+  // piece of a line too long to be a packet) or the end of the file.
+  TStep Read(QByteArray& line);
+  void Finish();
 
   QString m_path;
   bool m_loop;
@@ -92,6 +98,8 @@ class TReplayFeed : public TFeed {
   QFile m_file;
   QTimer m_timer;
   int m_sent = 0;
+  bool m_skipping = false;  // inside a line too long to be a packet
+  bool m_rewound = false;   // looped back to the start, no line since
 };
 
 // A feed that cannot run (an unknown or unusable Feed setting); it says why.

@@ -159,7 +159,7 @@ void TTileFetcher::Pump() {
     if (tile && tile->Meta.ExpiresAtMs > now) continue;
     if (static_cast<int>(m_inFlight.size()) >= m_options.MaxConnections) continue;
     const auto retry = m_retryAt.find(key);
-    const qint64 due = std::max(m_backoffUntil, retry == m_retryAt.end() ? 0 : retry->second);
+    const qint64 due = std::max(m_backoffUntil, retry == m_retryAt.end() ? 0 : retry->second.AtMs);
     if (due > now) {
       nextWake = nextWake ? std::min(nextWake, due) : due;
       continue;
@@ -194,7 +194,7 @@ bool TTileFetcher::CacheWritable(qint64 now) {
   // start would fetch them all again.
   const QString problem = m_disk.Probe();
   if (!problem.isEmpty()) {
-    Fail({}, TFault::Cache, problem, now);
+    Fail({}, TFault::CacheFolder, problem, now);
     return false;
   }
   m_cacheChecked = true;
@@ -237,7 +237,7 @@ bool TTileFetcher::Keep(const TTileKey& key, const TTileFile& file, qint64 now) 
   const QString problem = m_disk.Write(key, file);
   if (!problem.isEmpty()) {
     m_cacheChecked = false;
-    Fail(key, TFault::Cache, problem, now);
+    Fail(key, TFault::TileNotKept, problem, now);
     return false;
   }
   m_notOnDisk.erase(key);
@@ -285,20 +285,31 @@ void TTileFetcher::Revalidated(const TTileKey& key, const TTileVerdict& verdict,
 }
 
 void TTileFetcher::Fail(const TTileKey& key, TFault fault, const QString& what, qint64 now) {
-  const int delay = m_delay.Next();
-  m_backoffUntil = now + delay;
-  if (fault != TFault::Cache) {
-    if (m_retryAt.size() >= kMaxRemembered) m_retryAt.clear();
-    m_retryAt[key] = now + (fault == TFault::MissingTile ? m_options.MissingTileRetryMs : delay);
+  // A failure of the server or of the cache folder pauses all requests, and a
+  // tile that comes ends that pause. A tile's own failure keeps that tile back
+  // for its own pause, so that a tile that always fails is not asked for again
+  // each time another one comes. A tile that could not be kept pauses only
+  // itself: the folder is tried before the next request, and pauses them all
+  // if it fails too.
+  int delay = 0;
+  if (fault != TFault::TileNotKept) {
+    delay = m_delay.Next();
+    m_backoffUntil = now + delay;
+  }
+  if (fault != TFault::CacheFolder) {
+    if (m_retryAt.size() >= kMaxRemembered && !m_retryAt.contains(key)) m_retryAt.clear();
+    TTileRetry& retry = m_retryAt[key];
+    delay = std::max(delay, retry.Delay.Next());
+    retry.AtMs = now + (fault == TFault::MissingTile ? m_options.MissingTileRetryMs : delay);
   }
   const QString retrying = QStringLiteral(", retrying in %1 s").arg(TileSeconds(delay));
-  if (fault == TFault::Cache)
+  if (fault == TFault::CacheFolder || fault == TFault::TileNotKept)
     SetState(QStringLiteral("tiles: cannot keep tiles in %1: %2").arg(m_disk.Folder(), what) + retrying);
   else if (fault == TFault::MissingTile)
     SetState(QStringLiteral("tiles: ") + what);
   else
     SetState(QStringLiteral("tiles: ") + what + retrying);
-  WakeAt(m_backoffUntil, now);
+  WakeAt(now + delay, now);
 }
 
 void TTileFetcher::Succeed(const TTileKey& key) {

@@ -16,7 +16,10 @@
 // far too big, headers over 64 KiB, a request not done in 30 s however its
 // bytes trickle) and a cache folder that cannot be written give a state text,
 // no tile, and a pause before the next request that doubles with each failure
-// in a row; the window never waits on any of it. Each request is a TTileGet
+// in a row; the window never waits on any of it. A tile that failed (one the
+// server will not give, or the cache will not keep) also waits its own pause,
+// doubling with each of its own failures, which tiles that come meanwhile do
+// not cut short. Each request is a TTileGet
 // (TileHttp.h), which holds no more of an answer than those limits allow.
 #pragma once
 
@@ -87,7 +90,13 @@ class TTileFetcher : public QObject {
   void StateChanged(const QString& state);
 
  private:
-  enum class TFault { Server, MissingTile, Cache };
+  // CacheFolder: the folder as a whole; TileNotKept: one tile could not be written.
+  enum class TFault { Server, MissingTile, CacheFolder, TileNotKept };
+  // When a tile that failed is asked for again, after its own pause.
+  struct TTileRetry {
+    qint64 AtMs = 0;
+    TReconnectDelay Delay;
+  };
 
   void QueuePump();
   void Pump();
@@ -119,7 +128,7 @@ class TTileFetcher : public QObject {
   std::vector<TTileKey> m_wanted;
   std::unordered_map<TTileGet*, TTileKey> m_inFlight;  // the requests are children
   std::unordered_set<TTileKey, TTileKeyHash> m_notOnDisk;
-  std::unordered_map<TTileKey, qint64, TTileKeyHash> m_retryAt;
+  std::unordered_map<TTileKey, TTileRetry, TTileKeyHash> m_retryAt;
   TReconnectDelay m_delay;
   qint64 m_backoffUntil = 0;
   qint64 m_wakeAt = 0;  // 0: no wake pending

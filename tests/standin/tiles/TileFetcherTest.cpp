@@ -389,6 +389,29 @@ TEST(TileFetcher, ACacheThatCannotBeWrittenStopsTheFetching) {
   }
 }
 
+TEST(TileFetcher, ATileThatCannotBeKeptWaitsItsOwnDoublingPauseWhileOthersCome) {
+  const QByteArray png = Png();
+  TTileServer server([&png](auto&) { return Response("200 OK", {}, png); });
+  const auto asked = [&server] {
+    return std::ranges::count_if(server.heads, [](auto& h) { return h.startsWith("GET /3/3/3."); });
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("3/3/3.tile")));  // a folder where that tile would go
+  TRig rig(server.Template(), dir.path());
+  QSignalSpy arrived(&rig.fetcher, &TTileFetcher::TileArrived);
+  // Rounds: the second; how far east the view moved (new tiles come, 3/3/3 stays); all told, the tiles that came
+  // and the times 3/3/3 was asked for: at 0 s, at 1 s when its first pause ends, not at 2 s, at 3 s after its second.
+  const int rounds[][4] = {{0, 0, 15, 1}, {1, 1, 19, 2}, {2, 2, 23, 2}, {3, 2, 23, 3}};
+  for (const auto& r : rounds) {
+    rig.now = kStartMs + r[0] * kSecondMs;
+    rig.fetcher.RequestView({3, 2 + r[1], 2, 3 + r[1], 3});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived.count() >= r[2] && asked() >= r[3]; }, kWaitMs))
+        << r[0] << " s: " << arrived.count() << " tiles came, 3/3/3 asked for " << asked() << " times";
+    QTest::qWait(20);
+    EXPECT_EQ(asked(), r[3]) << r[0] << " s";
+  }
+}
+
 TEST(TileFetcher, NeverMoreThanTwoRequestsAtOnce) {
   TTileServer server([](auto&) { return QByteArray(); });
   QTemporaryDir dir;
