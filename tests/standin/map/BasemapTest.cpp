@@ -121,6 +121,7 @@ TEST(Basemap, RejectsEveryDamagedFile) {
       {patched(20, "\xFF\xFF\xFF\xFF"),        "a line with more points than the file holds"},
       {patched(24, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"), "a point cut short"},  // an endless varint
       {patched(24, "\x80\xC0\x84\x3D"),        "a point out of range"},   // 64,000 degrees
+      {patched(24, std::string("\xC1\xFC\x15\x00", 4)), "a point out of range"},  // 180.001 W
       {good + '\0',                             "data after the last level"},
   };
   // clang-format on
