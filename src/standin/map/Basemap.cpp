@@ -28,13 +28,14 @@ constexpr std::uintmax_t kMaxFileBytes = 64U << 20;  // far above the few megaby
 
 // World y of every latitude the files can hold, in their thousandths of a
 // degree: made once, it spares each of the millions of points a tangent and a
-// logarithm.
+// logarithm. A latitude past the projection's limit lies on the world's edge,
+// 0 or 1 exactly (the formula's rounding puts the northern one a hair outside).
 const std::vector<float>& WorldYTable() {
   static const std::vector<float> table = [] {
     std::vector<float> made(static_cast<std::size_t>(2 * kMaxLatitudeUnits + 1));
     for (std::int64_t y = -kMaxLatitudeUnits; y <= kMaxLatitudeUnits; ++y)
-      made[static_cast<std::size_t>(y + kMaxLatitudeUnits)] =
-          static_cast<float>(WorldY(static_cast<double>(y) / kUnitsPerDegree * units::kMinutesPerDegree));
+      made[static_cast<std::size_t>(y + kMaxLatitudeUnits)] = static_cast<float>(
+          std::clamp(WorldY(static_cast<double>(y) / kUnitsPerDegree * units::kMinutesPerDegree), 0.0, 1.0));
     return made;
   }();
   return table;

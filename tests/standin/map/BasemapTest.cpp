@@ -92,6 +92,9 @@ TEST(Basemap, ReadsLevelsPiecesAndPointsInWorldCoordinates) {
   EXPECT_EQ(map.LevelFor(4096), &map.Levels[1]);
   EXPECT_EQ(map.LevelFor(1e9), &map.Levels[1]);
   EXPECT_EQ(TBasemap{}.LevelFor(1000), nullptr);
+  // Past the projection's limit a point lies on the world's edge, not a hair outside it.
+  for (const auto& [latitude, y] : {std::pair{90000, 0.0F}, {85100, 0.0F}, {-85100, 1.0F}, {-90000, 1.0F}})
+    EXPECT_EQ(WorldYOfThousandths(latitude), y) << latitude;
 }
 
 TEST(Basemap, RejectsEveryDamagedFile) {
