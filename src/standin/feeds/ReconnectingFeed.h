@@ -7,7 +7,7 @@
 // error for the host window. The counts change with every line, so State()
 // follows them at once but StateChanged, which redraws the host window, comes
 // at most every kCountsShownMs for them: a flood of lines costs the window a
-// few redraws a second, not one a line. The retry scheduler and the clock are
+// redraw a second, not one a line. The retry scheduler and the clock are
 // seams so tests can see the delays without waiting.
 #pragma once
 
@@ -31,8 +31,8 @@ class TReconnectingFeed : public TFeed {
   using TClock = std::function<std::int64_t()>;
   // A connection up this long was a working one: a drop after it starts the delays over.
   static constexpr std::int64_t kSteadyMs = 60000;
-  // A change of the counts alone is announced at most this often.
-  static constexpr int kCountsShownMs = 250;
+  // A change of the counts alone is announced at most this often: each redraws the host window.
+  static constexpr int kCountsShownMs = 1000;
 
   TReconnectingFeed();
 

@@ -294,7 +294,7 @@ TEST(AprsIsFeed, AFloodNeverHoldsTheWindowAndStopsAtOnce) {
   flood.join();
 }
 
-TEST(AprsIsFeed, ABurstOfLinesIsAnnouncedAFewTimesASecondNotOnceALine) {
+TEST(AprsIsFeed, ABurstOfLinesIsAnnouncedOnceASecondNotOnceALine) {
   TLoopbackServer server;
   TAprsIsFeed feed(QStringLiteral("127.0.0.1"), server.Port(), Login());
   Collected got;
@@ -310,7 +310,7 @@ TEST(AprsIsFeed, ABurstOfLinesIsAnnouncedAFewTimesASecondNotOnceALine) {
   spent.start();
   server.Last()->write(QByteArray("N0CALL>APRS,TCPIP*,qAC,T2:>burst\r\n").repeated(kLines));
   ASSERT_TRUE(QTest::qWaitFor([&] { return got.lines.size() == std::size_t{kLines}; }, 10000));
-  // The state says every line at once; the window hears of it a few times a second.
+  // The state says every line at once; the window hears of it once a second.
   EXPECT_TRUE(feed.State().endsWith(QStringLiteral(", 5000 lines received"))) << feed.State().toStdString();
   EXPECT_LE(static_cast<qint64>(announced.size()), spent.elapsed() / TReconnectingFeed::kCountsShownMs + 2);
   // And the last count is announced, not left for the next line.
