@@ -5,8 +5,9 @@
 // Input: a byte choosing the view's scale, then the file's bytes, given to all
 // three readers (the magic at its head picks the one that reads further).
 // Checked: a reader that refuses a file leaves its result empty with a
-// reason; every point read lies in world coordinates; the place names picked
-// for a view never overlap, and lie inside it.
+// reason; every point read lies where the files may put one (from 180 W to
+// half a world past 180 E); the place names picked for a view never overlap,
+// and lie inside it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,7 +34,8 @@ void CheckLevels(bool read, const standin::TBasemap& map, const std::string& err
       std::size_t decoded = 0;
       for (std::uint32_t part = 0; part + 1 < layer.PartStarts.size(); ++part)
         for (const standin::TBasemapPoint& point : layer.PartPoints(part)) {
-          if (!(point.X >= -0.01F && point.X <= 1.51F && point.Y >= 0.0F && point.Y <= 1.0F)) std::abort();
+          // From 180 W (world x 0) to half a world past 180 E (1.5), within the projection's latitudes.
+          if (!(point.X >= 0.0F && point.X <= 1.5F && point.Y >= 0.0F && point.Y <= 1.0F)) std::abort();
           ++decoded;
         }
       if (decoded != layer.PointCount()) std::abort();

@@ -61,6 +61,8 @@ class TFeed : public QObject {
 
  protected:
   void SetState(const QString& state);
+  // The state changes without StateChanged: the one who changes it announces it later.
+  void SetStateQuietly(const QString& state) { m_state = state; }
 
  private:
   QString m_state = QStringLiteral("stopped");

@@ -15,6 +15,13 @@ TReconnectingFeed::TReconnectingFeed() {
     if (!steady->isValid()) steady->start();
     return static_cast<std::int64_t>(steady->elapsed());
   };
+  m_countsShown.setSingleShot(true);
+  m_countsShown.setInterval(kCountsShownMs);
+  connect(&m_countsShown, &QTimer::timeout, this, [this] {
+    if (!m_countsUnshown) return;
+    m_countsUnshown = false;
+    emit StateChanged(State());
+  });
 }
 
 void TReconnectingFeed::Start() {
@@ -33,6 +40,8 @@ void TReconnectingFeed::Stop() {
 void TReconnectingFeed::LetGo(bool politely) {
   ++m_generation;
   m_openedAt.reset();
+  m_countsShown.stop();  // the next state is announced whole
+  m_countsUnshown = false;
   Close(politely);
   // Half a line or frame from before never joins the next connection's bytes.
   OnReset();
@@ -65,15 +74,27 @@ void TReconnectingFeed::Opened() { m_openedAt = m_clock(); }
 
 void TReconnectingFeed::CountLine() {
   ++m_lines;
-  ShowState();
+  ShowCounts();
 }
 
-void TReconnectingFeed::ShowState() {
+QString TReconnectingFeed::StateText() const {
   QString state = OpenState() + QStringLiteral(", %1 lines received").arg(m_lines);
   if (m_dropped > 0) state += QStringLiteral(", %1 dropped").arg(m_dropped);
   if (!m_lastError.isEmpty()) state += QStringLiteral(" (last error: %1)").arg(m_lastError);
   if (const QString notes = Notes(); !notes.isEmpty()) state += QStringLiteral("; ") + notes;
-  SetState(state);
+  return state;
+}
+
+void TReconnectingFeed::ShowState() { SetState(StateText()); }
+
+void TReconnectingFeed::ShowCounts() {
+  if (m_countsShown.isActive()) {
+    SetStateQuietly(StateText());
+    m_countsUnshown = true;
+    return;
+  }
+  ShowState();
+  m_countsShown.start();
 }
 
 }  // namespace standin

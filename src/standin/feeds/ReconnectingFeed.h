@@ -4,11 +4,15 @@
 // growing delays of TReconnectDelay, starts the series over only after a
 // connection has stayed up for kSteadyMs (a server that sends a line and then
 // resets must not be called every second), and keeps the counts and the last
-// error for the host window. The retry scheduler and the clock are seams so
-// tests can see the delays without waiting.
+// error for the host window. The counts change with every line, so State()
+// follows them at once but StateChanged, which redraws the host window, comes
+// at most every kCountsShownMs for them: a flood of lines costs the window a
+// redraw a second, not one a line. The retry scheduler and the clock are
+// seams so tests can see the delays without waiting.
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -27,6 +31,8 @@ class TReconnectingFeed : public TFeed {
   using TClock = std::function<std::int64_t()>;
   // A connection up this long was a working one: a drop after it starts the delays over.
   static constexpr std::int64_t kSteadyMs = 60000;
+  // A change of the counts alone is announced at most this often: each redraws the host window.
+  static constexpr int kCountsShownMs = 1000;
 
   TReconnectingFeed();
 
@@ -64,12 +70,16 @@ class TReconnectingFeed : public TFeed {
   void CountDropped(int n) { m_dropped += n; }
   // The open state with the counts, the last error and the notes.
   void ShowState();
+  // The same after a change of the counts: announced now, or at the end of
+  // kCountsShownMs when one was announced within it.
+  void ShowCounts();
   // Changes whenever the connection is let go of: work scheduled for an earlier one compares it.
   int Generation() const { return m_generation; }
 
  private:
   void Reopen();
   void LetGo(bool politely);
+  QString StateText() const;
 
   TReconnectDelay m_delay;
   TRetryScheduler m_schedule;
@@ -80,6 +90,8 @@ class TReconnectingFeed : public TFeed {
   int m_lines = 0;
   int m_dropped = 0;
   QString m_lastError;
+  QTimer m_countsShown;
+  bool m_countsUnshown = false;
 };
 
 }  // namespace standin

@@ -91,7 +91,7 @@ TSerialFeed::TSerialFeed(QString device, qint32 speed, bool hardwareFlow, QByteA
         const int after = m_decoder.Dropped + m_decoder.Oversize;
         if (after != before) {
           CountDropped(after - before);
-          ShowState();
+          ShowCounts();
         }
       }),
       m_radio(std::move(myCall), [this](const QByteArray& bytes) {

@@ -220,7 +220,7 @@ void TAprsIsFeed::OnBytes(std::string_view bytes) {
   m_splitter.Feed(bytes);
   if (m_splitter.Overlong != before) {
     CountDropped(m_splitter.Overlong - before);
-    ShowState();
+    ShowCounts();
   }
 }
 
@@ -251,7 +251,7 @@ void TKissFeed::OnBytes(std::string_view bytes) {
   const int after = m_decoder.Dropped + m_decoder.Oversize;
   if (after != before) {
     CountDropped(after - before);
-    ShowState();
+    ShowCounts();
   }
 }
 

@@ -17,7 +17,10 @@ constexpr std::string_view kDetailMagic = "TVBD";
 constexpr std::uint16_t kVersion = 1;
 constexpr std::uint16_t kMaxLevels = 8;
 constexpr double kUnitsPerDegree = 1000.0;
-// Longitudes past the 180th meridian occur in the data (ring closures); nothing lies a world away.
+// The files hold longitudes from 180 W on: a line that crosses the 180th
+// meridian stays whole, going on east past 180 E (by at most half a world);
+// a point west of 180 W is damage.
+constexpr std::int64_t kMinLongitudeUnits = std::int64_t{-180} * 1000;
 constexpr std::int64_t kMaxLongitudeUnits = std::int64_t{360} * 1000;
 constexpr std::int64_t kMaxLatitudeUnits = std::int64_t{90} * 1000;
 constexpr std::size_t kMinPointBytes = 2;            // two one-byte varints
@@ -25,13 +28,14 @@ constexpr std::uintmax_t kMaxFileBytes = 64U << 20;  // far above the few megaby
 
 // World y of every latitude the files can hold, in their thousandths of a
 // degree: made once, it spares each of the millions of points a tangent and a
-// logarithm.
+// logarithm. A latitude past the projection's limit lies on the world's edge,
+// 0 or 1 exactly (the formula's rounding puts the northern one a hair outside).
 const std::vector<float>& WorldYTable() {
   static const std::vector<float> table = [] {
     std::vector<float> made(static_cast<std::size_t>(2 * kMaxLatitudeUnits + 1));
     for (std::int64_t y = -kMaxLatitudeUnits; y <= kMaxLatitudeUnits; ++y)
-      made[static_cast<std::size_t>(y + kMaxLatitudeUnits)] =
-          static_cast<float>(WorldY(static_cast<double>(y) / kUnitsPerDegree * units::kMinutesPerDegree));
+      made[static_cast<std::size_t>(y + kMaxLatitudeUnits)] = static_cast<float>(
+          std::clamp(WorldY(static_cast<double>(y) / kUnitsPerDegree * units::kMinutesPerDegree), 0.0, 1.0));
     return made;
   }();
   return table;
@@ -49,7 +53,7 @@ bool NextPoint(TByteReader& in, std::int64_t& x, std::int64_t& y, std::string& e
     return error = "a point out of range", false;
   x += dx;
   y += dy;
-  if (x < -kMaxLongitudeUnits || x > kMaxLongitudeUnits || y < -kMaxLatitudeUnits || y > kMaxLatitudeUnits)
+  if (x < kMinLongitudeUnits || x > kMaxLongitudeUnits || y < -kMaxLatitudeUnits || y > kMaxLatitudeUnits)
     return error = "a point out of range", false;
   return true;
 }

@@ -294,6 +294,30 @@ TEST(AprsIsFeed, AFloodNeverHoldsTheWindowAndStopsAtOnce) {
   flood.join();
 }
 
+TEST(AprsIsFeed, ABurstOfLinesIsAnnouncedOnceASecondNotOnceALine) {
+  TLoopbackServer server;
+  TAprsIsFeed feed(QStringLiteral("127.0.0.1"), server.Port(), Login());
+  Collected got;
+  Collect(feed, got);
+  std::vector<QString> announced;
+  QObject::connect(&feed, &TFeed::StateChanged, [&](const QString& state) { announced.push_back(state); });
+  feed.Start();
+  ASSERT_TRUE(server.WaitForClient(1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !announced.empty(); }, 5000));  // connected
+  announced.clear();
+  constexpr int kLines = 5000;
+  QElapsedTimer spent;
+  spent.start();
+  server.Last()->write(QByteArray("N0CALL>APRS,TCPIP*,qAC,T2:>burst\r\n").repeated(kLines));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return got.lines.size() == std::size_t{kLines}; }, 10000));
+  // The state says every line at once; the window hears of it once a second.
+  EXPECT_TRUE(feed.State().endsWith(QStringLiteral(", 5000 lines received"))) << feed.State().toStdString();
+  EXPECT_LE(static_cast<qint64>(announced.size()), spent.elapsed() / TReconnectingFeed::kCountsShownMs + 2);
+  // And the last count is announced, not left for the next line.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !announced.empty() && announced.back() == feed.State(); },
+                              2 * TReconnectingFeed::kCountsShownMs));
+}
+
 QByteArray Kiss(const char* tnc2, int port = 0) {
   const auto frame = Tnc2ToAx25(tnc2);
   EXPECT_TRUE(frame.has_value());

@@ -92,6 +92,9 @@ TEST(Basemap, ReadsLevelsPiecesAndPointsInWorldCoordinates) {
   EXPECT_EQ(map.LevelFor(4096), &map.Levels[1]);
   EXPECT_EQ(map.LevelFor(1e9), &map.Levels[1]);
   EXPECT_EQ(TBasemap{}.LevelFor(1000), nullptr);
+  // Past the projection's limit a point lies on the world's edge, not a hair outside it.
+  for (const auto& [latitude, y] : {std::pair{90000, 0.0F}, {85100, 0.0F}, {-85100, 1.0F}, {-90000, 1.0F}})
+    EXPECT_EQ(WorldYOfThousandths(latitude), y) << latitude;
 }
 
 TEST(Basemap, RejectsEveryDamagedFile) {
@@ -121,6 +124,7 @@ TEST(Basemap, RejectsEveryDamagedFile) {
       {patched(20, "\xFF\xFF\xFF\xFF"),        "a line with more points than the file holds"},
       {patched(24, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"), "a point cut short"},  // an endless varint
       {patched(24, "\x80\xC0\x84\x3D"),        "a point out of range"},   // 64,000 degrees
+      {patched(24, std::string("\xC1\xFC\x15\x00", 4)), "a point out of range"},  // 180.001 W
       {good + '\0',                             "data after the last level"},
   };
   // clang-format on
