@@ -129,8 +129,7 @@ bool TStationStore::UpdateDfFixes(aprs::TDateTime now) {
     const auto last = m_dfInputs.find(frequency);
     const bool due = m_dfDue.contains(frequency);
     // Nothing came and nothing enters or leaves the window yet: no look at the reports.
-    if (!due && last != m_dfInputs.end() && (last->second.NextChange == 0.0 || now < last->second.NextChange))
-      continue;
+    if (!due && last != m_dfInputs.end() && (last->second.NextChange == 0.0 || now < last->second.NextChange)) continue;
     const TDfGroup* group = m_df.Group(frequency);
     const TDfWindowSummary inputs = m_df.WindowSummary(frequency, now);
     if (inputs.Count == 0 && (group == nullptr || group->Rejected.empty())) {

@@ -29,7 +29,7 @@ struct TDfRejected {
 };
 
 struct TDfGroup {
-  std::string Frequency;  // "" gathers the reports that name no frequency
+  std::string Frequency;        // "" gathers the reports that name no frequency
   std::uint64_t LastAdded = 0;  // the store's count of reports when this group took its latest
   // In arrival order; at kMaxReports the oldest goes as the next comes.
   std::deque<TDfReport> Reports;
