@@ -25,7 +25,6 @@ aprs::TPacketCache& TStationStore::Learn(const aprs::TAprsPacket& packet, std::s
   aprs::TPacketCache& cache = RequireCache();
   log(packet.RawPacket);
   m_reach.Learn(packet, myCall);
-  if (const TDfGroup* group = m_df.Add(packet)) m_dfDue.insert(group->Frequency);
   return cache;
 }
 
@@ -33,14 +32,21 @@ bool TStationStore::Admits(const aprs::TAprsPacket& packet) const {
   return AcceptPacket(packet) || (AcceptStatusText(packet) && m_cache && m_cache->Holds(packet.StationName()));
 }
 
+void TStationStore::Hunt(const aprs::TAprsPacket& packet) {
+  if (const TDfGroup* group = m_df.Add(packet)) m_dfDue.insert(group->Frequency);
+}
+
 bool TStationStore::Take(std::unique_ptr<aprs::TAprsPacket> packet, std::string_view myCall, const TLogWriter& log) {
-  if (!packet || !Admits(*packet)) return false;
+  if (!packet) return false;
+  Hunt(*packet);
+  if (!Admits(*packet)) return false;
   aprs::TPacketCache& cache = Learn(*packet, myCall, log);
   cache.Update(std::move(packet));
   return true;
 }
 
 bool TStationStore::TakeParsed(const aprs::TAprsPacket& packet, std::string_view myCall, const TLogWriter& log) {
+  Hunt(packet);
   if (!Admits(packet)) return false;
   Learn(packet, myCall, log).UpdateParsed(packet);
   return true;

@@ -98,8 +98,8 @@ class TStationStore {
   // unlogged, unless it is a status of a station held, whose text it brings. An accepted one hands its line to `log`,
   // teaches the reach who heard its source directly (`myCall` is the host's own station), and enters the cache. The
   // line goes first, so that a cache that fails leaves the packet in the log before the failure. Returns whether the
-  // packet entered; throws when there is no cache. Its DF report, if any, goes into the hunt, whose fix waits for
-  // UpdateDfFixes.
+  // packet entered; throws when there is no cache. Its DF report, if any, goes into the hunt whether or not the
+  // packet enters, and the fix waits for UpdateDfFixes.
   bool Take(std::unique_ptr<aprs::TAprsPacket> packet, std::string_view myCall, const TLogWriter& log);
   // The same for a packet the parser made from its RawPacket at its Received
   // time, which the caller keeps: the cache keeps its line and the values its
@@ -152,7 +152,10 @@ class TStationStore {
   bool Admits(const aprs::TAprsPacket& packet) const;
   // Throws "There is no station cache" when the maker made none.
   aprs::TPacketCache& RequireCache() const;
-  // Take's steps before the cache: the log, the reach and the hunt.
+  // Every DF report goes into the hunt, whether or not its packet may enter
+  // the cache: a bearing sent as an object, or through the Internet, counts.
+  void Hunt(const aprs::TAprsPacket& packet);
+  // Take's steps before the cache: the log and the reach.
   aprs::TPacketCache& Learn(const aprs::TAprsPacket& packet, std::string_view myCall, const TLogWriter& log);
 
   std::unique_ptr<aprs::TPacketCache> m_cache;

@@ -181,4 +181,34 @@ TEST_F(DfPageTest, DrawFixDrawsTheWholeHuntWhereTheMapOffersTheOverlay) {
 }
 
 }  // namespace
+// The window's hunt takes every DF report, also those that never enter the
+// station list (an object's bearing, one through the Internet), and so finds
+// the fix the circles tool finds from the same lines.
+TEST_F(DfPageTest, TheWindowsFixIsTheToolsFixObjectsAndInternetReportsIncluded) {
+  const char* const lines[] = {
+      "TV1DF>APDF01:!4500.00N\\09318.00W\\000/000/090/858146.565MHz",
+      "TV2DF>APDF01,TCPIP*,qAC,T2TEST:!4454.00N\\09312.00W\\000/000/000/858146.565MHz",
+      "TV3DF>APDF01:;HUNT3    *071200z4454.00N\\09318.00W\\000/000/045/858146.565MHz",
+  };
+  TDfStore tool;
+  for (const char* line : lines) {
+    tool.Add(*aprs::ParsePacket(line));
+    const std::string text = std::string(line).find("TCPIP") == std::string::npos ? "112:00:00 " : "I12:00:00 ";
+    const std::string raw(line);
+    const std::size_t colon = raw.find(':');
+    Hear((text + raw.substr(0, colon) + " <UI>:" + raw.substr(colon + 1) + "\r\n").c_str());
+  }
+  form->tmrClockTimer();
+  const TDfFix expected = ComputeDfFix(tool.InWindow("146.565", kNow), "146.565");
+  const auto found = form->Store.DfFixes().find("146.565");
+  ASSERT_NE(found, form->Store.DfFixes().end());
+  const TDfFix& fix = *found->second;
+  ASSERT_TRUE(expected.HasFix && fix.HasFix);
+  EXPECT_EQ(Cell(Groups(), 0, 3), "3 used, 0 left out");
+  EXPECT_EQ(expected.Used.size(), 3U);
+  // Within a metre: 1e-5 degrees of latitude is 1.1 m.
+  EXPECT_NEAR(fix.Lat, expected.Lat, 1e-5);
+  EXPECT_NEAR(fix.Lon, expected.Lon, 1e-5);
+}
+
 }  // namespace tarvik
