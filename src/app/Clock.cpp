@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Clock.h"
 
+#include <QStringList>
+
 #include "aprs/APRSCache.h"
 #include "text/Text.h"
 
@@ -41,14 +43,23 @@ TExpireAgeEntry ReadExpireAge(const QString& text) {
           QStringLiteral("\"%1\" refused: the expire age is a whole number of minutes, 1 or more").arg(text)};
 }
 
-QString StationLimitText(int maxStations, int letGo) {
-  if (letGo == 0) return {};
-  return QStringLiteral(" Limit of %1 stations: %2 heard longest ago let go").arg(maxStations).arg(letGo);
-}
-
-QString DfLimitText(std::size_t maxGroups, std::size_t letGo) {
-  if (letGo == 0) return {};
-  return QStringLiteral(" Limit of %1 DF frequencies: %2 heard longest ago let go").arg(maxGroups).arg(letGo);
+TLimitStatus LimitStatus(int maxStations, int stationsLetGo, std::size_t maxDfGroups, std::size_t dfGroupsLetGo) {
+  QStringList text;
+  QStringList tip;
+  if (stationsLetGo > 0) {
+    text << QStringLiteral("%1 stations let go").arg(stationsLetGo);
+    tip << QStringLiteral("Limit of %1 stations: the %2 heard longest ago were let go")
+               .arg(maxStations)
+               .arg(stationsLetGo);
+  }
+  if (dfGroupsLetGo > 0) {
+    text << QStringLiteral("%1 DF freqs let go").arg(dfGroupsLetGo);
+    tip << QStringLiteral("Limit of %1 DF frequencies: the %2 heard longest ago were let go")
+               .arg(maxDfGroups)
+               .arg(dfGroupsLetGo);
+  }
+  if (text.isEmpty()) return {};
+  return {QLatin1Char(' ') + text.join(QStringLiteral(", ")), tip.join(QLatin1Char('\n'))};
 }
 
 }  // namespace tarvik

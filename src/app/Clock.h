@@ -56,11 +56,14 @@ TExpireAgeEntry ReadExpireAge(const QString& text);
 inline constexpr std::string_view kCacheSection = "Cache";
 inline constexpr std::string_view kMaxStationsKey = "MaxStations";
 
-// The status line once the store has let `letGo` stations go to stay within
-// its limit of `maxStations`; empty while it has not.
-QString StationLimitText(int maxStations, int letGo);
-// The same for the direction-finding frequencies: empty until a hunt's
-// group was let go to stay within `maxGroups`.
-QString DfLimitText(std::size_t maxGroups, std::size_t letGo);
+// The status line once the store has let stations or direction-finding
+// frequencies go to stay within its limits: a text short enough for the
+// status panel, and the whole story for its tool tip. Both are empty while
+// nothing was let go.
+struct TLimitStatus {
+  QString Text;
+  QString ToolTip;
+};
+TLimitStatus LimitStatus(int maxStations, int stationsLetGo, std::size_t maxDfGroups, std::size_t dfGroupsLetGo);
 
 }  // namespace tarvik

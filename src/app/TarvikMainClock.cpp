@@ -35,9 +35,12 @@ void TMainForm::tmrClockTimer() {
     tsCoverage->RefreshCoverage();
     tsDirectionFinding->UpdateFixes();  // reports that left the window, and any the short timer has not taken
     tsStationList->ShowCounters();
-    const QString limit = StationLimitText(Store.MaxStations(), Store.Counters().LetGo) +
-                          DfLimitText(TDfStore::kMaxGroups, Store.Df().GroupsLetGo());
-    if (!limit.isEmpty()) StatusPanels[0]->setText(limit);
+    const TLimitStatus limit =
+        LimitStatus(Store.MaxStations(), Store.Counters().LetGo, TDfStore::kMaxGroups, Store.Df().GroupsLetGo());
+    if (!limit.Text.isEmpty()) {
+      StatusPanels[0]->setText(limit.Text);
+      StatusPanels[0]->setToolTip(limit.ToolTip);
+    }
   });
 }
 

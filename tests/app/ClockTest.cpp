@@ -52,4 +52,13 @@ TEST(ExpireAgeFromText, NotAnIntegerGivesSixty) {
   for (const auto& [text, age] : cases) EXPECT_EQ(age, ExpireAgeFromText(text)) << text.toStdString();
 }
 
+// The status panel is narrow: what was let go fits in it, the limits go to the tool tip.
+TEST(LimitStatus, ShortTextLimitsInToolTip) {
+  EXPECT_TRUE(LimitStatus(50000, 0, 100, 0).Text.isEmpty());
+  const TLimitStatus both = LimitStatus(50000, 12, 100, 3);
+  EXPECT_EQ(" 12 stations let go, 3 DF freqs let go", both.Text.toStdString());
+  EXPECT_TRUE(both.ToolTip.contains("Limit of 50000 stations") && both.ToolTip.contains("Limit of 100 DF"));
+  EXPECT_EQ(" 3 DF freqs let go", LimitStatus(50000, 0, 100, 3).Text.toStdString());
+}
+
 }  // namespace
