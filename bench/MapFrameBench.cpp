@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "heap/Heap.h"
 #include "standin/StandInHost.h"
 #include "standin/map/Basemap.h"
 #include "standin/map/BasemapPainter.h"
@@ -258,15 +257,3 @@ BENCHMARK_CAPTURE(BM_MapDetailPaint, country_names, kCountry, true)->Unit(benchm
 BENCHMARK_CAPTURE(BM_MapDetailPaint, two_degrees_names, kTwoDegrees, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  heap::UseLargePages();
-  benchmark::AddCustomContext("allocator", heap::AllocatorName());
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "app/pages/PacketLogPage.h"
-#include "heap/Heap.h"
 
 namespace {
 
@@ -74,11 +73,3 @@ void BM_PacketLogCursorSteps(benchmark::State& state) {
 BENCHMARK(BM_PacketLogCursorSteps)->ArgName("shown")->Arg(1)->Arg(0);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -31,11 +31,3 @@ void BM_ResizeColumns(benchmark::State& state) {
 BENCHMARK(BM_ResizeColumns)->ArgName("rows_measured")->Arg(1000)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -10,7 +10,6 @@
 #include <QTimer>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +17,6 @@
 #include "app/TarvikMain.h"
 #include "app/models/StationListModel.h"
 #include "aprs/APRSCache.h"
-#include "heap/Heap.h"
 #include "stations/StationList.h"
 
 namespace {
@@ -144,14 +142,3 @@ void BM_SortAndReset(benchmark::State& state) {
 BENCHMARK(BM_SortAndReset)->Arg(kStations)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  heap::UseLargePages();
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
