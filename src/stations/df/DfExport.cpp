@@ -4,8 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <optional>
 
 #include "stations/circles/CircleExport.h"
+#include "stations/circles/ExportParts.h"
 #include "stations/circles/GroundCircle.h"
 #include "text/Text.h"
 
@@ -31,10 +33,21 @@ std::vector<TLonLat> BearingLine(const TDfReport& r) {
   return line;
 }
 
-std::vector<TLonLat> RegionRing(const TDfRegion& region) {
-  std::vector<TLonLat> ring;
-  for (const TLonLat& p : region.Ring) ring.push_back({Rounded(NormalLongitude(p.Lon)), Rounded(p.Lat)});
-  return ring;
+// A region as map files want it: longitudes within -180..180, so that a region
+// across the 180th meridian becomes two polygons, one either side of it.
+std::vector<TRing> RegionRings(const TDfRegion& region, double fixLon) {
+  std::vector<TLonLat> open(region.Ring.begin(), region.Ring.end());
+  if (open.size() > 1 && open.front().Lon == open.back().Lon && open.front().Lat == open.back().Lat) open.pop_back();
+  // Seen from the fix, the ring is one piece that may stick out past -180 or 180.
+  for (TLonLat& p : open) p.Lon = fixLon + NormalLongitude(p.Lon - fixLon);
+  return SplitAtAntimeridian(std::move(open));
+}
+
+// The frequency as a number of megahertz, null when the reports name none.
+ordered_json FrequencyMhz(const std::string& frequency) {
+  const std::optional<double> mhz = text::ToDouble(frequency);
+  if (!mhz || !std::isfinite(*mhz)) return nullptr;
+  return *mhz;
 }
 
 ordered_json Points(const std::vector<TLonLat>& points) {
@@ -96,8 +109,10 @@ std::string DfFixesToGeoJson(const std::vector<TDfFix>& fixes) {
   for (const TDfFix& fix : fixes) {
     if (!fix.HasFix) continue;
     const std::string frequency = text::Latin1ToUtf8(fix.Frequency);
+    const ordered_json mhz = FrequencyMhz(fix.Frequency);
     features.push_back(Feature({{"kind", "df-fix"},
                                 {"frequency", frequency},
+                                {"freq_mhz", mhz},
                                 {"semi_major_mi", Rounded(fix.SemiMajorMiles, kFigureScale)},
                                 {"semi_minor_mi", Rounded(fix.SemiMinorMiles, kFigureScale)},
                                 {"orientation_deg", Rounded(fix.OrientationDeg, kFigureScale)},
@@ -111,14 +126,16 @@ std::string DfFixesToGeoJson(const std::vector<TDfFix>& fixes) {
     for (const TDfRegion& region : fix.Regions)
       features.push_back(Feature({{"kind", "df-region"},
                                   {"frequency", frequency},
+                                  {"freq_mhz", mhz},
                                   {"level", region.Level},
                                   {"area_sq_mi", Rounded(region.AreaSquareMiles, kFigureScale)}},
-                                 {{"type", "Polygon"}, {"coordinates", {Points(RegionRing(region))}}}));
+                                 RingsGeometryJson(RegionRings(region, fix.Lon))));
     for (const TDfUsed& used : fix.Used) {
       const TDfReport& r = used.Report;
       if (r.Kind != TDfKind::Bearing) continue;
       features.push_back(Feature({{"kind", "df-bearing"},
                                   {"frequency", frequency},
+                                  {"freq_mhz", mhz},
                                   {"callsign", text::Latin1ToUtf8(r.Station)},
                                   {"bearing", r.Bearing},
                                   {"quality", r.Quality},
@@ -161,15 +178,17 @@ std::string DfFixesToKml(const std::vector<TDfFix>& fixes, std::string_view docu
          {"sigma_deg", Number(Rounded(fix.SigmaDeg, kFigureScale))},
          {"warnings", warnings}},
         "<Point><coordinates>" + Number(Rounded(fix.Lon)) + ',' + Number(Rounded(fix.Lat)) + "</coordinates></Point>");
-    for (const TDfRegion& region : fix.Regions)
+    for (const TDfRegion& region : fix.Regions) {
+      std::string geometry;
+      AppendKmlRings(geometry, RegionRings(region, fix.Lon), fix.Lat, fix.Lon);
       AppendPlacemark(out, FixName(fix) + " " + std::to_string(region.Level) + "%",
                       "df-region-" + std::to_string(region.Level),
                       {{"kind", "df-region"},
                        {"frequency", fix.Frequency},
                        {"level", std::to_string(region.Level)},
                        {"area_sq_mi", Number(Rounded(region.AreaSquareMiles, kFigureScale))}},
-                      "<Polygon><outerBoundaryIs><LinearRing><coordinates>" + Coordinates(RegionRing(region)) +
-                          "</coordinates></LinearRing></outerBoundaryIs></Polygon>");
+                      geometry);
+    }
     for (const TDfUsed& used : fix.Used) {
       const TDfReport& r = used.Report;
       if (r.Kind != TDfKind::Bearing) continue;
