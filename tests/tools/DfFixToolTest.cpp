@@ -42,7 +42,7 @@ TRun ReadInOgrinfo(const std::string& format, const std::string& hunt) {
   // Named after the process: test runs of other checkouts share the folder.
   const std::string path = ::testing::TempDir() + "tarvik-df-fix-test-" + std::to_string(::getpid()) + "." + format;
   std::ofstream(path, std::ios::binary) << RunTool("--df-fix --" + format, "2>/dev/null", hunt).Output;
-  const TRun read = RunCommand("ogrinfo -ro -al '" + path + "' 2>&1");
+  TRun read = RunCommand("ogrinfo -ro -al '" + path + "' 2>&1");
   std::remove(path.c_str());
   return read;
 }
