@@ -105,8 +105,8 @@ TEST(CirclesTool, DfFixFilesReadInOgrinfo) {
   EXPECT_EQ(Count(ReadInOgrinfo("geojson", kHunt).Output, "freq_mhz (Real) = 146.565"), 9U);
 }
 
-// A region across the 180th meridian is two polygons, one either side, and
-// nothing lies beyond it.
+// A region or a bearing across the 180th meridian is cut in two, one part
+// either side, and nothing lies beyond it.
 TEST(CirclesTool, DfFixAcrossTheAntimeridianReadsInOgrinfo) {
   if (RunCommand("command -v ogrinfo >/dev/null").Status != 0) GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
   for (const std::string format : {"geojson", "kml"}) {
@@ -114,7 +114,8 @@ TEST(CirclesTool, DfFixAcrossTheAntimeridianReadsInOgrinfo) {
     EXPECT_EQ(read.Status, 0) << read.Output;
     EXPECT_EQ(read.Output.find("ERROR"), std::string::npos) << read.Output;
     EXPECT_EQ(Count(read.Output, "OGRFeature("), 7U) << format;
-    EXPECT_EQ(Count(read.Output, "MULTIPOLYGON ((("), 2U) << format;  // the 50% and 95% regions
+    EXPECT_EQ(Count(read.Output, "MULTIPOLYGON ((("), 2U) << format;    // the 50% and 95% regions
+    EXPECT_EQ(Count(read.Output, "MULTILINESTRING (("), 4U) << format;  // every bearing reaches past the meridian
     EXPECT_NE(read.Output.find("Extent: (-180.000000, 65.5"), std::string::npos) << read.Output;
     EXPECT_NE(read.Output.find(") - (180.000000, 65.75"), std::string::npos) << read.Output;
   }

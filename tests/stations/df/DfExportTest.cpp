@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,41 @@ TEST(DfExport, RegionAcrossTheAntimeridianIsCut) {
     EXPECT_NEAR(width, 0.2, 1e-9);
     const std::string kml = DfFixesToKml(fixes, "hunt");
     EXPECT_EQ(kml.find("<MultiGeometry>") != std::string::npos, row.polygons == 2);
+  }
+}
+
+// A bearing that crosses the meridian is two lines that meet on it.
+TEST(DfExport, BearingAcrossTheAntimeridianIsCut) {
+  const struct {
+    const char* name;
+    double lon;
+    int bearing;
+    std::size_t parts;
+  } rows[] = {{"east across", 179.99, 90, 2}, {"west across", -179.99, 270, 2}, {"away from it", 179.99, 270, 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TDfFix fix = SquareFix("146.565", 65.5, 10.0, {9.9, 10.1});
+    TDfReport r;
+    r.Lat = 65.5;
+    r.Lon = row.lon;
+    r.Bearing = row.bearing;
+    r.RangeMiles = 8.0;
+    fix.Used.push_back({r, 0.0, false});
+    const json geometry = json::parse(DfFixesToGeoJson({fix}))["features"][2]["geometry"];
+    EXPECT_EQ(geometry["type"], row.parts == 1 ? "LineString" : "MultiLineString");
+    const json lines = row.parts == 1 ? json::array({geometry["coordinates"]}) : geometry["coordinates"];
+    EXPECT_EQ(lines.size(), row.parts);
+    if (lines.size() != row.parts) continue;
+    for (const json& line : lines) {
+      EXPECT_GE(line.size(), 2U);
+      for (const json& p : line) EXPECT_LE(std::abs(p[0].get<double>()), 180.0);
+    }
+    if (lines.size() == 2) {
+      EXPECT_EQ(std::abs(lines[0].back()[0].get<double>()), 180.0);
+      EXPECT_EQ(lines[1].front()[0].get<double>(), -lines[0].back()[0].get<double>());
+      EXPECT_EQ(lines[1].front()[1], lines[0].back()[1]);
+    }
+    EXPECT_EQ(DfFixesToKml({fix}, "hunt").find("<MultiGeometry><LineString>") != std::string::npos, row.parts == 2);
   }
 }
 
