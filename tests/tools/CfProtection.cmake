@@ -1,46 +1,22 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Checks that the build carries control-flow protection (IBT and SHSTK):
-# every member of the given static LIBRARIES has the x86 property note, and
-# so do the PROGRAMS where the C library's start files have it too. The linker
-# keeps a program's note only when every object it links carries one, and
-# some C libraries (Debian 12's among them) ship start files without it.
+# Control-flow protection: every object of the static LIBRARIES carries the x86
+# IBT and SHSTK note, and so does each of the PROGRAMS unless the C library's
+# STARTFILE lacks it (Debian 12's does), as the linker then drops it.
 #   cmake -DREADELF=readelf -DSTARTFILE=Scrt1.o "-DLIBRARIES=a.a|b.a" "-DPROGRAMS=p|q" -P CfProtection.cmake
+cmake_minimum_required(VERSION 3.25)
 set(feature "x86 feature: IBT, SHSTK")
-
-function(notes file out)
-  execute_process(COMMAND ${READELF} --notes ${file} RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${READELF} failed on ${file}: ${err}")
-  endif()
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
-function(count text pattern out)
-  string(REGEX MATCHALL "${pattern}" found "${text}")
-  list(LENGTH found n)
-  set(${out} ${n} PARENT_SCOPE)
-endfunction()
-
 string(REPLACE "|" ";" libraries "${LIBRARIES}")
-foreach(library IN LISTS libraries)
-  notes(${library} text)
-  count("${text}" "\nFile: [^\n]*" members)
-  count("${text}" "${feature}" marked)
-  if(members EQUAL 0 OR NOT marked EQUAL members)
-    message(FATAL_ERROR "${library}: ${marked} of ${members} objects carry \"${feature}\"")
-  endif()
-  message(STATUS "${library}: all ${members} objects carry IBT and SHSTK")
-endforeach()
-
-notes(${STARTFILE} start)
 string(REPLACE "|" ";" programs "${PROGRAMS}")
-foreach(program IN LISTS programs)
-  notes(${program} text)
-  if(text MATCHES "${feature}")
-    message(STATUS "${program}: ${feature}")
-  elseif(start MATCHES "${feature}")
-    message(FATAL_ERROR "${program} lacks \"${feature}\" though ${STARTFILE} has it")
-  else()
-    message(STATUS "${program}: no program note, as ${STARTFILE} carries none")
+execute_process(COMMAND ${READELF} --notes ${STARTFILE} OUTPUT_VARIABLE start)
+foreach(file IN LISTS libraries programs)
+  execute_process(COMMAND ${READELF} --notes ${file} OUTPUT_VARIABLE notes RESULT_VARIABLE rc)
+  string(REGEX MATCHALL "\nFile: " members "${notes}")
+  string(REGEX MATCHALL "${feature}" marked "${notes}")
+  list(LENGTH members members)
+  list(LENGTH marked marked)
+  if(file IN_LIST programs AND NOT start MATCHES "${feature}")
+    message(STATUS "${file}: no note to check, ${STARTFILE} carries none")
+  elseif(NOT rc EQUAL 0 OR marked EQUAL 0 OR (file IN_LIST libraries AND NOT marked EQUAL members))
+    message(FATAL_ERROR "${file}: ${marked} of ${members} objects carry \"${feature}\"")
   endif()
 endforeach()
