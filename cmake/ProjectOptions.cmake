@@ -32,6 +32,17 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(tarvik_options INTERFACE -fstack-protector-strong -fstack-clash-protection
                                                     "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
     target_link_options(tarvik_options INTERFACE LINKER:-z,relro,-z,now)
+    # On amd64, control-flow protection too: indirect branches land only on
+    # marked targets (IBT) and returns are checked against a shadow stack
+    # (SHSTK) where the processor and kernel enforce them. The linker keeps the
+    # program's property note only when every object carries it.
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+      include(CheckCXXCompilerFlag)
+      check_cxx_compiler_flag(-fcf-protection=full TARVIK_HAVE_CF_PROTECTION)
+      if(TARVIK_HAVE_CF_PROTECTION)
+        target_compile_options(tarvik_options INTERFACE -fcf-protection=full)
+      endif()
+    endif()
   endif()
   if(TARVIK_SANITIZERS)
     target_compile_options(tarvik_options INTERFACE -fsanitize=${TARVIK_SANITIZERS} -fno-omit-frame-pointer

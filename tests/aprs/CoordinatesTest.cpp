@@ -111,6 +111,8 @@ TEST(LocatorToLatLon, GivesTheCentreOfSquareOrSubsquare) {
       {"EM29QE", 39.1875, -94.625},
       {"em29qe", 39.1875, -94.625},
       {"  EM29qe ", 39.1875, -94.625},
+      {"FN49bb", 49.0625, -71.875},  // mixed case, as locators are usually written
+      {"fN49Bb", 49.0625, -71.875},
       {"AA00AA", -90.0 + 1.0 / 48.0, -180.0 + 1.0 / 24.0},
       {"RR99XX", 90.0 - 1.0 / 48.0, 180.0 - 1.0 / 24.0},
       {"JJ00", -89.5 + 90.0, 1.0},

@@ -31,6 +31,7 @@ struct ObjectCase {
   char code;
   const char* comment;
   TDateTime timeStamp;
+  const char* error = "";
 };
 
 // clang-format off
@@ -55,6 +56,17 @@ const std::vector<ObjectCase> kObjectCases = {
     {"killed item with a bang in its comment", "N0CALL>APRS:)AID_4903.50N/07201.75WA Help!", "AID", false, true,
      49.058333, -72.029167, '/', 'A', " Help!", kReceived},
     {"item without marker", "N0CALL>APRS:)NOTHING here", "", false, false, 0.0, 0.0, '\0', '\0', "", kReceived},
+    // Names take the lengths APRS gives them: nine places for an object, three to nine characters for an item.
+    {"object name of fourteen", "N0CALL>APRS:;LONGOBJECTNAME*092345z4903.50N/07201.75W>", "LONGOBJEC", false, false,
+     0.0, 0.0, '\0', '\0', "", kReceived, "Invalid object name"},
+    {"item name of nine", "N0CALL>APRS:)NINE CHRS!4903.50N/07201.75WA", "NINE CHRS", true, true, 49.058333, -72.029167,
+     '/', 'A', "", kReceived},
+    {"item name of ten", "N0CALL>APRS:)TEN CHARSX!4903.50N/07201.75WA", "", false, false, 0.0, 0.0, '\0', '\0', "",
+     kReceived, "Invalid item name"},
+    {"item name of two", "N0CALL>APRS:)AB_4903.50N/07201.75WA", "", false, false, 0.0, 0.0, '\0', '\0', "", kReceived,
+     "Invalid item name"},
+    {"item name of 400", "N0CALL>APRS:)" + std::string(400, 'N') + "!4903.50N/07201.75WA", "", false, false, 0.0, 0.0,
+     '\0', '\0', "", kReceived, "Invalid item name"},
 };
 // clang-format on
 
@@ -76,6 +88,7 @@ TEST_P(ObjectTest, GivesTheStatedFields) {
   EXPECT_EQ(p->SymbolCode, c.code);
   EXPECT_EQ(p->Comment, c.comment);
   EXPECT_NEAR(p->TimeStamp, c.timeStamp, 1e-9);
+  EXPECT_EQ(p->ErrorMessage, c.error);
   EXPECT_FALSE(p->HasWeather);
 }
 

@@ -40,6 +40,8 @@ const std::vector<StatusCase> kStatusCases = {
     {"four-character locator", "IO91/- text", "text", "IO91", true, 51.5, -1.0, '/', '-', false, "", kReceived},
     {"lower-case locator", "fn42er/> on the road", "on the road", "FN42ER", true, 42.729167, -71.625, '/', '>', true,
      "", kReceived},
+    {"mixed-case locator", "FN49bb/\\ hunting", "hunting", "FN49BB", true, 49.0625, -71.875, '/', '\\', false, "",
+     kReceived},
     {"bad locator", "AB12ZZ/- bad", "bad", "AB12ZZ", false, 0.0, 0.0, '/', '-', false, "Invalid grid locator",
      kReceived},
     {"locator without space", "IO91SX/-", "IO91SX/-", "", false, 0.0, 0.0, '\0', '\0', false, "", kReceived},

@@ -108,6 +108,11 @@ std::vector<TRing> GroundCircleRings(double centreLat, double centreLon, double 
   // Longitudes seen from the centre, so that the ring is one piece that may
   // stick out past -180 or 180.
   for (TLonLat& p : pts) p.Lon = lonc + Fold(p.Lon - lonc);
+  return SplitAtAntimeridian(std::move(pts));
+}
+
+std::vector<TRing> SplitAtAntimeridian(std::vector<TLonLat> pts) {
+  if (pts.empty()) return {};
   const auto [lo, hi] = std::minmax_element(pts.begin(), pts.end(), [](auto& a, auto& b) { return a.Lon < b.Lon; });
   if (hi->Lon > kMeridian) {
     std::vector<TLonLat> far = ClipAt(pts, kMeridian, false);

@@ -23,6 +23,12 @@ using TRing = std::vector<TLonLat>;
 // A longitude folded into -180..180 (180 stays 180).
 double NormalLongitude(double lon);
 
+// An open ring whose longitudes run on without a jump, so that it may stick
+// out past -180 or 180 (by less than a turn), as closed counter-clockwise
+// rings within -180..180: itself, or its two parts either side of the 180th
+// meridian, the far part brought round to the other side.
+std::vector<TRing> SplitAtAntimeridian(std::vector<TLonLat> open);
+
 // The exterior rings of the circle of `radiusRadians` around the centre (in
 // degrees): one ring, two when it crosses the 180th meridian; nothing for a
 // circle of no size or one that takes in both poles (over a hemisphere).

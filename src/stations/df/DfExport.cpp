@@ -3,9 +3,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "stations/circles/CircleExport.h"
+#include "stations/circles/ExportParts.h"
 #include "stations/circles/GroundCircle.h"
 #include "text/Text.h"
 
@@ -18,29 +21,71 @@ using nlohmann::ordered_json;
 constexpr double kCoordinateScale = 1e6;  // six decimals: about 0.1 m
 constexpr double kFigureScale = 1e3;      // miles and degrees to three decimals
 constexpr int kBearingPoints = 16;        // a bearing's line, sampled along its great circle
+constexpr double kHalfTurn = 180.0;
+constexpr double kFullTurn = 360.0;
 
 double Rounded(double v, double scale = kCoordinateScale) { return std::round(v * scale) / scale; }
 
-// The bearing's line from the hunter, lon/lat points.
-std::vector<TLonLat> BearingLine(const TDfReport& r) {
-  std::vector<TLonLat> line;
+// How many turns east of -180..180 a longitude that runs on lies.
+double Sheet(double lon) { return std::floor((lon + kHalfTurn) / kFullTurn); }
+
+// The bearing's line from the hunter, lon/lat points; cut where it crosses the
+// 180th meridian into parts within -180..180, so that no map file draws it
+// back round the world.
+std::vector<std::vector<TLonLat>> BearingLine(const TDfReport& r) {
+  std::vector<TLonLat> points;
   for (int k = 0; k <= kBearingPoints; ++k) {
     const TLonLat p = Destination(r.Lat, r.Lon, r.Bearing, r.RangeMiles * k / kBearingPoints);
-    line.push_back({Rounded(NormalLongitude(p.Lon)), Rounded(p.Lat)});
+    // Seen from the hunter, so that the line runs on past -180 or 180.
+    points.push_back({r.Lon + NormalLongitude(p.Lon - r.Lon), p.Lat});
   }
-  return line;
+  std::vector<std::vector<TLonLat>> parts(1);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const TLonLat& b = points[i];
+    if (i > 0 && Sheet(points[i - 1].Lon) != Sheet(b.Lon)) {
+      const TLonLat& a = points[i - 1];
+      const double meridian = kHalfTurn + kFullTurn * std::min(Sheet(a.Lon), Sheet(b.Lon));
+      const double lat = a.Lat + (meridian - a.Lon) / (b.Lon - a.Lon) * (b.Lat - a.Lat);
+      parts.back().push_back({Rounded(meridian - kFullTurn * Sheet(a.Lon)), Rounded(lat)});
+      parts.push_back({{Rounded(meridian - kFullTurn * Sheet(b.Lon)), Rounded(lat)}});
+    }
+    const TLonLat point = {Rounded(b.Lon - kFullTurn * Sheet(b.Lon)), Rounded(b.Lat)};
+    // A point on the meridian itself already starts its part.
+    if (parts.back().empty() || parts.back().back().Lon != point.Lon || parts.back().back().Lat != point.Lat)
+      parts.back().push_back(point);
+  }
+  return parts;
 }
 
-std::vector<TLonLat> RegionRing(const TDfRegion& region) {
-  std::vector<TLonLat> ring;
-  for (const TLonLat& p : region.Ring) ring.push_back({Rounded(NormalLongitude(p.Lon)), Rounded(p.Lat)});
-  return ring;
+// A region as map files want it: longitudes within -180..180, so that a region
+// across the 180th meridian becomes two polygons, one either side of it.
+std::vector<TRing> RegionRings(const TDfRegion& region, double fixLon) {
+  std::vector<TLonLat> open(region.Ring.begin(), region.Ring.end());
+  if (open.size() > 1 && open.front().Lon == open.back().Lon && open.front().Lat == open.back().Lat) open.pop_back();
+  // Seen from the fix, the ring is one piece that may stick out past -180 or 180.
+  for (TLonLat& p : open) p.Lon = fixLon + NormalLongitude(p.Lon - fixLon);
+  return SplitAtAntimeridian(std::move(open));
+}
+
+// The frequency as a number of megahertz, null when the reports name none.
+ordered_json FrequencyMhz(const std::string& frequency) {
+  const std::optional<double> mhz = text::ToDouble(frequency);
+  if (!mhz || !std::isfinite(*mhz)) return nullptr;
+  return *mhz;
 }
 
 ordered_json Points(const std::vector<TLonLat>& points) {
   ordered_json out = ordered_json::array();
   for (const TLonLat& p : points) out.push_back({p.Lon, p.Lat});  // RFC 7946: longitude first
   return out;
+}
+
+// A LineString, or a MultiLineString of a line cut at the 180th meridian.
+ordered_json LineGeometry(const std::vector<std::vector<TLonLat>>& parts) {
+  if (parts.size() == 1) return {{"type", "LineString"}, {"coordinates", Points(parts[0])}};
+  ordered_json lines = ordered_json::array();
+  for (const std::vector<TLonLat>& part : parts) lines.push_back(Points(part));
+  return {{"type", "MultiLineString"}, {"coordinates", lines}};
 }
 
 ordered_json Warnings(const TDfFix& fix) {
@@ -70,6 +115,14 @@ std::string Coordinates(const std::vector<TLonLat>& points) {
   return out;
 }
 
+// A LineString, or a MultiGeometry of the parts of a line cut at the 180th meridian.
+std::string KmlLine(const std::vector<std::vector<TLonLat>>& parts) {
+  std::string out;
+  for (const std::vector<TLonLat>& part : parts)
+    out += "<LineString><coordinates>" + Coordinates(part) + "</coordinates></LineString>";
+  return parts.size() == 1 ? out : "<MultiGeometry>" + out + "</MultiGeometry>";
+}
+
 void AppendData(std::string& out, std::string_view name, const std::string& value) {
   out += "<Data name=\"";
   out += name;
@@ -96,8 +149,10 @@ std::string DfFixesToGeoJson(const std::vector<TDfFix>& fixes) {
   for (const TDfFix& fix : fixes) {
     if (!fix.HasFix) continue;
     const std::string frequency = text::Latin1ToUtf8(fix.Frequency);
+    const ordered_json mhz = FrequencyMhz(fix.Frequency);
     features.push_back(Feature({{"kind", "df-fix"},
                                 {"frequency", frequency},
+                                {"freq_mhz", mhz},
                                 {"semi_major_mi", Rounded(fix.SemiMajorMiles, kFigureScale)},
                                 {"semi_minor_mi", Rounded(fix.SemiMinorMiles, kFigureScale)},
                                 {"orientation_deg", Rounded(fix.OrientationDeg, kFigureScale)},
@@ -111,14 +166,16 @@ std::string DfFixesToGeoJson(const std::vector<TDfFix>& fixes) {
     for (const TDfRegion& region : fix.Regions)
       features.push_back(Feature({{"kind", "df-region"},
                                   {"frequency", frequency},
+                                  {"freq_mhz", mhz},
                                   {"level", region.Level},
                                   {"area_sq_mi", Rounded(region.AreaSquareMiles, kFigureScale)}},
-                                 {{"type", "Polygon"}, {"coordinates", {Points(RegionRing(region))}}}));
+                                 RingsGeometryJson(RegionRings(region, fix.Lon))));
     for (const TDfUsed& used : fix.Used) {
       const TDfReport& r = used.Report;
       if (r.Kind != TDfKind::Bearing) continue;
       features.push_back(Feature({{"kind", "df-bearing"},
                                   {"frequency", frequency},
+                                  {"freq_mhz", mhz},
                                   {"callsign", text::Latin1ToUtf8(r.Station)},
                                   {"bearing", r.Bearing},
                                   {"quality", r.Quality},
@@ -126,7 +183,7 @@ std::string DfFixesToGeoJson(const std::vector<TDfFix>& fixes) {
                                   {"time", r.Time},
                                   {"residual_sd", Rounded(used.Residual, kFigureScale)},
                                   {"flagged", used.Flagged}},
-                                 {{"type", "LineString"}, {"coordinates", Points(BearingLine(r))}}));
+                                 LineGeometry(BearingLine(r))));
     }
   }
   const ordered_json doc = {{"type", "FeatureCollection"}, {"features", features}};
@@ -161,15 +218,17 @@ std::string DfFixesToKml(const std::vector<TDfFix>& fixes, std::string_view docu
          {"sigma_deg", Number(Rounded(fix.SigmaDeg, kFigureScale))},
          {"warnings", warnings}},
         "<Point><coordinates>" + Number(Rounded(fix.Lon)) + ',' + Number(Rounded(fix.Lat)) + "</coordinates></Point>");
-    for (const TDfRegion& region : fix.Regions)
+    for (const TDfRegion& region : fix.Regions) {
+      std::string geometry;
+      AppendKmlRings(geometry, RegionRings(region, fix.Lon), fix.Lat, fix.Lon);
       AppendPlacemark(out, FixName(fix) + " " + std::to_string(region.Level) + "%",
                       "df-region-" + std::to_string(region.Level),
                       {{"kind", "df-region"},
                        {"frequency", fix.Frequency},
                        {"level", std::to_string(region.Level)},
                        {"area_sq_mi", Number(Rounded(region.AreaSquareMiles, kFigureScale))}},
-                      "<Polygon><outerBoundaryIs><LinearRing><coordinates>" + Coordinates(RegionRing(region)) +
-                          "</coordinates></LinearRing></outerBoundaryIs></Polygon>");
+                      geometry);
+    }
     for (const TDfUsed& used : fix.Used) {
       const TDfReport& r = used.Report;
       if (r.Kind != TDfKind::Bearing) continue;
@@ -182,7 +241,7 @@ std::string DfFixesToKml(const std::vector<TDfFix>& fixes, std::string_view docu
                        {"time", Number(r.Time)},
                        {"residual_sd", Number(Rounded(used.Residual, kFigureScale))},
                        {"flagged", used.Flagged ? "true" : "false"}},
-                      "<LineString><coordinates>" + Coordinates(BearingLine(r)) + "</coordinates></LineString>");
+                      KmlLine(BearingLine(r)));
     }
   }
   out += "</Document>\n</kml>\n";

@@ -18,9 +18,17 @@ namespace {
 constexpr std::size_t kSlash1 = 3;
 constexpr std::size_t kSlash2 = 7;
 constexpr std::size_t kSlash3 = 11;
-constexpr std::size_t kBearingAt = 8;
-constexpr std::size_t kNrqAt = 12;
-constexpr std::size_t kBeamLength = 15;
+constexpr std::size_t kCourseSpeedLength = 7;  // CSE/SPD
+// /BRG/NRQ on its own, where the position carries its course and speed in its own bytes.
+constexpr std::size_t kBrgNrqLength = 8;
+constexpr std::size_t kBrgSlash = 4;
+constexpr std::size_t kBearingAt = 1;
+constexpr std::size_t kNrqAt = 5;
+constexpr std::size_t kCompressedLength = 13;  // table, 4 + 4 base-91 bytes, code, c, s, T
+// A Mic-E comment may open with its radio's type byte and an altitude "xxx}".
+constexpr std::string_view kMicETypeBytes = " >]`'";
+constexpr std::size_t kMicEAltitudeLength = 4;
+constexpr char kMicEAltitudeEnd = '}';
 constexpr std::size_t kDfsLength = 7;  // DFSshgd
 constexpr int kMaxBearing = 360;
 constexpr int kNoHits = 0;
@@ -39,10 +47,56 @@ bool IsCourseChar(char c) { return text::IsDigit(c) || c == '.' || c == ' '; }
 // CSE/SPD followed by the two DF slashes: the shape of a beam report,
 // whatever its bearing and NRQ hold.
 bool LooksLikeBeam(std::string_view c) {
-  if (c.size() < kBeamLength || c[kSlash1] != '/' || c[kSlash2] != '/' || c[kSlash3] != '/') return false;
+  if (c.size() < kCourseSpeedLength + kBrgNrqLength || c[kSlash1] != '/' || c[kSlash2] != '/' || c[kSlash3] != '/')
+    return false;
   for (const std::size_t i : {0U, 1U, 2U, 4U, 5U, 6U})
     if (!IsCourseChar(c[i])) return false;
   return true;
+}
+
+bool LooksLikeBrgNrq(std::string_view c) { return c.size() >= kBrgNrqLength && c[0] == '/' && c[kBrgSlash] == '/'; }
+
+bool IsMicE(aprs::TAprsDataType type) {
+  using aprs::TAprsDataType;
+  return type == TAprsDataType::dtMicE || type == TAprsDataType::dtMicECurrent || type == TAprsDataType::dtMicEOld ||
+         type == TAprsDataType::dtTMD700;
+}
+
+// Whether the position before the comment was sent compressed: its thirteen
+// bytes end where the comment starts, and they open with a symbol table
+// ('/', '\\', an overlay letter or a-j for a digit), which an uncompressed
+// position never has at that place (a digit or an ambiguity space).
+bool CompressedBeforeComment(const aprs::TAprsPacket& packet) {
+  const std::string_view info = packet.InfoField;
+  const std::string_view comment = packet.Comment;
+  if (info.size() < comment.size() + kCompressedLength || !info.ends_with(comment)) return false;
+  const char table = info[info.size() - comment.size() - kCompressedLength];
+  return table == '/' || table == '\\' || text::IsUpper(table) || (table >= 'a' && table <= 'j');
+}
+
+// Where the /BRG/NRQ starts in the comment, for the forms that carry one:
+// after CSE/SPD in an uncompressed position, a position with a time stamp, an
+// object or an item; at once after a compressed one (its course and speed are
+// in its cs bytes); after a Mic-E's type byte and altitude.
+std::optional<std::size_t> BeamAt(const aprs::TAprsPacket& packet) {
+  using aprs::TAprsDataType;
+  const std::string_view comment = packet.Comment;
+  const bool positionForm = packet.DataType == TAprsDataType::dtPosition ||
+                            packet.DataType == TAprsDataType::dtPositionMsg ||
+                            packet.DataType == TAprsDataType::dtPositionTime ||
+                            packet.DataType == TAprsDataType::dtPositionTimeMsg || packet.IsObjectOrItem();
+  if (positionForm) {
+    if (LooksLikeBeam(comment)) return kCourseSpeedLength;
+    if (LooksLikeBrgNrq(comment) && CompressedBeforeComment(packet)) return 0;
+    return std::nullopt;
+  }
+  if (!IsMicE(packet.DataType)) return std::nullopt;
+  std::size_t at = 0;
+  if (!comment.empty() && kMicETypeBytes.find(comment[0]) != std::string_view::npos) ++at;
+  if (comment.size() >= at + kMicEAltitudeLength && comment[at + kMicEAltitudeLength - 1] == kMicEAltitudeEnd)
+    at += kMicEAltitudeLength;
+  if (LooksLikeBrgNrq(comment.substr(at))) return at;
+  return std::nullopt;
 }
 
 std::size_t DigitRun(std::string_view text, std::size_t from) {
@@ -60,6 +114,7 @@ std::string FrequencyOf(std::string_view comment, std::size_t extension) {
   return FrequencyAt(rest).value_or(std::string());
 }
 
+// Reads the /BRG/NRQ at the start of `c`.
 std::string ReadBeam(std::string_view c, TDfReport& r) {
   r.Kind = TDfKind::Bearing;
   const std::string_view brg = c.substr(kBearingAt, 3);
@@ -104,15 +159,10 @@ TDfDecoded DecodeDfReport(const aprs::TAprsPacket& packet) {
   TDfDecoded out;
   TDfReport& r = out.Report;
   const std::string_view comment = packet.Comment;
-  using aprs::TAprsDataType;
-  const bool beamForm = packet.DataType == TAprsDataType::dtPosition ||
-                        packet.DataType == TAprsDataType::dtPositionMsg ||
-                        packet.DataType == TAprsDataType::dtPositionTime ||
-                        packet.DataType == TAprsDataType::dtPositionTimeMsg || packet.IsObjectOrItem();
-  if (beamForm && LooksLikeBeam(comment)) {
+  if (const std::optional<std::size_t> beam = BeamAt(packet)) {
     out.Found = true;
-    out.Reason = ReadBeam(comment, r);
-    r.Frequency = FrequencyOf(comment, kBeamLength);
+    out.Reason = ReadBeam(comment.substr(*beam), r);
+    r.Frequency = FrequencyOf(comment, *beam + kBrgNrqLength);
   } else if (packet.DFReport.HasReport) {
     out.Found = true;
     r.Kind = TDfKind::Omni;

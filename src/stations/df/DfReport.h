@@ -8,6 +8,12 @@
 //
 //   =4903.50N/07201.75W\088/036/270/729146.565MHz Fox hunt
 //
+// A compressed position carries its course and speed in its cs bytes, and a
+// Mic-E in its information field, so there the comment opens with the /BRG/NRQ
+// (a Mic-E's after its type byte and altitude, when it sends them):
+//
+//   =/5L!!<*e7\7P[/270/729146.565MHz      `(#f&PO\/]"4T}/270/729
+//
 // CSE/SPD, then /BRG/NRQ: the bearing in degrees, N the number of hits (0
 // means the report is not usable, 8 an automatic unit, 9 manual), R the range
 // as 2^R miles and Q the bearing's accuracy class (1 = under 240 degrees ...
