@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -55,12 +56,24 @@ class DfPageTest : public ::testing::Test {
     form = std::make_unique<TMainForm>(registry, std::move(services));
     form->show();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !host->Sinks.empty() && !form->MyCall.empty(); }, 5000));
+    // The page is looked at: it shows new fixes as they come.
+    Child<QTabWidget>(*form, "PageControl")->setCurrentWidget(Child<QWidget>(*form, "tsDirectionFinding"));
   }
   void TearDown() override { aprs::SetUtcClock(previousClock); }
 
   void Hear(const char* monitorText) {
     host->Hear(monitorText);
     QCoreApplication::sendPostedEvents(form.get());
+  }
+  // The fixes asked of the store's worker have arrived, and the window has taken them.
+  void Settle() {
+    form->Store.WaitForDfWorker();
+    QCoreApplication::sendPostedEvents(form.get());
+  }
+  // The five-second clock, and the fixes it asked for.
+  void Tick() {
+    form->tmrClockTimer();
+    Settle();
   }
   QTableWidget& Groups() const { return *Child<QTableWidget>(*form, "lvDfGroups"); }
   QAbstractItemModel& Reports() const { return *Child<QTableView>(*form, "lvDfReports")->model(); }
@@ -74,6 +87,7 @@ class DfPageTest : public ::testing::Test {
     QLineEdit* edit = Child<QLineEdit>(*form, "edDfWindow");
     edit->setText(minutes);
     emit edit->editingFinished();
+    Settle();
   }
 
   double utcNow = kNow;
@@ -91,7 +105,7 @@ TEST_F(DfPageTest, CrossingBearingsShowAFixThatTheWindowAndClearHuntTakeAway) {
   EXPECT_EQ(Groups().rowCount(), 0) << "not before the timer";
   Hear(kSouth);
   Hear(kBadBearing);
-  form->tmrClockTimer();
+  Tick();
   ASSERT_EQ(Groups().rowCount(), 1);
   EXPECT_EQ(Cell(Groups(), 0, 0), "146.565 MHz");
   // The great circle due east of 45 N dips 0.0026' below the parallel by 93.2 W.
@@ -122,7 +136,7 @@ TEST_F(DfPageTest, CrossingBearingsShowAFixThatTheWindowAndClearHuntTakeAway) {
   EXPECT_EQ(Cell(Groups(), 0, 3), "2 used, 1 left out");
   // The clock ages them out of the window with no new report.
   utcNow = kNow + 61 * kMinute;
-  form->tmrClockTimer();
+  Tick();
   EXPECT_EQ(Cell(Groups(), 0, 1), "no fix");
 
   QTest::mouseClick(Child<QPushButton>(*form, "btnClearHunt"), Qt::LeftButton);
@@ -130,14 +144,14 @@ TEST_F(DfPageTest, CrossingBearingsShowAFixThatTheWindowAndClearHuntTakeAway) {
   EXPECT_EQ(Reports().rowCount(), 0);
   EXPECT_EQ(form->Store.Df().Group("146.565"), nullptr);
   Hear(kWest);  // the hunt starts again from one bearing: no fix yet
-  form->tmrClockTimer();
+  Tick();
   EXPECT_EQ(Cell(Groups(), 0, 1), "no fix");
 }
 
 TEST_F(DfPageTest, DrawFixDrawsTheRegionCircleAndTheMarkThenExports) {
   Hear(kWest);
   Hear(kSouth);
-  form->tmrClockTimer();
+  Tick();
   QTest::mouseClick(Child<QPushButton>(*form, "btnDrawFix"), Qt::LeftButton);
   const std::vector<test::TDrawnCircle>& circles = host->Map->Circles;
   ASSERT_EQ(circles.size(), 2U);
@@ -169,7 +183,7 @@ TEST_F(DfPageTest, DrawFixDrawsTheWholeHuntWhereTheMapOffersTheOverlay) {
   host->Map = overlay;
   Hear(kWest);
   Hear(kSouth);
-  form->tmrClockTimer();
+  Tick();
   QTest::mouseClick(Child<QPushButton>(*form, "btnDrawFix"), Qt::LeftButton);
   EXPECT_TRUE(overlay->Circles.empty()) << "no circles beside the overlay";
   // Two wedges, the 95% and 50% regions, and the mark at the fix.
@@ -198,7 +212,7 @@ TEST_F(DfPageTest, TheWindowsFixIsTheToolsFixObjectsAndInternetReportsIncluded) 
     const std::size_t colon = raw.find(':');
     Hear((text + raw.substr(0, colon) + " <UI>:" + raw.substr(colon + 1) + "\r\n").c_str());
   }
-  form->tmrClockTimer();
+  Tick();
   const TDfFix expected = ComputeDfFix(tool.InWindow("146.565", kNow), "146.565");
   const auto found = form->Store.DfFixes().find("146.565");
   ASSERT_NE(found, form->Store.DfFixes().end());
