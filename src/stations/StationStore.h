@@ -152,6 +152,7 @@ class TStationStore {
   std::function<void()> OnDfFixes;
   // Whether a fix asked of the worker has not arrived yet.
   bool DfFixesPending() const { return !m_dfAsked.empty(); }
+  bool DfFixPending(std::string_view frequency) const { return m_dfAsked.contains(frequency); }
   // Waits until the worker has made and posted every fix asked of it (tests,
   // orderly ends); the answers still wait for this thread's turn to run.
   void WaitForDfWorker() {

@@ -153,7 +153,11 @@ TDfPage::TDfPage(const TPageContext& context, TDfPageServices services, QWidget*
   connect(btnClearHunt, &QPushButton::clicked, this, [this] { btnClearHuntClick(); });
   connect(btnDrawFix, &QPushButton::clicked, this, [this] { btnDrawFixClick(); });
   connect(btnExportFix, &QPushButton::clicked, this, [this] { btnExportFixClick(); });
-  connect(edDfWindow, &QLineEdit::editingFinished, this, [this] { edDfWindowExit(); });
+  // Enter, or the focus moving on to another control, applies the box. Not
+  // editingFinished: it also comes while the window is taken down, after the
+  // store has gone; the window stops exit watches before then.
+  connect(edDfWindow, &QLineEdit::returnPressed, this, [this] { edDfWindowExit(); });
+  WatchExit(edDfWindow, [this] { edDfWindowExit(); });
   tmrDfMap = new QTimer(this);
   tmrDfMap->setObjectName(QStringLiteral("tmrDfMap"));
   tmrDfMap->setInterval(kDfMapWatchMs);
@@ -166,7 +170,9 @@ void TDfPage::UpdateFixes() {
     if (m_store.UpdateDfFixes(aprs::NowUtc())) {
       FixesChanged();
     } else {
-      UpdateMap();  // the fix may have gone stale
+      // The fix may have gone stale.
+      if (IsCurrentPage(*this) && isVisible()) ShowDirections(SelectedFix());
+      UpdateMap();
     }
   });
 }
@@ -196,8 +202,9 @@ void TDfPage::UpdateMap() {
     const auto& fixes = m_store.DfFixes();
     const auto found = fixes.find(m_live.Frequency());
     TOxbMapSource map = m_host.Map();
-    m_live.Update(map, m_store.Df(), found == fixes.end() ? nullptr : found->second, aprs::NowUtc(),
-                  [this] { WipeMap(); });
+    m_live.Update(
+        map, m_store.Df(), found == fixes.end() ? nullptr : found->second, aprs::NowUtc(), [this] { WipeMap(); },
+        m_store.DfFixPending(m_live.Frequency()));
   });
 }
 

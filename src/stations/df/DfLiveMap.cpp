@@ -28,12 +28,12 @@ void TDfLiveMap::Stop(TMapSource& host, const std::function<void()>& wipe) {
 }
 
 bool TDfLiveMap::Update(TMapSource& host, const TDfStore& store, const std::shared_ptr<const TDfFix>& fix,
-                        aprs::TDateTime now, const std::function<void()>& wipe) {
+                        aprs::TDateTime now, const std::function<void()>& wipe, bool fixDue) {
   if (!m_following) return false;
   const TShown shown{fix.get(), store.WindowSummary(m_frequency, now), DfFixStateAt(fix.get(), now)};
   const TBounds bounds = BoundsOf(host);
   const bool moved = !(bounds == m_bounds);
-  if (!moved && m_shown && *m_shown == shown) return false;
+  if (!moved && m_shown && (fixDue || *m_shown == shown)) return false;
   // The map moved: the host wiped the old drawing with it.
   if (m_drawn && !moved && wipe) wipe();
   TDfFix none;

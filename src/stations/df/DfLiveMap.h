@@ -32,9 +32,10 @@ class TDfLiveMap {
   // Draws the followed hunt when it changed since it was drawn, calling
   // `wipe` first to take the old drawing off (the host's redraw and whatever
   // must come back after it), or when the map moved since. Nothing when the
-  // picture on the map is still right. Whether it drew.
+  // picture on the map is still right. While `fixDue` (a new fix is on its
+  // way, and will call again) only a moved map is drawn again. Whether it drew.
   bool Update(TMapSource& host, const TDfStore& store, const std::shared_ptr<const TDfFix>& fix, aprs::TDateTime now,
-              const std::function<void()>& wipe);
+              const std::function<void()>& wipe, bool fixDue = false);
 
  private:
   struct TBounds {

@@ -130,7 +130,7 @@ std::vector<TDfRejected> TDfStore::Ahead(std::string_view frequency, aprs::TDate
   if (group == nullptr) return out;
   for (const TDfReport& r : group->Reports) {
     if (r.Time <= now) continue;
-    const auto seconds = static_cast<long long>(std::ceil((r.Time - now) * units::kSecondsPerDay));
+    const auto seconds = std::llround((r.Time - now) * units::kSecondsPerDay);
     out.push_back({r, "stamped " + std::to_string(seconds) + " s ahead of the clock, until the clock reaches it"});
   }
   return out;
