@@ -204,7 +204,7 @@ void TDfPage::UpdateMap() {
     TOxbMapSource map = m_host.Map();
     m_live.Update(
         map, m_store.Df(), found == fixes.end() ? nullptr : found->second, aprs::NowUtc(), [this] { WipeMap(); },
-        m_store.DfFixPending(m_live.Frequency()));
+        m_store.DfFixPending(m_live.Frequency()), OwnPosition());
   });
 }
 
@@ -278,6 +278,13 @@ void TDfPage::ShowReports() {
   lblDfWarnings->setText(QStringLiteral("Warnings: ") + QString::fromStdString(DfWarningsText(*fix)));
 }
 
+std::optional<TLonLat> TDfPage::OwnPosition() const {
+  const std::string myCall = m_services.MyCall ? m_services.MyCall() : std::string();
+  const aprs::TAprsPacket* own = myCall.empty() ? nullptr : m_store.Find(myCall);
+  if (own == nullptr || !own->Position.Valid) return std::nullopt;
+  return TLonLat{own->Position.Longitude.Value, own->Position.Latitude.Value};
+}
+
 void TDfPage::ShowDirections(const TDfFix* fix) {
   if (fix == nullptr) {
     lblDfDirections->clear();
@@ -292,11 +299,9 @@ void TDfPage::ShowDirections(const TDfFix* fix) {
     case TDfFixState::Fresh: break;
   }
   const std::string myCall = m_services.MyCall ? m_services.MyCall() : std::string();
-  const aprs::TAprsPacket* own = myCall.empty() ? nullptr : m_store.Find(myCall);
   if (fix->HasFix) {
-    if (own != nullptr && own->Position.Valid) {
-      const std::optional<TDfDirections> d =
-          DfDirectionsFrom(own->Position.Latitude.Value, own->Position.Longitude.Value, *fix);
+    if (const std::optional<TLonLat> own = OwnPosition()) {
+      const std::optional<TDfDirections> d = DfDirectionsFrom(own->Lat, own->Lon, *fix);
       text += QStringLiteral("From %1: %2")
                   .arg(QString::fromStdString(myCall), QString::fromStdString(DfDirectionsText(*d)));
     } else {

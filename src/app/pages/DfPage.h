@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/pages/CoveragePage.h"
@@ -93,6 +94,8 @@ class TDfPage : public QWidget {
   void ShowReports();
   void ShowStatus(const QString& text);
   void ShowDirections(const TDfFix* fix);
+  // The own station's last position among the stations heard, when it came back to it.
+  std::optional<TLonLat> OwnPosition() const;
   // Takes the hunt's drawing off the host's map, and puts back what goes with it.
   void WipeMap();
 

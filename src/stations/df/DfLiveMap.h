@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "stations/circles/MapSource.h"
 #include "stations/df/DfDirections.h"
@@ -34,8 +35,11 @@ class TDfLiveMap {
   // must come back after it), or when the map moved since. Nothing when the
   // picture on the map is still right. While `fixDue` (a new fix is on its
   // way, and will call again) only a moved map is drawn again. Whether it drew.
+  // A label in the view's top left corner says "NO FIX" or "STALE" when so,
+  // and with the own position `own`, the way to the fix and to the far edge
+  // of its region.
   bool Update(TMapSource& host, const TDfStore& store, const std::shared_ptr<const TDfFix>& fix, aprs::TDateTime now,
-              const std::function<void()>& wipe, bool fixDue = false);
+              const std::function<void()>& wipe, bool fixDue = false, const std::optional<TLonLat>& own = {});
 
  private:
   struct TBounds {
@@ -48,9 +52,12 @@ class TDfLiveMap {
     const TDfFix* Fix = nullptr;
     TDfWindowSummary Inputs;
     TDfFixState State = TDfFixState::NoFix;
+    std::optional<TLonLat> Own;
     bool operator==(const TShown&) const = default;
   };
   static TBounds BoundsOf(TMapSource& host);
+  // The label's lines; none when the fix is fresh and the own position unknown.
+  std::vector<std::string> LabelLines(const TDfFix* fix, TDfFixState state, const std::optional<TLonLat>& own) const;
 
   bool m_following = false;
   std::string m_frequency;

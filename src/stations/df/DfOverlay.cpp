@@ -51,6 +51,8 @@ TShapeLook LookOf(TDfShapeRole role) {
     case TDfShapeRole::Region95: return {kFullAlpha, 2, TOverlayFill::Solid, 50};
     case TDfShapeRole::Region50: return {kFullAlpha, 2, TOverlayFill::Solid, 110};
     case TDfShapeRole::Fix: return {kFullAlpha, 1, TOverlayFill::Solid, kFullAlpha};
+    case TDfShapeRole::LabelUnderlay: return {200, 5, TOverlayFill::None, 0};
+    case TDfShapeRole::Label: return {kFullAlpha, 2, TOverlayFill::None, 0};
   }
   return {kFullAlpha, 1, TOverlayFill::None, 0};
 }

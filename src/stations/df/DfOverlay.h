@@ -23,7 +23,11 @@
 namespace tarvik {
 
 // In drawing order: what comes later is drawn over what came before.
-enum class TDfShapeRole { Excluded, Heard, Bearing, Trail, Region95, Region50, Fix };
+enum class TDfShapeRole { Excluded, Heard, Bearing, Trail, Region95, Region50, Fix, LabelUnderlay, Label };
+
+// A label's strokes and the light underlay that lets them read on any ground.
+inline constexpr std::int32_t kDfLabelInk = 0x202020;
+inline constexpr std::int32_t kDfLabelUnderlay = 0xFFFFFF;
 
 struct TDfShape {
   TDfShapeRole Role = TDfShapeRole::Bearing;

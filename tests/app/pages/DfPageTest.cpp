@@ -25,6 +25,7 @@
 
 #include "app/TarvikMain.h"
 #include "aprs/APRSParser.h"
+#include "stations/df/DfOverlay.h"
 #include "tests/support/Child.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/QtPrinters.h"
@@ -275,8 +276,13 @@ TEST_F(DfPageTest, TheHuntStaysLiveOnTheMap) {
 
   utcNow = kNow + 11 * kMinute;
   Tick();
-  ASSERT_EQ(map->Picture().size(), 6U);
-  EXPECT_EQ(map->Picture().back().FillColor, 0x808080) << "a stale fix is grey";
+  const std::vector<host::TOverlayShape> stale = map->Picture();
+  const auto labelStrokes = std::count_if(
+      stale.begin(), stale.end(), [](const host::TOverlayShape& s) { return !s.Closed && s.LineColor == kDfLabelInk; });
+  // "146.565 MHZ: STALE": 13 characters with strokes.
+  EXPECT_GE(labelStrokes, 13) << "the map says so";
+  ASSERT_EQ(stale.size() - 2 * static_cast<std::size_t>(labelStrokes), 6U);
+  EXPECT_EQ(stale[5].FillColor, 0x808080) << "a stale fix is grey";
   EXPECT_TRUE(Child<QLabel>(*form, "lblDfDirections")->text().startsWith("Stale"));
 
   QTest::mouseClick(Child<QPushButton>(*form, "btnClearHunt"), Qt::LeftButton);
@@ -284,7 +290,9 @@ TEST_F(DfPageTest, TheHuntStaysLiveOnTheMap) {
   Hear(kWest);
   Tick();
   QTest::mouseClick(Child<QPushButton>(*form, "btnDrawFix"), Qt::LeftButton);
-  EXPECT_EQ(map->Picture().size(), 1U) << "one bearing, no fix: the bearing is drawn";
+  const std::vector<host::TOverlayShape> alone = map->Picture();
+  EXPECT_EQ(std::count_if(alone.begin(), alone.end(), [](const host::TOverlayShape& s) { return s.Closed; }), 1)
+      << "one bearing, no fix: the bearing is drawn, with the label";
 }
 
 // Enter applies the window box; a report stamped ahead of the clock is listed
