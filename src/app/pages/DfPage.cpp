@@ -198,14 +198,23 @@ void TDfPage::WipeMap() {
 
 void TDfPage::UpdateMap() {
   if (!m_live.Following()) return;
-  m_log.LogProblems("UpdateMap", [this] {
+  bool done = false;
+  m_log.LogProblems("UpdateMap", [this, &done] {
     const auto& fixes = m_store.DfFixes();
     const auto found = fixes.find(m_live.Frequency());
     TOxbMapSource map = m_host.Map();
     m_live.Update(
         map, m_store.Df(), found == fixes.end() ? nullptr : found->second, aprs::NowUtc(), [this] { WipeMap(); },
         m_store.DfFixPending(m_live.Frequency()), OwnPosition());
+    done = true;
   });
+  // A host that fails is logged once, not twice a second: the watch stops
+  // until the next fix or "Draw Fix".
+  if (!done) {
+    tmrDfMap->stop();
+  } else if (!tmrDfMap->isActive()) {
+    tmrDfMap->start();
+  }
 }
 
 std::string TDfPage::SelectedFrequency() const {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "stations/circles/DrawPass.h"
 #include "stations/df/DfDraw.h"
@@ -76,6 +77,14 @@ std::int16_t Alpha(int full, double opacity) {
   return static_cast<std::int16_t>(std::lround(full * std::clamp(opacity, 0.0, 1.0)));
 }
 
+// The hunter's place in the hunt, when the hunt has placed it.
+std::optional<std::size_t> PlaceOf(const TDfHuntLook& look, const std::string& station) {
+  if (look.Hunters == nullptr) return std::nullopt;
+  const auto placed = look.Hunters->find(station);
+  if (placed == look.Hunters->end()) return std::nullopt;
+  return placed->second;
+}
+
 void AddFix(const TDfFix& fix, bool stale, std::vector<TDfShape>& shapes) {
   if (!fix.HasFix) return;
   const std::int32_t color = stale ? kDfStaleColor : kColorDfFix;
@@ -130,15 +139,8 @@ std::vector<TDfShape> DfHuntShapes(const std::vector<TDfReport>& reports, const 
   // Hunters the hunt has not placed follow those it has, in name order.
   std::size_t unplaced = look.Hunters != nullptr ? look.Hunters->size() : 0;
   for (auto& [station, color] : colors) {
-    std::size_t index = unplaced;
-    if (look.Hunters == nullptr) {
-      ++unplaced;
-    } else if (const auto placed = look.Hunters->find(station); placed != look.Hunters->end()) {
-      index = placed->second;
-    } else {
-      ++unplaced;
-    }
-    color = DfStationColor(index);
+    const std::optional<std::size_t> place = PlaceOf(look, station);
+    color = DfStationColor(place ? *place : unplaced++);
   }
 
   std::vector<const TDfReport*> oldestFirst;
