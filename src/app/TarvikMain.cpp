@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -154,7 +155,16 @@ void TMainForm::CreatePages() {
                                  {m_services.HistoryDatabase, [this] { return MyCall; }, m_services.CoverageCompute},
                                  PageControl);
   PageControl->addTab(tsCoverage, QStringLiteral("Coverage"));
-  tsDirectionFinding = new TDfPage(context, m_services.AskExportPath, m_services.Clipboard, PageControl);
+  TDfPageServices dfServices{m_services.AskExportPath, m_services.Clipboard, [this] { return MyCall; },
+                             // The circles go with a redraw of the map; those the user had drawn come back.
+                             [this] {
+                               if (!Store.LastPassCircles().empty()) tsMain->PlotCircles(tsMain->FullSize());
+                             }};
+  tsDirectionFinding = new TDfPage(context, std::move(dfServices), PageControl);
+  // Fixes are made off the window's thread; their answers come back through its event loop.
+  Store.UseDfWorker(
+      [this](std::function<void()> work) { QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection); });
+  Store.OnDfFixes = [this] { tsDirectionFinding->FixesChanged(); };
   PageControl->addTab(tsDirectionFinding, QStringLiteral("Direction Finding"));
   tmrDfFix = new QTimer(this);
   tmrDfFix->setObjectName(QStringLiteral("tmrDfFix"));

@@ -122,6 +122,7 @@ void TStationStore::SetDfWindow(int minutes) {
 void TStationStore::ClearDfHunt(std::string_view frequency) {
   m_df.Clear(frequency);
   m_dfDue.emplace(frequency);
+  if (const auto asked = m_dfAsked.find(frequency); asked != m_dfAsked.end()) m_dfAsked.erase(asked);
 }
 
 bool TStationStore::UpdateDfFixes(aprs::TDateTime now) {
@@ -130,6 +131,7 @@ bool TStationStore::UpdateDfFixes(aprs::TDateTime now) {
   for (const std::string& frequency : m_df.Prune(now)) {
     changed = m_dfFixes.erase(frequency) > 0 || changed;
     m_dfInputs.erase(frequency);
+    m_dfAsked.erase(frequency);
   }
   for (const std::string& frequency : m_df.Frequencies()) {
     const auto last = m_dfInputs.find(frequency);
@@ -141,12 +143,25 @@ bool TStationStore::UpdateDfFixes(aprs::TDateTime now) {
     if (inputs.Count == 0 && (group == nullptr || group->Rejected.empty())) {
       changed = m_dfFixes.erase(frequency) > 0 || changed;
       m_dfInputs[frequency] = inputs;
+      m_dfAsked.erase(frequency);
       continue;
     }
     const bool same = last != m_dfInputs.end() && last->second.Count == inputs.Count &&
                       last->second.TimeSum == inputs.TimeSum && m_dfFixes.contains(frequency);
     m_dfInputs[frequency] = inputs;
     if (!due && same) continue;
+    if (m_dfWorker) {
+      m_dfAsked[frequency] = ++m_dfSerial;
+      m_dfWorker->Request(frequency, m_df.InWindow(frequency, now), m_dfSerial);
+      // Until it comes, the group shows its last fix, or an empty one.
+      if (!m_dfFixes.contains(frequency)) {
+        TDfFix waiting;
+        waiting.Frequency = frequency;
+        m_dfFixes[frequency] = std::make_shared<const TDfFix>(std::move(waiting));
+        changed = true;
+      }
+      continue;
+    }
     // The old fix goes first, unless a reader holds it: a hunt of thousands of
     // reports need not be held twice.
     std::shared_ptr<const TDfFix>& fix = m_dfFixes[frequency];
@@ -162,11 +177,31 @@ bool TStationStore::UpdateDfFixes(aprs::TDateTime now) {
       continue;
     }
     m_dfInputs.erase(it->first);
+    m_dfAsked.erase(it->first);
     it = m_dfFixes.erase(it);
     changed = true;
   }
   m_dfDue.clear();
   return changed;
+}
+
+void TStationStore::UseDfWorker(TDfPoster post, TDfFixCompute compute) {
+  m_dfWorker.reset();
+  m_dfWorker = std::make_unique<TDfFixWorker>(
+      std::move(post),
+      [this](const std::string& frequency, std::uint64_t serial, std::shared_ptr<const TDfFix> fix) {
+        TakeDfFix(frequency, serial, std::move(fix));
+      },
+      std::move(compute));
+}
+
+void TStationStore::TakeDfFix(const std::string& frequency, std::uint64_t serial, std::shared_ptr<const TDfFix> fix) {
+  // A group cleared, let go or asked again since: the answer is out of date.
+  const auto asked = m_dfAsked.find(frequency);
+  if (asked == m_dfAsked.end() || asked->second != serial) return;
+  m_dfAsked.erase(asked);
+  m_dfFixes[frequency] = std::move(fix);
+  if (OnDfFixes) OnDfFixes();
 }
 
 }  // namespace tarvik

@@ -22,6 +22,7 @@
 #include "stations/circles/CircleExport.h"
 #include "stations/circles/DrawPass.h"
 #include "stations/df/DfFix.h"
+#include "stations/df/DfFixWorker.h"
 #include "stations/df/DfStore.h"
 #include "stations/reach/Coverage.h"
 #include "stations/reach/MeasuredReach.h"
@@ -140,8 +141,23 @@ class TStationStore {
   bool DfFixesDue() const { return !m_dfDue.empty(); }
   // Recomputes the fix of every group that is due or whose reports inside the
   // window ending at `now` changed since its last fix, each at most once: a
-  // burst of reports costs one fix per group. Whether any fix changed.
+  // burst of reports costs one fix per group. Whether any fix changed. With a
+  // worker (UseDfWorker) the fixes are only asked for here, and a group keeps
+  // its last fix until the new one arrives.
   bool UpdateDfFixes(aprs::TDateTime now);
+  // From now on fixes are made on a worker thread; `post` runs the answers on
+  // this store's thread, where they replace the groups' fixes and OnDfFixes is told.
+  void UseDfWorker(TDfPoster post, TDfFixCompute compute = nullptr);
+  // Told on this store's thread when a fix made by the worker has replaced a group's.
+  std::function<void()> OnDfFixes;
+  // Whether a fix asked of the worker has not arrived yet.
+  bool DfFixesPending() const { return !m_dfAsked.empty(); }
+  bool DfFixPending(std::string_view frequency) const { return m_dfAsked.contains(frequency); }
+  // Waits until the worker has made and posted every fix asked of it (tests,
+  // orderly ends); the answers still wait for this thread's turn to run.
+  void WaitForDfWorker() {
+    if (m_dfWorker) m_dfWorker->WaitIdle();
+  }
   // The latest fix of each group that has reports, by frequency.
   // Each held as a whole, so that a reader may keep one while the next is made.
   const std::map<std::string, std::shared_ptr<const TDfFix>, std::less<>>& DfFixes() const { return m_dfFixes; }
@@ -155,6 +171,8 @@ class TStationStore {
   // Every DF report goes into the hunt, whether or not its packet may enter
   // the cache: a bearing sent as an object, or through the Internet, counts.
   void Hunt(const aprs::TAprsPacket& packet);
+  // A fix from the worker: it replaces the group's fix when it answers the newest request.
+  void TakeDfFix(const std::string& frequency, std::uint64_t serial, std::shared_ptr<const TDfFix> fix);
   // Take's steps before the cache: the log and the reach.
   aprs::TPacketCache& Learn(const aprs::TAprsPacket& packet, std::string_view myCall, const TLogWriter& log);
 
@@ -167,6 +185,11 @@ class TStationStore {
   // What each fix was made from, and when a report next enters or leaves its window.
   std::map<std::string, TDfWindowSummary, std::less<>> m_dfInputs;
   std::set<std::string, std::less<>> m_dfDue;
+  // The serial of the fix asked of the worker, per group, until it arrives.
+  std::map<std::string, std::uint64_t, std::less<>> m_dfAsked;
+  std::uint64_t m_dfSerial = 0;
+  // Last: its thread ends before the data its answers would replace.
+  std::unique_ptr<TDfFixWorker> m_dfWorker;
 };
 
 }  // namespace tarvik

@@ -81,10 +81,12 @@ Qt::ItemFlags TDfReportModel::flags(const QModelIndex& index) const {
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-void TDfReportModel::SetReports(std::shared_ptr<const TDfFix> fix, const TDfGroup* group) {
+void TDfReportModel::SetReports(std::shared_ptr<const TDfFix> fix, const TDfGroup* group,
+                                const std::vector<TDfRejected>& ahead) {
   beginResetModel();
   m_fix = std::move(fix);
   m_rejected = group != nullptr ? group->Rejected : std::deque<TDfRejected>();
+  m_rejected.insert(m_rejected.end(), ahead.begin(), ahead.end());
   endResetModel();
 }
 

@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "stations/df/DfFix.h"
 #include "stations/df/DfStore.h"
@@ -30,8 +31,9 @@ class TDfReportModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  // The reports `fix` (null: none) used, then those `group` (null: none) left out.
-  void SetReports(std::shared_ptr<const TDfFix> fix, const TDfGroup* group);
+  // The reports `fix` (null: none) used, then those `group` (null: none) left
+  // out, then those waiting for the clock (`ahead`), each with its reason.
+  void SetReports(std::shared_ptr<const TDfFix> fix, const TDfGroup* group, const std::vector<TDfRejected>& ahead = {});
 
  private:
   std::size_t UsedCount() const { return m_fix ? m_fix->Used.size() : 0; }

@@ -4,12 +4,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <stdexcept>
@@ -18,6 +20,7 @@
 #include "aprs/APRSParser.h"
 #include "stations/df/DfDraw.h"
 #include "stations/df/DfOverlay.h"
+#include "stations/df/DfSummary.h"
 #include "widgets/ElidedLabel.h"
 
 namespace tarvik {
@@ -58,6 +61,24 @@ TTable* MakeTable(TTable* table, const char* name) {
   return table;
 }
 
+// Lets a box take Return and Enter itself: the window's shortcut for its
+// default button would otherwise take them first, and the box would never
+// hear that its text is done.
+class TTakeEnter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        event->accept();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 void SetRow(QTableWidget& table, int row, const QStringList& cells) {
   for (int c = 0; c < cells.size(); ++c) table.setItem(row, c, new QTableWidgetItem(cells[c]));
 }
@@ -68,14 +89,12 @@ QString DfPositionText(double lat, double lon) {
   return Hemisphere(lat, 'N', 'S', 2) + ", " + Hemisphere(lon, 'E', 'W', 3);
 }
 
-TDfPage::TDfPage(const TPageContext& context, TExportPathAsker askExportPath, TClipboardWriter clipboard,
-                 QWidget* parent)
+TDfPage::TDfPage(const TPageContext& context, TDfPageServices services, QWidget* parent)
     : QWidget(parent),
       m_store(context.Store),
       m_host(context.Host),
       m_log(context.Log),
-      m_askExportPath(std::move(askExportPath)),
-      m_clipboard(std::move(clipboard)) {
+      m_services(std::move(services)) {
   setObjectName(QStringLiteral("tsDirectionFinding"));
   auto* layout = new QVBoxLayout(this);
 
@@ -90,8 +109,9 @@ TDfPage::TDfPage(const TPageContext& context, TExportPathAsker askExportPath, TC
   btnClearHunt = MakeButton(this, "btnClearHunt", "C&lear hunt", "Forget every report of the selected frequency");
   btnDrawFix =
       MakeButton(this, "btnDrawFix", "&Draw Fix",
-                 "Draw the selected hunt on the map: its bearings, trails, \"not heard\" ground and the fix with its "
-                 "regions, or where the map draws only circles, the 95% region's circle and a mark at the fix");
+                 "Draw the selected hunt on the map and keep it up to date there: its bearings, trails, \"not heard\" "
+                 "ground and the fix with its regions (grey when stale), or where the map draws only circles, the 95% "
+                 "region's circle and a mark at the fix");
   btnExportFix = MakeButton(this, "btnExportFix", "&Export...",
                             "Write the selected fix, its regions, bearings and circles as GeoJSON or KML");
   auto* windowLabel = new QLabel(QStringLiteral("&Window (minutes):"), this);
@@ -101,6 +121,7 @@ TDfPage::TDfPage(const TPageContext& context, TExportPathAsker askExportPath, TC
   SetNumberBoxWidth(edDfWindow);
   SetHint(edDfWindow, QStringLiteral("Only reports this many minutes old or newer make a fix"));
   windowLabel->setBuddy(edDfWindow);
+  edDfWindow->installEventFilter(new TTakeEnter(edDfWindow));
   controls->addWidget(btnCopyFix);
   controls->addWidget(btnClearHunt);
   controls->addWidget(btnDrawFix);
@@ -118,6 +139,11 @@ TDfPage::TDfPage(const TPageContext& context, TExportPathAsker askExportPath, TC
   lblDfWarnings->setObjectName(QStringLiteral("lblDfWarnings"));
   lblDfWarnings->setWordWrap(true);
   layout->addWidget(lblDfWarnings);
+  lblDfDirections = new QLabel(this);
+  lblDfDirections->setObjectName(QStringLiteral("lblDfDirections"));
+  lblDfDirections->setWordWrap(true);
+  lblDfDirections->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(lblDfDirections);
   lblDfStatus = new widgets::TElidedLabel(this);
   lblDfStatus->setObjectName(QStringLiteral("lblDfStatus"));
   layout->addWidget(lblDfStatus);
@@ -127,14 +153,68 @@ TDfPage::TDfPage(const TPageContext& context, TExportPathAsker askExportPath, TC
   connect(btnClearHunt, &QPushButton::clicked, this, [this] { btnClearHuntClick(); });
   connect(btnDrawFix, &QPushButton::clicked, this, [this] { btnDrawFixClick(); });
   connect(btnExportFix, &QPushButton::clicked, this, [this] { btnExportFixClick(); });
-  connect(edDfWindow, &QLineEdit::editingFinished, this, [this] { edDfWindowExit(); });
+  // Enter, or the focus moving on to another control, applies the box. Not
+  // editingFinished: it also comes while the window is taken down, after the
+  // store has gone; the window stops exit watches before then.
+  connect(edDfWindow, &QLineEdit::returnPressed, this, [this] { edDfWindowExit(); });
+  WatchExit(edDfWindow, [this] { edDfWindowExit(); });
+  tmrDfMap = new QTimer(this);
+  tmrDfMap->setObjectName(QStringLiteral("tmrDfMap"));
+  tmrDfMap->setInterval(kDfMapWatchMs);
+  connect(tmrDfMap, &QTimer::timeout, this, [this] { UpdateMap(); });
   RefreshHunt();
 }
 
 void TDfPage::UpdateFixes() {
   m_log.LogProblems("UpdateFixes", [this] {
-    if (m_store.UpdateDfFixes(aprs::NowUtc())) RefreshHunt();
+    if (m_store.UpdateDfFixes(aprs::NowUtc())) {
+      FixesChanged();
+    } else {
+      // The fix may have gone stale.
+      if (IsCurrentPage(*this) && isVisible()) ShowDirections(SelectedFix());
+      UpdateMap();
+    }
   });
+}
+
+void TDfPage::FixesChanged() {
+  if (IsCurrentPage(*this) && isVisible()) {
+    RefreshHunt();
+  } else {
+    m_refreshDue = true;
+  }
+  UpdateMap();
+}
+
+void TDfPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (m_refreshDue) RefreshHunt();
+}
+
+void TDfPage::WipeMap() {
+  m_host.Oxb().RedrawMap();
+  if (m_services.RestoreMap) m_services.RestoreMap();
+}
+
+void TDfPage::UpdateMap() {
+  if (!m_live.Following()) return;
+  bool done = false;
+  m_log.LogProblems("UpdateMap", [this, &done] {
+    const auto& fixes = m_store.DfFixes();
+    const auto found = fixes.find(m_live.Frequency());
+    TOxbMapSource map = m_host.Map();
+    m_live.Update(
+        map, m_store.Df(), found == fixes.end() ? nullptr : found->second, aprs::NowUtc(), [this] { WipeMap(); },
+        m_store.DfFixPending(m_live.Frequency()), OwnPosition());
+    done = true;
+  });
+  // A host that fails is logged once, not twice a second: the watch stops
+  // until the next fix or "Draw Fix".
+  if (!done) {
+    tmrDfMap->stop();
+  } else if (!tmrDfMap->isActive()) {
+    tmrDfMap->start();
+  }
 }
 
 std::string TDfPage::SelectedFrequency() const {
@@ -154,6 +234,7 @@ std::shared_ptr<const TDfFix> TDfPage::SharedSelectedFix() const {
 }
 
 void TDfPage::RefreshHunt() {
+  m_refreshDue = false;
   const std::string keep = SelectedFrequency();
   const QSignalBlocker quiet(lvDfGroups);
   lvDfGroups->setRowCount(0);
@@ -180,7 +261,10 @@ void TDfPage::RefreshHunt() {
                   .arg(fix.SemiMinorMiles, 0, 'f', 2)
                   .arg(fix.OrientationDeg, 0, 'f', 0)});
     } else {
-      SetRow(*lvDfGroups, row, {FrequencyText(frequency), QStringLiteral("no fix"), "", reports, "", "", ""});
+      const bool waiting = fix.Used.empty() && fix.Warnings.empty();
+      SetRow(*lvDfGroups, row,
+             {FrequencyText(frequency), waiting ? QStringLiteral("computing...") : QStringLiteral("no fix"), "",
+              reports, "", "", ""});
     }
     lvDfGroups->item(row, 0)->setData(Qt::UserRole, QString::fromStdString(frequency));
     if (frequency == keep) selectRow = row;
@@ -194,13 +278,47 @@ void TDfPage::RefreshHunt() {
 void TDfPage::ShowReports() {
   lblDfWarnings->clear();
   std::shared_ptr<const TDfFix> fix = SharedSelectedFix();
-  m_reports->SetReports(fix, fix != nullptr ? m_store.Df().Group(fix->Frequency) : nullptr);
+  const aprs::TDateTime now = aprs::NowUtc();
+  m_reports->SetReports(fix, fix != nullptr ? m_store.Df().Group(fix->Frequency) : nullptr,
+                        fix != nullptr ? m_store.Df().Ahead(fix->Frequency, now) : std::vector<TDfRejected>());
+  ShowDirections(fix.get());
   if (fix == nullptr) return;
   lvDfReports->resizeColumnsToContents();
-  QStringList warnings;
-  for (const std::string& w : fix->Warnings) warnings << QString::fromStdString(w);
-  lblDfWarnings->setText(QStringLiteral("Warnings: ") +
-                         (warnings.isEmpty() ? QStringLiteral("none") : warnings.join("; ")));
+  lblDfWarnings->setText(QStringLiteral("Warnings: ") + QString::fromStdString(DfWarningsText(*fix)));
+}
+
+std::optional<TLonLat> TDfPage::OwnPosition() const {
+  const std::string myCall = m_services.MyCall ? m_services.MyCall() : std::string();
+  const aprs::TAprsPacket* own = myCall.empty() ? nullptr : m_store.Find(myCall);
+  if (own == nullptr || !own->Position.Valid) return std::nullopt;
+  return TLonLat{own->Position.Longitude.Value, own->Position.Latitude.Value};
+}
+
+void TDfPage::ShowDirections(const TDfFix* fix) {
+  if (fix == nullptr) {
+    lblDfDirections->clear();
+    return;
+  }
+  QString text;
+  switch (DfFixStateAt(fix, aprs::NowUtc())) {
+    case TDfFixState::NoFix: text = QStringLiteral("No fix yet."); break;
+    case TDfFixState::Stale:
+      text = QStringLiteral("Stale: no report for %1 minutes. ").arg(kDfStaleMinutes, 0, 'f', 0);
+      break;
+    case TDfFixState::Fresh: break;
+  }
+  const std::string myCall = m_services.MyCall ? m_services.MyCall() : std::string();
+  if (fix->HasFix) {
+    if (const std::optional<TLonLat> own = OwnPosition()) {
+      const std::optional<TDfDirections> d = DfDirectionsFrom(own->Lat, own->Lon, *fix);
+      text += QStringLiteral("From %1: %2")
+                  .arg(QString::fromStdString(myCall), QString::fromStdString(DfDirectionsText(*d)));
+    } else {
+      text += QStringLiteral("Own position not known (%1 has not been heard with a position)")
+                  .arg(myCall.empty() ? QStringLiteral("the own station") : QString::fromStdString(myCall));
+    }
+  }
+  lblDfDirections->setText(text);
 }
 
 void TDfPage::ShowStatus(const QString& text) {
@@ -211,13 +329,18 @@ void TDfPage::ShowStatus(const QString& text) {
 void TDfPage::btnCopyFixClick() {
   const TDfFix* fix = SelectedFix();
   if (fix == nullptr || !fix->HasFix) return;
-  if (m_clipboard) m_clipboard(DfPositionText(fix->Lat, fix->Lon));
+  if (m_services.Clipboard) m_services.Clipboard(DfPositionText(fix->Lat, fix->Lon));
 }
 
 void TDfPage::btnClearHuntClick() {
   m_log.LogProblems("btnClearHuntClick", [this] {
     if (lvDfGroups->rowCount() == 0) return;
     const std::string frequency = SelectedFrequency();
+    if (m_live.Following() && m_live.Frequency() == frequency) {
+      TOxbMapSource map = m_host.Map();
+      m_live.Stop(map, [this] { WipeMap(); });
+      tmrDfMap->stop();
+    }
     m_store.ClearDfHunt(frequency);
     m_store.UpdateDfFixes(aprs::NowUtc());
     RefreshHunt();
@@ -228,14 +351,19 @@ void TDfPage::btnClearHuntClick() {
 void TDfPage::btnDrawFixClick() {
   m_log.LogProblems("btnDrawFixClick", [this] {
     const TDfFix* fix = SelectedFix();
-    if (fix == nullptr || !fix->HasFix) {
-      ShowStatus(QStringLiteral("No fix to draw"));
+    if (fix == nullptr) {
+      ShowStatus(QStringLiteral("No hunt to draw"));
       return;
     }
     TOxbMapSource map = m_host.Map();
-    const aprs::TDateTime now = aprs::NowUtc();
-    const bool wholeHunt =
-        PlotDfHunt(map, m_store.Df().InWindow(fix->Frequency, now), *fix, now, m_store.Df().Window());
+    const bool wholeHunt = static_cast<bool>(host::QueryOverlay(map.GetMap()));
+    if (!wholeHunt && !fix->HasFix) {
+      ShowStatus(QStringLiteral("No fix to draw"));
+      return;
+    }
+    m_live.Follow(fix->Frequency);
+    UpdateMap();
+    tmrDfMap->start();
     ShowStatus((wholeHunt ? QStringLiteral("Hunt on %1 drawn") : QStringLiteral("Fix on %1 drawn"))
                    .arg(FrequencyText(fix->Frequency)));
   });
@@ -248,7 +376,7 @@ void TDfPage::btnExportFixClick() {
       ShowStatus(QStringLiteral("No fix to export"));
       return;
     }
-    const QString path = m_askExportPath ? m_askExportPath(window()) : QString();
+    const QString path = m_services.AskExportPath ? m_services.AskExportPath(window()) : QString();
     if (path.isEmpty()) return;
     const std::string contents = DfFixFile(*fix, ExportFormatOf(path.toStdString()));
     QSaveFile file(path);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "stations/circles/DrawPass.h"
 #include "stations/df/DfDraw.h"
@@ -51,6 +52,8 @@ TShapeLook LookOf(TDfShapeRole role) {
     case TDfShapeRole::Region95: return {kFullAlpha, 2, TOverlayFill::Solid, 50};
     case TDfShapeRole::Region50: return {kFullAlpha, 2, TOverlayFill::Solid, 110};
     case TDfShapeRole::Fix: return {kFullAlpha, 1, TOverlayFill::Solid, kFullAlpha};
+    case TDfShapeRole::LabelUnderlay: return {200, 5, TOverlayFill::None, 0};
+    case TDfShapeRole::Label: return {kFullAlpha, 2, TOverlayFill::None, 0};
   }
   return {kFullAlpha, 1, TOverlayFill::None, 0};
 }
@@ -74,8 +77,17 @@ std::int16_t Alpha(int full, double opacity) {
   return static_cast<std::int16_t>(std::lround(full * std::clamp(opacity, 0.0, 1.0)));
 }
 
-void AddFix(const TDfFix& fix, std::vector<TDfShape>& shapes) {
+// The hunter's place in the hunt, when the hunt has placed it.
+std::optional<std::size_t> PlaceOf(const TDfHuntLook& look, const std::string& station) {
+  if (look.Hunters == nullptr) return std::nullopt;
+  const auto placed = look.Hunters->find(station);
+  if (placed == look.Hunters->end()) return std::nullopt;
+  return placed->second;
+}
+
+void AddFix(const TDfFix& fix, bool stale, std::vector<TDfShape>& shapes) {
   if (!fix.HasFix) return;
+  const std::int32_t color = stale ? kDfStaleColor : kColorDfFix;
   for (const int level : {95, 50}) {
     for (const TDfRegion& region : fix.Regions) {
       if (region.Level != level || region.Ring.size() < 3) continue;
@@ -84,7 +96,7 @@ void AddFix(const TDfFix& fix, std::vector<TDfShape>& shapes) {
       s.Points = region.Ring;
       s.Points.pop_back();  // the ring repeats its first point; a polygon closes itself
       RunOnLongitudes(s.Points);
-      s.Color = kColorDfFix;
+      s.Color = color;
       shapes.push_back(std::move(s));
     }
   }
@@ -92,7 +104,7 @@ void AddFix(const TDfFix& fix, std::vector<TDfShape>& shapes) {
   TDfShape mark;
   mark.Role = TDfShapeRole::Fix;
   mark.Points = GroundCircle(fix.Lat, fix.Lon, circles.size() > 1 ? circles[1].RangeMiles : kDfMarkMinMiles);
-  mark.Color = kColorDfFix;
+  mark.Color = color;
   shapes.push_back(std::move(mark));
 }
 
@@ -121,11 +133,15 @@ std::vector<TLonLat> DfWedge(const TDfReport& report) {
 std::int32_t DfStationColor(std::size_t index) { return kStationColors[index % kStationColors.size()]; }
 
 std::vector<TDfShape> DfHuntShapes(const std::vector<TDfReport>& reports, const TDfFix& fix, aprs::TDateTime now,
-                                   int windowMinutes) {
+                                   int windowMinutes, const TDfHuntLook& look) {
   std::map<std::string, std::int32_t> colors;
   for (const TDfReport& r : reports) colors.emplace(r.Station, 0);
-  std::size_t index = 0;
-  for (auto& [station, color] : colors) color = DfStationColor(index++);
+  // Hunters the hunt has not placed follow those it has, in name order.
+  std::size_t unplaced = look.Hunters != nullptr ? look.Hunters->size() : 0;
+  for (auto& [station, color] : colors) {
+    const std::optional<std::size_t> place = PlaceOf(look, station);
+    color = DfStationColor(place ? *place : unplaced++);
+  }
 
   std::vector<const TDfReport*> oldestFirst;
   oldestFirst.reserve(reports.size());
@@ -165,7 +181,7 @@ std::vector<TDfShape> DfHuntShapes(const std::vector<TDfReport>& reports, const 
     RunOnLongitudes(trail.Points);
     shapes.push_back(std::move(trail));
   }
-  AddFix(fix, shapes);
+  AddFix(fix, look.Stale, shapes);
   return shapes;
 }
 
@@ -192,13 +208,13 @@ std::vector<host::TOverlayShape> DfOverlayShapes(const std::vector<TDfShape>& sh
 }
 
 bool PlotDfHunt(TMapSource& host, const std::vector<TDfReport>& reports, const TDfFix& fix, aprs::TDateTime now,
-                int windowMinutes) {
+                int windowMinutes, const TDfHuntLook& look) {
   const std::shared_ptr<host::_clsOxbOverlay> overlay = host::QueryOverlay(host.GetMap());
   if (!overlay) {
     PlotDfFix(host, fix);
     return false;
   }
-  overlay->DrawOverlay(DfOverlayShapes(DfHuntShapes(reports, fix, now, windowMinutes)));
+  overlay->DrawOverlay(DfOverlayShapes(DfHuntShapes(reports, fix, now, windowMinutes, look)));
   return true;
 }
 

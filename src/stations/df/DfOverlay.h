@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,11 @@
 namespace tarvik {
 
 // In drawing order: what comes later is drawn over what came before.
-enum class TDfShapeRole { Excluded, Heard, Bearing, Trail, Region95, Region50, Fix };
+enum class TDfShapeRole { Excluded, Heard, Bearing, Trail, Region95, Region50, Fix, LabelUnderlay, Label };
+
+// A label's strokes and the light underlay that lets them read on any ground.
+inline constexpr std::int32_t kDfLabelInk = 0x202020;
+inline constexpr std::int32_t kDfLabelUnderlay = 0xFFFFFF;
 
 struct TDfShape {
   TDfShapeRole Role = TDfShapeRole::Bearing;
@@ -50,13 +56,23 @@ double DfAgeOpacity(double ageMinutes, int windowMinutes);
 inline constexpr double kDfArcStepDeg = 2.0;
 std::vector<TLonLat> DfWedge(const TDfReport& report);
 
-// The colour of the index-th station of a hunt (stations in name order).
+// The colour of the index-th station of a hunt.
 std::int32_t DfStationColor(std::size_t index);
+
+// How a hunt is drawn beyond its reports and fix.
+struct TDfHuntLook {
+  // Each hunter's place in the hunt (TDfGroup::Hunters), which keeps its
+  // colour while others join; null, or a hunter not in it: name order.
+  const std::map<std::string, std::size_t, std::less<>>* Hunters = nullptr;
+  // The fix is out of date: its regions and mark are drawn grey.
+  bool Stale = false;
+};
+inline constexpr std::int32_t kDfStaleColor = 0x808080;
 
 // Every shape of the hunt in drawing order, from the reports of a window of
 // `windowMinutes` ending at `now`, and the fix when it has one.
 std::vector<TDfShape> DfHuntShapes(const std::vector<TDfReport>& reports, const TDfFix& fix, aprs::TDateTime now,
-                                   int windowMinutes);
+                                   int windowMinutes, const TDfHuntLook& look = {});
 
 // The shapes in the host's units and styles.
 std::vector<host::TOverlayShape> DfOverlayShapes(const std::vector<TDfShape>& shapes);
@@ -64,6 +80,6 @@ std::vector<host::TOverlayShape> DfOverlayShapes(const std::vector<TDfShape>& sh
 // Draws the hunt through the host's overlay when its map offers one; true
 // then. Otherwise draws the fix's circles (PlotDfFix) and answers false.
 bool PlotDfHunt(TMapSource& host, const std::vector<TDfReport>& reports, const TDfFix& fix, aprs::TDateTime now,
-                int windowMinutes);
+                int windowMinutes, const TDfHuntLook& look = {});
 
 }  // namespace tarvik

@@ -2,6 +2,7 @@
 #include "stations/df/DfStore.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "text/Units.h"
 
@@ -40,6 +41,7 @@ const TDfGroup* TDfStore::Add(const TDfDecoded& decoded) {
   for (std::size_t i = from; i < group.Reports.size(); ++i)
     if (SameReport(group.Reports[i], decoded.Report)) return nullptr;
   group.Reports.push_back(decoded.Report);
+  group.Hunters.try_emplace(decoded.Report.Station, group.Hunters.size());
   if (group.Reports.size() > kMaxReports) group.Reports.pop_front();
   return &group;
 }
@@ -120,6 +122,18 @@ TDfWindowSummary TDfStore::WindowSummary(std::string_view frequency, aprs::TDate
     }
   }
   return summary;
+}
+
+std::vector<TDfRejected> TDfStore::Ahead(std::string_view frequency, aprs::TDateTime now) const {
+  std::vector<TDfRejected> out;
+  const TDfGroup* group = Group(frequency);
+  if (group == nullptr) return out;
+  for (const TDfReport& r : group->Reports) {
+    if (r.Time <= now) continue;
+    const auto seconds = std::llround((r.Time - now) * units::kSecondsPerDay);
+    out.push_back({r, "stamped " + std::to_string(seconds) + " s ahead of the clock, until the clock reaches it"});
+  }
+  return out;
 }
 
 std::vector<TDfReport> TDfStore::Trail(std::string_view frequency, std::string_view station,

@@ -34,6 +34,9 @@ struct TDfGroup {
   // In arrival order; at kMaxReports the oldest goes as the next comes.
   std::deque<TDfReport> Reports;
   std::deque<TDfRejected> Rejected;
+  // Each hunter's place in the order the hunt first heard it, which picks its
+  // colour: a hunter who joins later takes the next, and nobody's changes.
+  std::map<std::string, std::size_t, std::less<>> Hunters;
 };
 
 // What a fix made from a group's window rests on: the number of usable
@@ -73,6 +76,10 @@ class TDfStore {
   // How many reports InWindow would give, and the sum of their times: what
   // tells whether a fix made from them is still up to date, without a copy.
   TDfWindowSummary WindowSummary(std::string_view frequency, aprs::TDateTime now) const;
+
+  // The group's usable reports stamped after `now`: they wait outside the
+  // window until the clock reaches them, each with the reason.
+  std::vector<TDfRejected> Ahead(std::string_view frequency, aprs::TDateTime now) const;
 
   // One station's reports in the window, oldest first: its trail.
   std::vector<TDfReport> Trail(std::string_view frequency, std::string_view station, aprs::TDateTime now) const;

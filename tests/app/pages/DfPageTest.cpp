@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -22,6 +25,7 @@
 
 #include "app/TarvikMain.h"
 #include "aprs/APRSParser.h"
+#include "stations/df/DfOverlay.h"
 #include "tests/support/Child.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/QtPrinters.h"
@@ -55,12 +59,24 @@ class DfPageTest : public ::testing::Test {
     form = std::make_unique<TMainForm>(registry, std::move(services));
     form->show();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !host->Sinks.empty() && !form->MyCall.empty(); }, 5000));
+    // The page is looked at: it shows new fixes as they come.
+    Child<QTabWidget>(*form, "PageControl")->setCurrentWidget(Child<QWidget>(*form, "tsDirectionFinding"));
   }
   void TearDown() override { aprs::SetUtcClock(previousClock); }
 
   void Hear(const char* monitorText) {
     host->Hear(monitorText);
     QCoreApplication::sendPostedEvents(form.get());
+  }
+  // The fixes asked of the store's worker have arrived, and the window has taken them.
+  void Settle() {
+    form->Store.WaitForDfWorker();
+    QCoreApplication::sendPostedEvents(form.get());
+  }
+  // The five-second clock, and the fixes it asked for.
+  void Tick() {
+    form->tmrClockTimer();
+    Settle();
   }
   QTableWidget& Groups() const { return *Child<QTableWidget>(*form, "lvDfGroups"); }
   QAbstractItemModel& Reports() const { return *Child<QTableView>(*form, "lvDfReports")->model(); }
@@ -73,7 +89,8 @@ class DfPageTest : public ::testing::Test {
   void SetWindow(const QString& minutes) {
     QLineEdit* edit = Child<QLineEdit>(*form, "edDfWindow");
     edit->setText(minutes);
-    emit edit->editingFinished();
+    emit edit->returnPressed();
+    Settle();
   }
 
   double utcNow = kNow;
@@ -91,7 +108,7 @@ TEST_F(DfPageTest, CrossingBearingsShowAFixThatTheWindowAndClearHuntTakeAway) {
   EXPECT_EQ(Groups().rowCount(), 0) << "not before the timer";
   Hear(kSouth);
   Hear(kBadBearing);
-  form->tmrClockTimer();
+  Tick();
   ASSERT_EQ(Groups().rowCount(), 1);
   EXPECT_EQ(Cell(Groups(), 0, 0), "146.565 MHz");
   // The great circle due east of 45 N dips 0.0026' below the parallel by 93.2 W.
@@ -122,7 +139,7 @@ TEST_F(DfPageTest, CrossingBearingsShowAFixThatTheWindowAndClearHuntTakeAway) {
   EXPECT_EQ(Cell(Groups(), 0, 3), "2 used, 1 left out");
   // The clock ages them out of the window with no new report.
   utcNow = kNow + 61 * kMinute;
-  form->tmrClockTimer();
+  Tick();
   EXPECT_EQ(Cell(Groups(), 0, 1), "no fix");
 
   QTest::mouseClick(Child<QPushButton>(*form, "btnClearHunt"), Qt::LeftButton);
@@ -130,14 +147,14 @@ TEST_F(DfPageTest, CrossingBearingsShowAFixThatTheWindowAndClearHuntTakeAway) {
   EXPECT_EQ(Reports().rowCount(), 0);
   EXPECT_EQ(form->Store.Df().Group("146.565"), nullptr);
   Hear(kWest);  // the hunt starts again from one bearing: no fix yet
-  form->tmrClockTimer();
+  Tick();
   EXPECT_EQ(Cell(Groups(), 0, 1), "no fix");
 }
 
 TEST_F(DfPageTest, DrawFixDrawsTheRegionCircleAndTheMarkThenExports) {
   Hear(kWest);
   Hear(kSouth);
-  form->tmrClockTimer();
+  Tick();
   QTest::mouseClick(Child<QPushButton>(*form, "btnDrawFix"), Qt::LeftButton);
   const std::vector<test::TDrawnCircle>& circles = host->Map->Circles;
   ASSERT_EQ(circles.size(), 2U);
@@ -169,7 +186,7 @@ TEST_F(DfPageTest, DrawFixDrawsTheWholeHuntWhereTheMapOffersTheOverlay) {
   host->Map = overlay;
   Hear(kWest);
   Hear(kSouth);
-  form->tmrClockTimer();
+  Tick();
   QTest::mouseClick(Child<QPushButton>(*form, "btnDrawFix"), Qt::LeftButton);
   EXPECT_TRUE(overlay->Circles.empty()) << "no circles beside the overlay";
   // Two wedges, the 95% and 50% regions, and the mark at the fix.
@@ -178,6 +195,134 @@ TEST_F(DfPageTest, DrawFixDrawsTheWholeHuntWhereTheMapOffersTheOverlay) {
   EXPECT_NE(overlay->Shapes[0].FillColor, overlay->Shapes[1].FillColor) << "a colour per hunter";
   EXPECT_EQ(overlay->Shapes[4].FillColor, 0xFF00FF);
   EXPECT_EQ(Child<QLabel>(*form, "lblDfStatus")->text(), "Hunt on 146.565 MHz drawn");
+}
+
+// A hunter who joins later, south of TV1DF, bearing towards the crossing.
+const char* const kLate = "112:00:00 TV0DF>APDF01 <UI>:!4454.00N\\09318.00W\\000/000/035/858146.565MHz\r\n";
+
+// A map that keeps what is drawn on it as the host does: until the host's
+// redraw or a pan or zoom wipes it all.
+class THostLikeMap : public test::TRecordingOverlayMap {
+ public:
+  explicit THostLikeMap(const test::TFakeHost& host) : m_host(host) {}
+  void DrawOverlay(const std::vector<host::TOverlayShape>& shapes) override {
+    TRecordingOverlayMap::DrawOverlay(shapes);
+    Picture();
+    m_picture.insert(m_picture.end(), shapes.begin(), shapes.end());
+  }
+  void Pan() {
+    Left += 30.0F;
+    m_picture.clear();
+  }
+  const std::vector<host::TOverlayShape>& Picture() {
+    if (m_host.CountOf("RedrawMap") != m_redraws) m_picture.clear();
+    m_redraws = m_host.CountOf("RedrawMap");
+    return m_picture;
+  }
+  // Each wedge's fill by the place it was reported from, in minutes of arc.
+  std::map<std::pair<float, float>, std::int32_t> WedgeColours() {
+    std::map<std::pair<float, float>, std::int32_t> out;
+    for (const host::TOverlayShape& s : Picture())
+      if (s.Closed && s.FillAlpha > 0 && s.FillColor != 0xFF00FF && s.FillColor != 0x808080)
+        out[{s.Points[0].X, s.Points[0].Y}] = s.FillColor;
+    return out;
+  }
+
+ private:
+  const test::TFakeHost& m_host;
+  std::size_t m_redraws = 0;
+  std::vector<host::TOverlayShape> m_picture;
+};
+
+// Draw Fix keeps the hunt on the map: a new report's fix replaces the drawing
+// (a redraw, then the hunt), a pan that wiped it brings it back, hunters keep
+// their colours when another joins, an old fix turns grey, and bearings are
+// drawn without a fix.
+TEST_F(DfPageTest, TheHuntStaysLiveOnTheMap) {
+  auto map = std::make_shared<THostLikeMap>(*host);
+  host->Map = map;
+  auto& page = *Child<TDfPage>(*form, "tsDirectionFinding");
+  Hear(kWest);
+  Hear(kSouth);
+  Tick();
+  QTest::mouseClick(Child<QPushButton>(*form, "btnDrawFix"), Qt::LeftButton);
+  ASSERT_EQ(map->Picture().size(), 5U) << "two wedges and the fix";
+  const auto before = map->WedgeColours();
+  ASSERT_EQ(before.size(), 2U);
+  const QTimer* watch = Child<QTimer>(*form, "tmrDfMap");
+  EXPECT_TRUE(watch->isActive() && watch->interval() <= 1000) << "a pan is seen within a second";
+
+  Hear(kLate);  // TV0DF sorts first by name, but joins third
+  Tick();
+  EXPECT_EQ(host->CountOf("RedrawMap"), 1U);
+  EXPECT_EQ(map->Picture().size(), 6U) << "the new drawing replaces the old, three wedges and the fix";
+  auto after = map->WedgeColours();
+  ASSERT_EQ(after.size(), 3U);
+  for (const auto& [at, colour] : before) EXPECT_EQ(after[at], colour) << "a hunter keeps its colour";
+  after.erase(after.find(before.begin()->first));
+  after.erase(after.find(std::next(before.begin())->first));
+  EXPECT_FALSE(after.begin()->second == before.begin()->second ||
+               after.begin()->second == std::next(before.begin())->second)
+      << "the newcomer has a colour of its own";
+
+  map->Pan();
+  page.UpdateMap();  // what the watch does
+  EXPECT_EQ(map->Picture().size(), 6U) << "drawn again after the pan";
+  EXPECT_EQ(host->CountOf("RedrawMap"), 1U) << "a pan wiped the map already";
+  page.UpdateMap();
+  EXPECT_EQ(map->Picture().size(), 6U) << "nothing changed: drawn once";
+  const std::vector<std::string> ops = map->Ops();
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), "DrawOverlay"), 3);
+
+  utcNow = kNow + 11 * kMinute;
+  Tick();
+  const std::vector<host::TOverlayShape> stale = map->Picture();
+  const auto labelStrokes = std::count_if(
+      stale.begin(), stale.end(), [](const host::TOverlayShape& s) { return !s.Closed && s.LineColor == kDfLabelInk; });
+  // "146.565 MHZ: STALE": 13 characters with strokes.
+  EXPECT_GE(labelStrokes, 13) << "the map says so";
+  ASSERT_EQ(stale.size() - 2 * static_cast<std::size_t>(labelStrokes), 6U);
+  EXPECT_EQ(stale[5].FillColor, 0x808080) << "a stale fix is grey";
+  EXPECT_TRUE(Child<QLabel>(*form, "lblDfDirections")->text().startsWith("Stale"));
+
+  QTest::mouseClick(Child<QPushButton>(*form, "btnClearHunt"), Qt::LeftButton);
+  EXPECT_TRUE(map->Picture().empty()) << "the cleared hunt leaves the map";
+  Hear(kWest);
+  Tick();
+  QTest::mouseClick(Child<QPushButton>(*form, "btnDrawFix"), Qt::LeftButton);
+  const std::vector<host::TOverlayShape> alone = map->Picture();
+  EXPECT_EQ(std::count_if(alone.begin(), alone.end(), [](const host::TOverlayShape& s) { return s.Closed; }), 1)
+      << "one bearing, no fix: the bearing is drawn, with the label";
+}
+
+// Enter applies the window box; a report stamped ahead of the clock is listed
+// until the clock reaches it; the page says where to drive from the own position.
+TEST_F(DfPageTest, EnterAheadOfTheClockAndWhereToDrive) {
+  Hear("112:00:00 N0CALL-9>APRS <UI>:!4454.00N/09318.00W-PHG5130\r\n");
+  Hear(kWest);
+  Hear(kSouth);
+  Hear("112:00:00 TV3DF>APDF01 <UI>:@071201z4454.00N\\09318.00W\\000/000/035/858146.565MHz\r\n");
+  Tick();
+  ASSERT_EQ(Reports().rowCount(), 3);
+  EXPECT_EQ(Cell(Reports(), 2, 0), "TV3DF");
+  EXPECT_EQ(Cell(Reports(), 2, 4), "not used: stamped 60 s ahead of the clock, until the clock reaches it");
+  // From 44.9 N 93.3 W to the crossing at 45 N 93.2 W: 6.9 miles north, 4.9 east.
+  EXPECT_TRUE(Child<QLabel>(*form, "lblDfDirections")->text().startsWith("From N0CALL-9: to the fix 35° 8.5 mi, "))
+      << Child<QLabel>(*form, "lblDfDirections")->text().toStdString();
+  utcNow = kNow + kMinute;
+  Tick();
+  EXPECT_EQ(Cell(Groups(), 0, 3), "3 used, 0 left out");
+
+  QLineEdit* edit = Child<QLineEdit>(*form, "edDfWindow");
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, "15");
+  QTest::keyClick(edit, Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(form->Store.Df().Window(), 15);
+  EXPECT_TRUE(edit->hasFocus()) << "the box keeps the focus";
 }
 
 }  // namespace
@@ -198,7 +343,7 @@ TEST_F(DfPageTest, TheWindowsFixIsTheToolsFixObjectsAndInternetReportsIncluded) 
     const std::size_t colon = raw.find(':');
     Hear((text + raw.substr(0, colon) + " <UI>:" + raw.substr(colon + 1) + "\r\n").c_str());
   }
-  form->tmrClockTimer();
+  Tick();
   const TDfFix expected = ComputeDfFix(tool.InWindow("146.565", kNow), "146.565");
   const auto found = form->Store.DfFixes().find("146.565");
   ASSERT_NE(found, form->Store.DfFixes().end());

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "aprs/APRSParser.h"
+#include "stations/df/DfLabel.h"
 #include "stations/df/DfOverlay.h"
 
 using namespace tarvik;
@@ -101,6 +103,35 @@ TEST(DfHuntShapes, LayersColoursTrailsAndFade) {
   EXPECT_LT(overlay[1].FillAlpha, overlay[3].FillAlpha) << "the older wedge is fainter";
   EXPECT_LT(overlay[5].FillAlpha, overlay[6].FillAlpha) << "the 50% region is denser than the 95%";
   EXPECT_FLOAT_EQ(overlay[4].Points[1].X, -93.35F * 60);
+}
+
+// Every character the live map's label uses has strokes, and a line of text
+// sits in its box: as high as asked, its characters as wide on the map as
+// they are high (a degree of longitude at 60 N is half one of latitude).
+TEST(DfLabel, EveryLabelCharacterIsDrawnInsideItsLine) {
+  for (const char c : std::string("0123456789.:-/ABCDEFGHIJKLMNOPQRSTUVWXYZ"))
+    EXPECT_FALSE(DfGlyphStrokes(static_cast<unsigned char>(c)).empty()) << c;
+  EXPECT_FALSE(DfGlyphStrokes(0xB0).empty()) << "the degree sign";
+  const std::vector<TDfShape> shapes = DfLabelShapes({"FIX 35\u00B0 8.5 MI", "no fix"}, 10.0, 60.0, 0.1);
+  ASSERT_FALSE(shapes.empty());
+  double minLon = 1e9, maxLon = -1e9, minLat = 1e9, maxLat = -1e9;
+  for (const TDfShape& s : shapes) {
+    EXPECT_FALSE(s.Closed);
+    EXPECT_GE(s.Points.size(), 2U);
+    for (const TLonLat& p : s.Points) {
+      minLon = std::min(minLon, p.Lon), maxLon = std::max(maxLon, p.Lon);
+      minLat = std::min(minLat, p.Lat), maxLat = std::max(maxLat, p.Lat);
+    }
+  }
+  EXPECT_NEAR(maxLat, 60.0, 1e-9) << "the first line's top at the corner";
+  EXPECT_NEAR(minLat, 60.0 - 0.1 - 0.14, 1e-9) << "the second line's baseline";
+  EXPECT_NEAR(minLon, 10.0, 1e-9);
+  // From F's left edge to the right of the 14th character, an I 3 units in, each character 6 units on;
+  // a unit is a sixth of the line, and a degree of longitude at 60 N is half as long on the map.
+  EXPECT_NEAR(maxLon - minLon, (13 * 6 + 3) * (0.1 / 6) * 2, 1e-6);
+  // Under every stroke its underlay, under all of them.
+  EXPECT_EQ(shapes.front().Role, TDfShapeRole::LabelUnderlay);
+  EXPECT_EQ(shapes.back().Role, TDfShapeRole::Label);
 }
 
 }  // namespace

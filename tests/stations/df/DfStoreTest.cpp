@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "aprs/APRSParser.h"
+#include "stations/df/DfFixWorker.h"
 #include "stations/df/DfStore.h"
 
 using namespace tarvik;
@@ -116,6 +120,66 @@ TEST(DfStore, WindowSummarySaysWhenItChanges) {
   EXPECT_NEAR(store.WindowSummary("146.565", kNow).NextChange, kNow + 2 * kMinute, 1e-9);
   EXPECT_EQ(store.WindowSummary("146.565", kNow + 15 * kMinute).Count, 2U);
   EXPECT_EQ(store.WindowSummary("none", kNow), TDfWindowSummary{});
+}
+
+// The worker makes the fix ComputeDfFix makes, and of a burst answers only
+// the newest request: the one in progress when newer ones came is dropped,
+// a waiting one is replaced.
+TEST(DfFixWorker, SameFixOffTheThreadAndTheNewestRequestWins) {
+  std::vector<TDfReport> reports;
+  for (const auto& [station, bearing, lat] : {std::tuple{"TV1", 90, 45.0}, {"TV2", 0, 44.9}, {"TV3", 45, 44.9}}) {
+    TDfReport r = Beam(station, kNow, bearing, "146.565", lat).Report;
+    r.Lon = std::string(station) == "TV2" ? -93.2 : -93.3;
+    r.Quality = 8;
+    r.SigmaDeg = BearingSigmaDeg(8);
+    r.RangeMiles = 64;
+    reports.push_back(r);
+  }
+  std::mutex mutex;
+  std::condition_variable released;
+  bool hold = true;
+  int started = 0;
+  std::vector<std::function<void()>> posted;  // the owner's event loop
+  std::vector<std::pair<std::uint64_t, std::shared_ptr<const TDfFix>>> answers;
+  TDfFixWorker worker(
+      [&](std::function<void()> work) {
+        const std::lock_guard lock(mutex);
+        posted.push_back(std::move(work));
+      },
+      [&](const std::string& frequency, std::uint64_t serial, std::shared_ptr<const TDfFix> fix) {
+        EXPECT_EQ(frequency, "146.565");
+        answers.emplace_back(serial, std::move(fix));
+      },
+      [&](const std::vector<TDfReport>& in, const std::string& frequency) {
+        std::unique_lock lock(mutex);
+        ++started;
+        released.notify_all();
+        released.wait(lock, [&] { return !hold; });
+        return ComputeDfFix(in, frequency);
+      });
+  worker.Request("146.565", {reports[0], reports[1]}, 1);
+  {
+    // 1 is being made while 2 and then 3 come.
+    std::unique_lock lock(mutex);
+    released.wait(lock, [&] { return started == 1; });
+    worker.Request("146.565", {reports[0], reports[2]}, 2);
+    worker.Request("146.565", reports, 3);
+    hold = false;
+  }
+  released.notify_all();
+  worker.WaitIdle();
+  for (const auto& work : posted) work();
+  ASSERT_EQ(answers.size(), 1U);
+  EXPECT_EQ(answers[0].first, 3U);
+  EXPECT_EQ(worker.Computed(), 2U) << "2 never made: 3 replaced it while it waited";
+  EXPECT_EQ(worker.Dropped(), 1U) << "1 overtaken while it was made";
+  const TDfFix expected = ComputeDfFix(reports, "146.565");
+  const TDfFix& fix = *answers[0].second;
+  ASSERT_TRUE(expected.HasFix && fix.HasFix);
+  EXPECT_EQ(fix.Lat, expected.Lat);
+  EXPECT_EQ(fix.Lon, expected.Lon);
+  ASSERT_EQ(fix.Used.size(), expected.Used.size());
+  for (std::size_t i = 0; i < fix.Used.size(); ++i) EXPECT_EQ(fix.Used[i].Residual, expected.Used[i].Residual);
 }
 
 }  // namespace
