@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstddef>
 #include <random>
 #include <string>
 
@@ -54,7 +55,7 @@ void BM_DfFixAfterNewReport(benchmark::State& state) {
     d.Report.Time = kNow;
     store.Add(d);
     const auto reports = store.InWindow("146.565", kNow);
-    std::vector<tarvik::TDfReport> last(reports.end() - hunters * kTrail, reports.end());
+    std::vector<tarvik::TDfReport> last(reports.end() - static_cast<std::ptrdiff_t>(hunters) * kTrail, reports.end());
     const tarvik::TDfFix fix = tarvik::ComputeDfFix(last, "146.565");
     benchmark::DoNotOptimize(fix.Lat);
     if (!fix.HasFix) state.SkipWithError("no fix");

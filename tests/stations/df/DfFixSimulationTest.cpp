@@ -31,7 +31,9 @@ constexpr double kLat = 45.0, kLon = -93.0;  // the transmitter
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(TARVIK_DF_SANITIZED)
-constexpr int kDefaultHunts = 20;  // the sanitizers' debug build is some twenty times slower
+// The sanitizers' debug build is some twenty times slower: a few hunts per
+// case check memory and that every hunt has a fix, too few for the figures.
+constexpr int kDefaultHunts = 5;
 #else
 constexpr int kDefaultHunts = 200;
 #endif
@@ -100,9 +102,11 @@ TFigures Hunt(const TCase& c, int hunts, unsigned seed) {
   std::uniform_real_distribution<double> jitter(-15.0, 15.0), range(5.0, 15.0), omniRange(2.0, 10.0);
   std::normal_distribution<double> unit(0.0, 1.0);
   std::vector<TLonLat> at;
+  at.reserve(static_cast<std::size_t>(c.hunters));
   for (int k = 0; k < c.hunters; ++k)
     at.push_back(Destination(kLat, kLon, 360.0 * k / c.hunters + jitter(place), range(place)));
   std::vector<TLonLat> omniAt;
+  omniAt.reserve(static_cast<std::size_t>(c.omni) + static_cast<std::size_t>(c.hunters));
   for (int k = 0; k < c.omni; ++k)
     omniAt.push_back(Destination(kLat, kLon, 360.0 * (k + 0.5) / c.omni + jitter(place), omniRange(place)));
   const int beams = c.onlyBearings > 0 ? c.onlyBearings : c.hunters;
@@ -158,6 +162,8 @@ TFigures Hunt(const TCase& c, int hunts, unsigned seed) {
   }
   return f;
 }
+
+constexpr int kFiguresHunts = 100;  // fewer hunts than this are too few to hold the figures to
 
 struct TExpect {
   double maxRatio;      // RMS miss over the bound
@@ -232,6 +238,7 @@ TEST(DfFixSimulation, HuntsDrivenThroughTheDigits) {
         f.misses.empty() ? 0.0 : f.misses[f.misses.size() / 2], f.bound, f.misses.back(),
         f.misses[f.misses.size() - 2]);
     EXPECT_EQ(f.fixes, hunts);
+    if (hunts < kFiguresHunts) continue;
     if (row.c.onlyBearings != 1) {
       EXPECT_LE(rms / f.bound, row.e.maxRatio);
     }
