@@ -226,7 +226,7 @@ TDfFix ComputeDfFix(const std::vector<TDfReport>& reports, const std::string& fr
   fix.Lat = at.Lat;
   fix.Lon = at.Lon;
   fix.HasFix = true;
-  fix.SigmaDeg = 2.0 * fix.BoundScale * RmsSigmaDeg(reports);
+  fix.EstimatedSigmaDeg = 2.0 * fix.BoundScale * fix.SigmaDeg;
   FillResiduals(ll, peak.At, fix.Used, fix.BoundScale);
   for (const TDfUsed& u : fix.Used) fix.Repeats += u.Repeat ? 1 : 0;
   fix.ScatterRatio = ScatterRatio(fix.Used, fix.BoundScale);

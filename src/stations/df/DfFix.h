@@ -19,9 +19,10 @@ struct TDfFix {
   bool HasFix = false;  // false: no solution; Warnings says why
   double Lat = 0.0, Lon = 0.0;
   double SemiMajorMiles = 0.0, SemiMinorMiles = 0.0;
-  double OrientationDeg = 0.0;  // the major axis, clockwise from true north, 0..180
-  double SigmaDeg = 0.0;        // root mean square of the bearings' standard deviations, as estimated
-  int Bearings = 0;             // beam reports used, a repeat counted once
+  double OrientationDeg = 0.0;     // the major axis, clockwise from true north, 0..180
+  double SigmaDeg = 0.0;           // root mean square of the bearings' standard deviations, as their digits claim
+  double EstimatedSigmaDeg = 0.0;  // the same as the bearings' agreement shows (BoundScale times the bounds)
+  int Bearings = 0;                // beam reports used, a repeat counted once
   // The bearings' spread as a fraction of their quality classes' bounds,
   // estimated from how they agree (the class says between 0.5 and 1); near 1
   // with few bearings, where the evidence cannot narrow it.
