@@ -5,6 +5,7 @@
 // fix. The steps of the fix (DfFixSearch.h, DfFixRegion.h) work on these.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "geo/Geodesy.h"
@@ -51,7 +52,7 @@ struct TBearing {
   TPoint At;
   double Bx = 0.0, By = 0.0;  // the bearing's unit vector in the plane
   double PlaneDeg = 0.0;      // the bearing in the plane, degrees
-  double Variance = 0.0;      // radians squared
+  double Variance = 0.0;      // radians squared, at a scale of 1 (see TLikelihood::Scales)
   double RangeMiles = 0.0;
 };
 
@@ -61,30 +62,58 @@ struct TOmni {
   bool NotHeard = false;
 };
 
+// Where a report went in the likelihood: its bearing or omni report, or a
+// repeat of an earlier bearing (counted once).
+struct TPlaced {
+  bool Omni = false;
+  std::size_t Index = 0;  // into Bearings or Omni
+  bool Repeat = false;
+};
+
 class TLikelihood {
  public:
   std::vector<TBearing> Bearings;
   std::vector<TOmni> Omni;
   int Heard = 0;  // omni reports that heard the transmitter
+  // The bearings' common scale: each bearing's standard deviation is its
+  // Variance's root times one of these, equally likely a priori (a log-uniform
+  // prior when they are spaced evenly in log); the likelihood sums over them.
+  std::vector<double> Scales = {1.0};
+  // The fraction of reports that are wild (a reflection, a wrong frequency, a
+  // misheard strength): a bearing then lies anywhere on the circle, a
+  // strength anywhere in a wide band. 0 makes every report Gaussian.
+  double Wild = 0.0;
+  // Each report in report order; empty when the likelihood was built by hand,
+  // its bearings then its omni reports standing in report order.
+  std::vector<TPlaced> Placed;
 
   // The log likelihood of the reports for a transmitter at `p`.
   double operator()(TPoint p) const;
+  // The posterior weight of each of Scales at `p`, summing to 1.
+  std::vector<double> ScaleWeights(TPoint p) const;
+
+ private:
+  // The bearings' log likelihood at `p` for each scale, in `out`.
+  void BearingTerms(TPoint p, std::vector<double>& out) const;
+  double OmniTerm(TPoint p) const;
 };
 
-// The reports in `plane`, bearings and omni reports each in report order.
+// The reports in `plane`, bearings and omni reports each in report order. A
+// bearing's scale runs over its quality class (between half the class's
+// bound and the bound), its Variance the bound's square; a bearing re-sent
+// unchanged from within a few metres of an earlier one by the same station is
+// a repeat and counts once.
 TLikelihood LikelihoodOf(const std::vector<TDfReport>& reports, const TPlane& plane);
 
 // The root mean square of the bearings' standard deviations, degrees; 0
 // without bearings.
 double RmsSigmaDeg(const std::vector<TDfReport>& reports);
 
-// The omni report whose "not heard" circle holds `p` (the reports then
-// contradict one another), or null.
-const TDfReport* NotHeardAround(const std::vector<TDfReport>& reports, const TLikelihood& ll, TPoint p);
-
-// Each report's residual at `fix`, in standard deviations, and whether it is
-// flagged. `used` holds the reports of `ll` in report order.
-void FillResiduals(const TLikelihood& ll, TPoint fix, std::vector<TDfUsed>& used);
+// Each report's residual at `fix`, in standard deviations (the bearings' at
+// `scale` times their class), and whether it is flagged; a "not heard" report
+// is flagged when the fix lies inside its circle. `used` holds the reports of
+// `ll` in report order.
+void FillResiduals(const TLikelihood& ll, TPoint fix, std::vector<TDfUsed>& used, double scale = 1.0);
 
 struct TCovariance {
   double Xx = 0, Xy = 0, Yy = 0;

@@ -17,7 +17,8 @@ inline constexpr double kDfHunterSigmaMiles = 0.03;
 struct TDfUsed {
   TDfReport Report;
   double Residual = 0.0;  // standard deviations; a bearing's sign is observed minus expected
-  bool Flagged = false;   // beyond kDfFlagSigmas
+  bool Flagged = false;   // beyond kDfFlagSigmas; a "not heard" report, when the fix lies inside its circle
+  bool Repeat = false;    // the same bearing re-sent from the same place: counted once, with the first
 };
 
 inline constexpr double kDfFlagSigmas = 3.0;

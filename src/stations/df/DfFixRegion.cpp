@@ -17,7 +17,8 @@ namespace {
 constexpr int kGridSize = 40;
 constexpr double kGridSigmas = 6.0;
 constexpr int kGridWidenings = 4;
-constexpr double kTailDrop = 6.0;  // the grid's edge below e^-6 of the 95% edge's density
+constexpr double kTailDrop = 6.0;   // the grid's edge below e^-6 of the 95% edge's density
+constexpr double kEdgeMass = 2e-4;  // and holding less than this share of the mass
 constexpr int kRays = 96;
 constexpr double kMaxRaySteps = 2000.0;
 constexpr double kMinusInfinity = -std::numeric_limits<double>::infinity();
@@ -72,14 +73,19 @@ bool SampleGrid(const TLikelihood& ll, TDfGrid& g) {
       break;
     }
   }
-  // The mass past the edge is not counted: the edge must lie well out in the tail.
-  for (int k = 0; k < g.Size; ++k) {
-    for (const std::size_t at :
-         {static_cast<std::size_t>(k), static_cast<std::size_t>((g.Size - 1) * g.Size + k),
-          static_cast<std::size_t>(k * g.Size), static_cast<std::size_t>(k * g.Size + g.Size - 1)})
-      if (g.LogDensity[at] >= g.Level95 - kTailDrop) return false;
+  // The mass past the edge is not counted: the edge must lie well out in the
+  // tail, by density or by the little mass on it (a ridge along a bearing
+  // whose others are wild is dense but thin).
+  const std::size_t last = static_cast<std::size_t>(g.Size - 1);
+  double edgeMass = 0;
+  bool touches = false;
+  for (std::size_t k = 0; k <= last; ++k) {
+    for (const std::size_t at : {k, last * (last + 1) + k, k * (last + 1), k * (last + 1) + last}) {
+      edgeMass += std::exp(g.LogDensity[at]);
+      touches = touches || g.LogDensity[at] >= g.Level95 - kTailDrop;
+    }
   }
-  return true;
+  return !touches || edgeMass < kEdgeMass * total;
 }
 
 bool LayGrid(const TLikelihood& ll, const TPlane& plane, TPoint peak, const TEigen& axes, TDfGrid& g) {
@@ -97,6 +103,15 @@ bool LayGrid(const TLikelihood& ll, const TPlane& plane, TPoint peak, const TEig
     g.HalfU *= 2;
     g.HalfV *= 2;
     bounded = SampleGrid(ll, g);
+  }
+  // Widened as far as it goes, a grid whose 95% region stays off its edge
+  // still bounds the position: what lies past it is a thin tail.
+  if (!bounded) {
+    bounded = true;
+    for (int k = 0; k < g.Size; ++k)
+      for (const std::size_t at : {CellIndex(k, 0, g.Size), CellIndex(k, g.Size - 1, g.Size), CellIndex(0, k, g.Size),
+                                   CellIndex(g.Size - 1, k, g.Size)})
+        bounded = bounded && g.LogDensity[at] < g.Level95;
   }
   return bounded;
 }

@@ -34,8 +34,9 @@ class TGridView {
 bool SampleGrid(const TLikelihood& ll, TDfGrid& g);
 
 // Lays the grid along the peak's axes, six standard deviations each way, and
-// samples it, widening it a few times while the 95% region reaches its edge.
-// False when it still does: the reports do not bound the position.
+// samples it, widening it a few times while the 95% region reaches its edge
+// or much mass lies along it. False when the 95% region still reaches the
+// edge: the reports bound the position only loosely.
 bool LayGrid(const TLikelihood& ll, const TPlane& plane, TPoint peak, const TEigen& axes, TDfGrid& g);
 
 struct TEllipse {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace tarvik::dffix {
 
@@ -15,6 +16,7 @@ namespace {
 constexpr int kSearchIterations = 400;
 constexpr double kNotPositiveDefinite = 1e-12;
 constexpr double kMaxConditioning = 1e10;
+constexpr std::size_t kClimbs = 3;
 
 }  // namespace
 
@@ -130,15 +132,30 @@ TPoint Maximise(const TLikelihood& ll, TPoint start, double step) {
 }
 
 TPeak FindPeak(const TLikelihood& ll, const std::vector<TPoint>& starts) {
-  TPoint best = starts.front();
-  for (const TPoint& s : starts)
-    if (ll(s) > ll(best)) best = s;
-  double nearest = std::numeric_limits<double>::infinity();
-  for (const TBearing& b : ll.Bearings) nearest = std::min(nearest, Distance(best, b.At));
-  const double scale = std::max(nearest, kDfHunterSigmaMiles);
-  best = Maximise(ll, best, scale / 10);
-  best = Maximise(ll, best, scale / 100);
-  return {best, scale};
+  // With wild reports the likelihood has a peak for each set of reports that
+  // agree: the best few starts are climbed, and the highest peak kept.
+  std::vector<std::pair<double, TPoint>> ranked;
+  ranked.reserve(starts.size());
+  for (const TPoint& s : starts) ranked.emplace_back(ll(s), s);
+  const std::size_t climbs = std::min(kClimbs, ranked.size());
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(climbs), ranked.end(),
+                    [](const auto& a, const auto& b) { return a.first > b.first; });
+  TPeak peak{ranked.front().second, 0.0};
+  double best = -std::numeric_limits<double>::infinity();
+  for (std::size_t c = 0; c < climbs; ++c) {
+    const TPoint start = ranked[c].second;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const TBearing& b : ll.Bearings) nearest = std::min(nearest, Distance(start, b.At));
+    const double scale = std::max(nearest, kDfHunterSigmaMiles);
+    TPoint at = Maximise(ll, start, scale / 10);
+    at = Maximise(ll, at, scale / 100);
+    const double value = ll(at);
+    if (value > best) {
+      best = value;
+      peak = {at, scale};
+    }
+  }
+  return peak;
 }
 
 std::optional<TCovariance> PeakCovariance(const TLikelihood& ll, TPoint p, double h) {

@@ -32,8 +32,8 @@ struct TPeak {
   double Scale = 0.0;  // miles: the distance from the peak to the nearest hunter, at least the hunter's error
 };
 
-// The likelihood's maximum: the best of `starts` (not empty), climbed twice,
-// the second time finer.
+// The likelihood's maximum: the best few of `starts` (not empty), each
+// climbed twice, the second time finer, and the highest peak kept.
 TPeak FindPeak(const TLikelihood& ll, const std::vector<TPoint>& starts);
 
 // The covariance of the likelihood's peak (the inverse of the observed
