@@ -59,12 +59,22 @@ foreach(program tarvik tarvik-decode tarvik-circles tarvik-history)
 endforeach()
 
 # The licence of the package and of every data file it ships, and the
-# changelog (a native package's, so changelog.gz).
-configure_file(${packaging_dir}/debian/copyright ${generated_dir}/copyright @ONLY)
-configure_file(${packaging_dir}/debian/changelog ${generated_dir}/changelog @ONLY)
-tarvik_gzip(${generated_dir}/changelog ${generated_dir}/changelog.gz)
-install(FILES ${generated_dir}/copyright ${generated_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarvik)
+# changelog (a native package's, so changelog.gz). Both are the source
+# package's own files in debian/, which dpkg-buildpackage builds from too.
+set(debian_dir ${PROJECT_SOURCE_DIR}/debian)
+tarvik_gzip(${debian_dir}/changelog ${generated_dir}/changelog.gz)
+install(FILES ${debian_dir}/copyright ${generated_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarvik)
 add_custom_target(tarvik_docs ALL DEPENDS ${compressed_docs})
+
+# The package's version is the changelog's latest; the programs say
+# PROJECT_VERSION. The two must agree, or --version names another package.
+file(STRINGS ${debian_dir}/changelog changelog_head LIMIT_COUNT 1)
+if(NOT changelog_head MATCHES "^tarvik \\(([^)]+)\\) ")
+  message(FATAL_ERROR "${debian_dir}/changelog does not start with \"tarvik (VERSION) ...\"")
+elseif(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "${debian_dir}/changelog is at ${CMAKE_MATCH_1}, the project at ${PROJECT_VERSION}")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${debian_dir}/changelog ${debian_dir}/control)
 
 # Whatever is in data/ is installed, so new data files come along by themselves.
 install(FILES ${data_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvik)
@@ -88,17 +98,20 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarvik)
 set(CPACK_PACKAGE_VENDOR "The Tarvik developers")
 set(CPACK_PACKAGE_CONTACT "The Tarvik developers <${TARVIK_CONTACT_EMAIL}>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "APRS range circles: PHG and DF coverage of the stations you hear")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tarvik decodes every APRS packet a client hears, keeps the latest packet of
-every station and draws PHG and DF radio range circles on a map, coloured by
-station class. A small APRS client is built in: it replays a demo feed or a
-file, or listens to APRS-IS or a KISS TNC, and shows the circles on its map.
-The package also holds tarvik-decode, which prints APRS packets as JSON or as
-text reports, tarvik-circles, which writes the range, DF and measured-reach
-circles of a file of packets as GeoJSON or KML, or the coverage table as text,
-and tarvik-history, which imports, exports and prunes the stored history of
-heard packets.")
+# The summary and the description are debian/control's, so that both
+# packages describe themselves alike: the first line of the binary package's
+# Description field, and its continuation lines without their leading space
+# (" ." marks an empty line).
+file(READ ${debian_dir}/control control_text)
+if(NOT control_text MATCHES "\nDescription: ([^\n]+)\n((( [^\n]*)\n?)+)")
+  message(FATAL_ERROR "${debian_dir}/control has no binary package description")
+endif()
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_MATCH_1}")
+set(description "\n${CMAKE_MATCH_2}")
+string(REPLACE "\n " "\n" description "${description}")
+string(REPLACE "\n.\n" "\n\n" description "${description}")
+string(STRIP "${description}" description)
+set(CPACK_PACKAGE_DESCRIPTION "${description}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
