@@ -223,6 +223,10 @@ TLikelihood LikelihoodOf(const std::vector<TDfReport>& reports, const TPlane& pl
       if (!r.NotHeard()) ++ll.Heard;
     }
   }
+  // A wild report can only be told from the others when there are more
+  // reports than a fix needs; with two bearings and nothing else the wild
+  // share would only spread the regions along both bearing lines.
+  if (ll.Bearings.size() + ll.Omni.size() < 3) ll.Wild = 0.0;
   return ll;
 }
 

@@ -117,7 +117,11 @@ TEST_F(DfPageTest, CrossingBearingsShowAFixThatTheWindowAndClearHuntTakeAway) {
   EXPECT_EQ(Cell(Groups(), 0, 2), "EN34JX");
   EXPECT_EQ(Cell(Groups(), 0, 3), "2 used, 1 left out");
   // TV1DF is the nearer, so the crossing is surer north-south: the major axis lies east-west.
-  EXPECT_TRUE(Cell(Groups(), 0, 6).endsWith(" mi, 90°")) << Cell(Groups(), 0, 6).toStdString();
+  // The ellipse matches the region's true shape, which the spread of the
+  // bearings' class bends a little: east-west within a degree.
+  const QString ellipse = Cell(Groups(), 0, 6);
+  EXPECT_TRUE(ellipse.contains(" mi, ")) << ellipse.toStdString();
+  EXPECT_NEAR(ellipse.section(QStringLiteral(", "), -1).chopped(1).toDouble(), 90.0, 1.0) << ellipse.toStdString();
   ASSERT_EQ(Reports().rowCount(), 3);
   EXPECT_EQ(Cell(Reports(), 2, 0), "TV7DF");
   EXPECT_TRUE(Cell(Reports(), 2, 4).startsWith("not used: ")) << Cell(Reports(), 2, 4).toStdString();
