@@ -131,12 +131,12 @@ void TrustWarnings(const std::vector<TDfReport>& reports, TDfFix& fix) {
     if (!used.Flagged || used.Repeat) continue;
     if (used.Report.Kind == TDfKind::Bearing) ++flaggedBearings;
     if (used.Report.NotHeard())
-      fix.Warnings.push_back("reports disagree: " + used.Report.Station +
+      fix.Warnings.push_back(std::string(kDfDisagreePrefix) + used.Report.Station +
                              WithNumber(" did not hear it, yet the fix lies inside its circle (%.1f standard "
                                         "deviations)",
                                         std::abs(used.Residual)));
     else
-      fix.Warnings.push_back("reports disagree: " + used.Report.Station +
+      fix.Warnings.push_back(std::string(kDfDisagreePrefix) + used.Report.Station +
                              WithNumber(" is %.1f standard deviations off", std::abs(used.Residual)));
   }
   if (fix.Bearings == 3 && flaggedBearings == 1) {
@@ -151,28 +151,6 @@ void TrustWarnings(const std::vector<TDfReport>& reports, TDfFix& fix) {
       break;
     }
   }
-}
-
-// The warnings in one line: the count of reports that disagree and the
-// worst of them, then the rest.
-std::string SummaryOf(const TDfFix& fix) {
-  int disagree = 0;
-  const TDfUsed* worst = nullptr;
-  for (const TDfUsed& u : fix.Used) {
-    if (!u.Flagged || u.Repeat) continue;
-    ++disagree;
-    if (worst == nullptr || std::abs(u.Residual) > std::abs(worst->Residual)) worst = &u;
-  }
-  std::string summary;
-  if (worst != nullptr)
-    summary = std::to_string(disagree) + (disagree == 1 ? " report disagrees" : " reports disagree") +
-              ", worst: " + worst->Report.Station +
-              WithNumber(" (%.1f standard deviations)", std::abs(worst->Residual));
-  for (const std::string& w : fix.Warnings) {
-    if (w.rfind("reports disagree", 0) == 0) continue;
-    summary += (summary.empty() ? "" : "; ") + w;
-  }
-  return summary;
 }
 
 }  // namespace
@@ -232,7 +210,6 @@ TDfFix ComputeDfFix(const std::vector<TDfReport>& reports, const std::string& fr
   fix.ScatterRatio = ScatterRatio(fix.Used, fix.BoundScale);
   CheckRotation(ll, peak.At, fix.BoundScale, fix);
   TrustWarnings(reports, fix);
-  fix.Summary = SummaryOf(fix);
   return fix;
 }
 

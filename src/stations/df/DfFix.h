@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geo/Geodesy.h"
@@ -13,6 +14,9 @@
 #include "stations/df/DfReport.h"
 
 namespace tarvik {
+
+// Each report that disagrees with the fix has a warning starting with this.
+inline constexpr std::string_view kDfDisagreePrefix = "reports disagree: ";
 
 struct TDfFix {
   std::string Frequency;
@@ -39,7 +43,6 @@ struct TDfFix {
   bool Rotated = false;
   int Repeats = 0;                   // bearings re-sent unchanged from the same place, counted once
   bool WhichBearingUnclear = false;  // one of three bearings disagrees, and which one cannot be told
-  std::string Summary;               // the warnings in one line, for a status bar; empty without any
   std::vector<TDfUsed> Used;
   std::vector<TDfRegion> Regions;  // 50 then 95
   std::vector<std::string> Warnings;

@@ -16,8 +16,8 @@ namespace {
 
 // The label's corner sits this share of the view in from its top left corner,
 // and a line of it is this share of the view's height.
-constexpr double kLabelMargin = 0.02;
-constexpr double kLabelLinesPerView = 36.0;
+constexpr double kLabelMargin = 0.07;
+constexpr double kLabelLinesPerView = 64.0;
 
 }  // namespace
 

@@ -11,7 +11,7 @@ std::string DfWarningsText(const TDfFix& fix) {
   const TDfUsed* worst = nullptr;
   int flagged = 0;
   for (const TDfUsed& used : fix.Used) {
-    if (!used.Flagged) continue;
+    if (!used.Flagged || used.Repeat) continue;
     ++flagged;
     if (worst == nullptr || std::fabs(used.Residual) > std::fabs(worst->Residual)) worst = &used;
   }
@@ -22,7 +22,11 @@ std::string DfWarningsText(const TDfFix& fix) {
     out = std::to_string(flagged) + (flagged == 1 ? " report disagrees" : " reports disagree") +
           ", worst: " + worst->Report.Station + " at " + residual + " σ";
   }
-  for (const std::string& warning : fix.Warnings) out += (out.empty() ? "" : "; ") + warning;
+  // The count and the worst stand for the warnings of each report that disagrees.
+  for (const std::string& warning : fix.Warnings) {
+    if (worst != nullptr && warning.rfind(kDfDisagreePrefix, 0) == 0) continue;
+    out += (out.empty() ? "" : "; ") + warning;
+  }
   return out.empty() ? "none" : out;
 }
 

@@ -9,7 +9,9 @@
 
 namespace tarvik {
 
-// "2 reports disagree, worst: TV7DF at -5.2 σ; fewer than three bearings", or "none".
+// "2 reports disagree, worst: TV7DF at -5.2 σ; fewer than three bearings", or
+// "none". The fix's warning of each report that disagrees is left to the
+// count and the worst.
 std::string DfWarningsText(const TDfFix& fix);
 
 }  // namespace tarvik
