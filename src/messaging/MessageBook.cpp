@@ -13,6 +13,8 @@ namespace {
 
 // How far back a repeat of a heard message is looked for.
 constexpr std::size_t kRepeatLookBack = 500;
+// Above any id a run could have given.
+constexpr std::int64_t kMaxKeptId = std::int64_t{1} << 62;
 
 bool IsUnderWay(const TMessage& m) {
   return m.Outgoing && (m.State == TMessageState::Sending || m.State == TMessageState::Retrying);
@@ -176,6 +178,9 @@ void TMessageBook::MarkRead(std::string_view peer) {
 }
 
 void TMessageBook::Restore(std::vector<TMessage> messages) {
+  // Ids rise by one a message: one this high comes from a damaged store, and
+  // the ids after it would run out.
+  std::erase_if(messages, [](const TMessage& m) { return m.Id >= kMaxKeptId; });
   for (TMessage& m : messages) {
     // Kept messages are read like anything heard: a send count off the
     // schedule would look up a wait past its end.
@@ -191,6 +196,10 @@ void TMessageBook::Restore(std::vector<TMessage> messages) {
                     std::make_move_iterator(messages.end()));
   std::stable_sort(m_messages.begin(), m_messages.end(),
                    [](const TMessage& a, const TMessage& b) { return a.Id < b.Id; });
+  // An id names one message: of copies kept twice, the first read stays.
+  m_messages.erase(std::unique(m_messages.begin(), m_messages.end(),
+                               [](const TMessage& a, const TMessage& b) { return a.Id == b.Id; }),
+                   m_messages.end());
   KeepAtMost(m_messages, kMaxMessages);
 }
 

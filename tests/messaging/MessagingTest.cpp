@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "aprs/APRSParser.h"
 #include "messaging/Beacon.h"
 #include "messaging/Callsign.h"
@@ -103,6 +108,23 @@ TEST(MessageBook, WrittenMessagesGoAgainAfterGrowingWaitsUntilAnswered) {
               r.State)
         << r.Answer;
   }
+}
+
+TEST(MessageBook, KeptMessagesNameEachIdOnceAndLeaveRoomForNewOnes) {
+  TMessageBook book("TV9OWN");
+  const auto kept = [](std::int64_t id, const char* text) {
+    TMessage m;
+    m.Id = id;
+    m.Peer = "TV1ABC";
+    m.Text = text;
+    return m;
+  };
+  // A damaged store: one id twice, one past any run's ids.
+  book.Restore({kept(7, "first"), kept(3, "old"), kept(7, "copy"), kept(INT64_MAX, "damaged")});
+  book.Write("TV1ABC", "new", 100);
+  std::vector<std::pair<std::int64_t, std::string>> ids;
+  for (const TMessage& m : book.Messages()) ids.emplace_back(m.Id, m.Text);
+  EXPECT_EQ(ids, (std::vector<std::pair<std::int64_t, std::string>>{{3, "old"}, {7, "first"}, {8, "new"}}));
 }
 
 TEST(Beacon, InformationFieldAndFloors) {
