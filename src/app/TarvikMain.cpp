@@ -159,6 +159,7 @@ void TMainForm::CreatePages() {
                              // The circles go with a redraw of the map; those the user had drawn come back.
                              [this] {
                                if (!Store.LastPassCircles().empty()) tsMain->PlotCircles(tsMain->FullSize());
+                               if (!Store.LastReachCircles().empty()) tsCoverage->DrawReachAgain();
                              }};
   tsDirectionFinding = new TDfPage(context, std::move(dfServices), PageControl);
   // Fixes are made off the window's thread; their answers come back through its event loop.

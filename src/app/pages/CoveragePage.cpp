@@ -199,11 +199,14 @@ void TCoveragePage::ShowNetworkRows() {
 
 void TCoveragePage::btnDrawReachClick() {
   m_log.LogProblems("btnDrawReachClick", [this] {
-    TOxbMapSource map = m_host.Map();
-    const std::vector<TCoverageRow> rows = m_store.CoverageRows(aprs::NowUtc());
-    m_store.PlotReachCircles(map, rows);
+    DrawReachAgain();
     lblCoverageStatus->setText(QStringLiteral("Reach circles drawn: %1").arg(m_store.LastReachCircles().size()));
   });
+}
+
+void TCoveragePage::DrawReachAgain() {
+  TOxbMapSource map = m_host.Map();
+  m_store.PlotReachCircles(map, m_store.CoverageRows(aprs::NowUtc()));
 }
 
 void TCoveragePage::ShowStatus(const QString& text) {

@@ -62,6 +62,8 @@ class TCoveragePage : public QWidget {
   void RefreshCoverage();
   void cbCoverageWindowChange();
   void btnDrawReachClick();
+  // The reach circles drawn again after the map was redrawn under them.
+  void DrawReachAgain();
   void btnExportClick();
   void btnExportCirclesClick();
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/pages/DfPage.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -126,6 +127,10 @@ TDfPage::TDfPage(const TPageContext& context, TDfPageServices services, QWidget*
   controls->addWidget(btnClearHunt);
   controls->addWidget(btnDrawFix);
   controls->addWidget(btnExportFix);
+  cbDfHeat = new QCheckBox(tr("Likelihood &heat"), this);
+  cbDfHeat->setObjectName(QStringLiteral("cbDfHeat"));
+  SetHint(cbDfHeat, tr("Shade the drawn hunt by how likely each place is: the deeper, the likelier"));
+  controls->addWidget(cbDfHeat);
   controls->addStretch(1);
   controls->addWidget(windowLabel);
   controls->addWidget(edDfWindow);
@@ -153,6 +158,10 @@ TDfPage::TDfPage(const TPageContext& context, TDfPageServices services, QWidget*
   connect(btnClearHunt, &QPushButton::clicked, this, [this] { btnClearHuntClick(); });
   connect(btnDrawFix, &QPushButton::clicked, this, [this] { btnDrawFixClick(); });
   connect(btnExportFix, &QPushButton::clicked, this, [this] { btnExportFixClick(); });
+  connect(cbDfHeat, &QCheckBox::toggled, this, [this](bool on) {
+    m_live.ShowHeat(on);
+    UpdateMap();
+  });
   // Enter, or the focus moving on to another control, applies the box. Not
   // editingFinished: it also comes while the window is taken down, after the
   // store has gone; the window stops exit watches before then.

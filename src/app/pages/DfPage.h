@@ -22,6 +22,7 @@
 #include "app/pages/StationListView.h"
 #include "stations/df/DfLiveMap.h"
 
+class QCheckBox;
 class QLabel;
 class QTimer;
 class QLineEdit;
@@ -80,6 +81,7 @@ class TDfPage : public QWidget {
   QPushButton* btnClearHunt = nullptr;
   QPushButton* btnDrawFix = nullptr;
   QPushButton* btnExportFix = nullptr;
+  QCheckBox* cbDfHeat = nullptr;
   QLabel* lblDfStatus = nullptr;
   QTimer* tmrDfMap = nullptr;
 

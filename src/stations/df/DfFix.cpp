@@ -200,6 +200,7 @@ TDfFix ComputeDfFix(const std::vector<TDfReport>& reports, const std::string& fr
   fix.SemiMinorMiles = ellipse.SemiMinorMiles;
   fix.OrientationDeg = ellipse.OrientationDeg;
   fix.Regions = RegionsOf(fix.Grid, plane, peak.At);
+  fix.Heat = HeatOf(fix.Grid, plane, peak.At);
   const TLonLat at = plane.From(peak.At);
   fix.Lat = at.Lat;
   fix.Lon = at.Lon;

@@ -45,6 +45,7 @@ struct TDfFix {
   bool WhichBearingUnclear = false;  // one of three bearings disagrees, and which one cannot be told
   std::vector<TDfUsed> Used;
   std::vector<TDfRegion> Regions;  // 50 then 95
+  std::vector<TDfRegion> Heat;     // the likelihood's contours, outermost first (kDfHeatPercents)
   std::vector<std::string> Warnings;
   TDfGrid Grid;
 

@@ -3,6 +3,7 @@
 // used, with its residual; the regions; the likelihood sampled on a grid.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "geo/Geodesy.h"
@@ -23,8 +24,12 @@ struct TDfUsed {
 
 inline constexpr double kDfFlagSigmas = 3.0;
 
+// The contours of a fix's heat picture: percent of the probability inside,
+// outermost first, so that each is drawn over the wider ones.
+inline constexpr std::array<int, 8> kDfHeatPercents = {90, 80, 70, 60, 40, 30, 20, 10};
+
 struct TDfRegion {
-  int Level = 0;              // percent of the probability inside: 50 or 95
+  int Level = 0;              // percent of the probability inside: 50 or 95 (a heat contour: kDfHeatPercents)
   std::vector<TLonLat> Ring;  // closed: the last point repeats the first
   double AreaSquareMiles = 0.0;
 };

@@ -47,6 +47,22 @@ double TGridView::LogAt(TPoint p) const {
          fi * fj * v(i0 + 1, j0 + 1);
 }
 
+std::vector<double> MassLevels(const std::vector<double>& logDensity, const std::vector<double>& masses) {
+  std::vector<double> sorted = logDensity;
+  std::sort(sorted.begin(), sorted.end(), std::greater<>());
+  std::vector<double> levels(masses.size(), sorted.empty() ? 0.0 : sorted.back());
+  double total = 0;
+  for (const double v : sorted) total += std::exp(v);
+  double run = 0;
+  std::size_t next = 0;
+  for (const double v : sorted) {
+    run += std::exp(v);
+    for (; next < masses.size() && run >= masses[next] * total; ++next) levels[next] = v;
+    if (next == masses.size()) break;
+  }
+  return levels;
+}
+
 bool SampleGrid(const TLikelihood& ll, TDfGrid& g) {
   const TGridView view(g);
   const auto n = static_cast<std::size_t>(g.Size);
@@ -55,27 +71,14 @@ bool SampleGrid(const TLikelihood& ll, TDfGrid& g) {
     for (int i = 0; i < g.Size; ++i) g.LogDensity[CellIndex(i, j, g.Size)] = ll(view.PointAt(i, j));
   const double top = *std::max_element(g.LogDensity.begin(), g.LogDensity.end());
   for (double& v : g.LogDensity) v -= top;
-  std::vector<double> sorted = g.LogDensity;
-  std::sort(sorted.begin(), sorted.end(), std::greater<>());
-  double total = 0;
-  for (const double v : sorted) total += std::exp(v);
-  double run = 0;
-  g.Level50 = g.Level95 = sorted.back();
-  bool have50 = false;
-  for (const double v : sorted) {
-    run += std::exp(v);
-    if (!have50 && run >= 0.5 * total) {
-      g.Level50 = v;
-      have50 = true;
-    }
-    if (run >= 0.95 * total) {
-      g.Level95 = v;
-      break;
-    }
-  }
+  const std::vector<double> levels = MassLevels(g.LogDensity, {0.5, 0.95});
+  g.Level50 = levels[0];
+  g.Level95 = levels[1];
   // The mass past the edge is not counted: the edge must lie well out in the
   // tail, by density or by the little mass on it (a ridge along a bearing
   // whose others are wild is dense but thin).
+  double total = 0;
+  for (const double v : g.LogDensity) total += std::exp(v);
   const std::size_t last = static_cast<std::size_t>(g.Size - 1);
   double edgeMass = 0;
   bool touches = false;
@@ -183,18 +186,33 @@ double RingArea(const std::vector<TPoint>& ring) {
   return std::abs(twice) / 2;
 }
 
+namespace {
+
+TDfRegion RegionAt(const TDfGrid& g, const TPlane& plane, TPoint fix, int percent, double edge) {
+  TDfRegion region;
+  region.Level = percent;
+  const std::vector<TPoint> ring = Outline(g, fix, edge);
+  region.AreaSquareMiles = RingArea(ring);
+  for (const TPoint& p : ring) region.Ring.push_back(plane.From(p));
+  region.Ring.push_back(region.Ring.front());
+  return region;
+}
+
+}  // namespace
+
 std::vector<TDfRegion> RegionsOf(const TDfGrid& g, const TPlane& plane, TPoint fix) {
-  std::vector<TDfRegion> regions;
-  for (const auto& [level, edge] : {std::pair{50, g.Level50}, std::pair{95, g.Level95}}) {
-    TDfRegion region;
-    region.Level = level;
-    const std::vector<TPoint> ring = Outline(g, fix, edge);
-    region.AreaSquareMiles = RingArea(ring);
-    for (const TPoint& p : ring) region.Ring.push_back(plane.From(p));
-    region.Ring.push_back(region.Ring.front());
-    regions.push_back(std::move(region));
-  }
-  return regions;
+  return {RegionAt(g, plane, fix, 50, g.Level50), RegionAt(g, plane, fix, 95, g.Level95)};
+}
+
+std::vector<TDfRegion> HeatOf(const TDfGrid& g, const TPlane& plane, TPoint fix) {
+  std::vector<double> masses;  // rising, the contours innermost first
+  for (auto percent = kDfHeatPercents.rbegin(); percent != kDfHeatPercents.rend(); ++percent)
+    masses.push_back(*percent / 100.0);
+  const std::vector<double> levels = MassLevels(g.LogDensity, masses);
+  std::vector<TDfRegion> heat;
+  for (std::size_t k = 0; k < kDfHeatPercents.size(); ++k)
+    heat.push_back(RegionAt(g, plane, fix, kDfHeatPercents[k], levels[levels.size() - 1 - k]));
+  return heat;
 }
 
 }  // namespace tarvik::dffix

@@ -29,6 +29,10 @@ class TGridView {
   const TDfGrid& m_g;
 };
 
+// The log densities at the edges of the highest-density regions holding each
+// of `masses` (rising fractions) of the sampled likelihood.
+std::vector<double> MassLevels(const std::vector<double>& logDensity, const std::vector<double>& masses);
+
 // Fills the grid's densities and levels. False when the 95% region reaches
 // the grid's edge: the grid was too small.
 bool SampleGrid(const TLikelihood& ll, TDfGrid& g);
@@ -56,5 +60,8 @@ double RingArea(const std::vector<TPoint>& ring);
 
 // The 50% then the 95% region, traced from the fix.
 std::vector<TDfRegion> RegionsOf(const TDfGrid& g, const TPlane& plane, TPoint fix);
+
+// The likelihood's contours for a heat picture, kDfHeatPercents outermost first.
+std::vector<TDfRegion> HeatOf(const TDfGrid& g, const TPlane& plane, TPoint fix);
 
 }  // namespace tarvik::dffix

@@ -28,6 +28,11 @@ void TDfLiveMap::Follow(std::string frequency) {
   m_fix.reset();
 }
 
+void TDfLiveMap::ShowHeat(bool on) {
+  if (on != m_heat) m_shown.reset();
+  m_heat = on;
+}
+
 TDfLiveMap::TBounds TDfLiveMap::BoundsOf(TMapSource& host) {
   return {host.GetMap()->GetMapLeft(), host.GetMap()->GetMapTop(), host.GetMap()->GetMapWidth(),
           host.GetMap()->GetMapHeight()};
@@ -78,6 +83,7 @@ bool TDfLiveMap::Update(TMapSource& host, const TDfStore& store, const std::shar
   TDfHuntLook look;
   look.Hunters = group != nullptr ? &group->Hunters : nullptr;
   look.Stale = shown.State == TDfFixState::Stale;
+  look.Heat = m_heat;
   const std::vector<TDfReport> reports = store.InWindow(m_frequency, now);
   if (const auto overlay = host::QueryOverlay(host.GetMap())) {
     std::vector<TDfShape> shapes = DfHuntShapes(reports, fix ? *fix : none, now, store.Window(), look);

@@ -28,6 +28,10 @@ class TDfLiveMap {
   // Follows no hunt; the drawing on the map goes with `wipe`.
   void Stop(TMapSource& host, const std::function<void()>& wipe);
   bool Following() const { return m_following; }
+  // The likelihood's heat picture under the regions (TDfHuntLook::Heat); the
+  // next Update draws the hunt again with or without it.
+  void ShowHeat(bool on);
+  bool Heat() const { return m_heat; }
   const std::string& Frequency() const { return m_frequency; }
 
   // Draws the followed hunt when it changed since it was drawn, calling
@@ -64,7 +68,8 @@ class TDfLiveMap {
   std::optional<TShown> m_shown;
   std::shared_ptr<const TDfFix> m_fix;  // held so that a new fix never takes the drawn one's address
   TBounds m_bounds;
-  bool m_drawn = false;  // a drawing of ours is on the map, unless it moved since
+  bool m_drawn = false;
+  bool m_heat = false;  // a drawing of ours is on the map, unless it moved since
 };
 
 }  // namespace tarvik

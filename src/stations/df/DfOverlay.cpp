@@ -49,6 +49,7 @@ TShapeLook LookOf(TDfShapeRole role) {
     case TDfShapeRole::Heard: return {200, 1, TOverlayFill::None, 0};
     case TDfShapeRole::Bearing: return {230, 1, TOverlayFill::Solid, 70};
     case TDfShapeRole::Trail: return {kFullAlpha, 2, TOverlayFill::None, 0};
+    case TDfShapeRole::Heat: return {0, 0, TOverlayFill::Solid, 24};
     case TDfShapeRole::Region95: return {kFullAlpha, 2, TOverlayFill::Solid, 50};
     case TDfShapeRole::Region50: return {kFullAlpha, 2, TOverlayFill::Solid, 110};
     case TDfShapeRole::Fix: return {kFullAlpha, 1, TOverlayFill::Solid, kFullAlpha};
@@ -85,19 +86,26 @@ std::optional<std::size_t> PlaceOf(const TDfHuntLook& look, const std::string& s
   return placed->second;
 }
 
-void AddFix(const TDfFix& fix, bool stale, std::vector<TDfShape>& shapes) {
+TDfShape RegionShape(const TDfRegion& region, TDfShapeRole role, std::int32_t color) {
+  TDfShape s;
+  s.Role = role;
+  s.Points = region.Ring;
+  s.Points.pop_back();  // the ring repeats its first point; a polygon closes itself
+  RunOnLongitudes(s.Points);
+  s.Color = color;
+  return s;
+}
+
+void AddFix(const TDfFix& fix, const TDfHuntLook& look, std::vector<TDfShape>& shapes) {
   if (!fix.HasFix) return;
-  const std::int32_t color = stale ? kDfStaleColor : kColorDfFix;
+  const std::int32_t color = look.Stale ? kDfStaleColor : kColorDfFix;
+  if (look.Heat)
+    for (const TDfRegion& contour : fix.Heat)
+      if (contour.Ring.size() > 3) shapes.push_back(RegionShape(contour, TDfShapeRole::Heat, color));
   for (const int level : {95, 50}) {
     for (const TDfRegion& region : fix.Regions) {
       if (region.Level != level || region.Ring.size() < 3) continue;
-      TDfShape s;
-      s.Role = level == 95 ? TDfShapeRole::Region95 : TDfShapeRole::Region50;
-      s.Points = region.Ring;
-      s.Points.pop_back();  // the ring repeats its first point; a polygon closes itself
-      RunOnLongitudes(s.Points);
-      s.Color = color;
-      shapes.push_back(std::move(s));
+      shapes.push_back(RegionShape(region, level == 95 ? TDfShapeRole::Region95 : TDfShapeRole::Region50, color));
     }
   }
   const std::vector<TExportCircle> circles = DfFixCircles(fix);
@@ -181,7 +189,7 @@ std::vector<TDfShape> DfHuntShapes(const std::vector<TDfReport>& reports, const 
     RunOnLongitudes(trail.Points);
     shapes.push_back(std::move(trail));
   }
-  AddFix(fix, look.Stale, shapes);
+  AddFix(fix, look, shapes);
   return shapes;
 }
 

@@ -23,7 +23,7 @@
 namespace tarvik {
 
 // In drawing order: what comes later is drawn over what came before.
-enum class TDfShapeRole { Excluded, Heard, Bearing, Trail, Region95, Region50, Fix, LabelUnderlay, Label };
+enum class TDfShapeRole { Excluded, Heard, Bearing, Trail, Heat, Region95, Region50, Fix, LabelUnderlay, Label };
 
 // A label's strokes and the light underlay that lets them read on any ground.
 inline constexpr std::int32_t kDfLabelInk = 0x202020;
@@ -66,6 +66,9 @@ struct TDfHuntLook {
   const std::map<std::string, std::size_t, std::less<>>* Hunters = nullptr;
   // The fix is out of date: its regions and mark are drawn grey.
   bool Stale = false;
+  // The likelihood as a heat picture under the regions: its contours
+  // (TDfFix::Heat) filled faintly, so that the fill deepens towards the fix.
+  bool Heat = false;
 };
 inline constexpr std::int32_t kDfStaleColor = 0x808080;
 

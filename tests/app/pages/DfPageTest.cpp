@@ -8,6 +8,7 @@
 #include <map>
 #include <utility>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -25,6 +26,7 @@
 
 #include "app/TarvikMain.h"
 #include "aprs/APRSParser.h"
+#include "stations/df/DfFixParts.h"
 #include "stations/df/DfOverlay.h"
 #include "tests/support/Child.h"
 #include "tests/support/FakeHost.h"
@@ -199,6 +201,11 @@ TEST_F(DfPageTest, DrawFixDrawsTheWholeHuntWhereTheMapOffersTheOverlay) {
   EXPECT_NE(overlay->Shapes[0].FillColor, overlay->Shapes[1].FillColor) << "a colour per hunter";
   EXPECT_EQ(overlay->Shapes[4].FillColor, 0xFF00FF);
   EXPECT_EQ(Child<QLabel>(*form, "lblDfStatus")->text(), "Hunt on 146.565 MHz drawn");
+  // The likelihood's heat under the regions on asking: the hunt drawn again with it.
+  Child<QCheckBox>(*form, "cbDfHeat")->setChecked(true);
+  ASSERT_EQ(overlay->Shapes.size(), 5U + 5U + kDfHeatPercents.size());
+  EXPECT_EQ(overlay->Shapes[5 + 2].FillAlpha, overlay->Shapes[5 + 3].FillAlpha) << "two faint contours";
+  EXPECT_EQ(overlay->Shapes[5 + 2].PenWidth, 0);
 }
 
 // A hunter who joins later, south of TV1DF, bearing towards the crossing.

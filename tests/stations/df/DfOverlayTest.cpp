@@ -103,6 +103,19 @@ TEST(DfHuntShapes, LayersColoursTrailsAndFade) {
   EXPECT_LT(overlay[1].FillAlpha, overlay[3].FillAlpha) << "the older wedge is fainter";
   EXPECT_LT(overlay[5].FillAlpha, overlay[6].FillAlpha) << "the 50% region is denser than the 95%";
   EXPECT_FLOAT_EQ(overlay[4].Points[1].X, -93.35F * 60);
+
+  // The heat picture: its contours between the trail and the regions,
+  // outermost first, each smaller than the one before, the regions in place among them.
+  const std::vector<TDfShape> heated = DfHuntShapes(reports, fix, kNow, 60, {.Heat = true});
+  ASSERT_EQ(heated.size(), shapes.size() + kDfHeatPercents.size());
+  EXPECT_EQ(heated[5].Role, Heat);
+  EXPECT_EQ(heated[5 + kDfHeatPercents.size()].Role, Region95);
+  ASSERT_EQ(fix.Heat.size(), kDfHeatPercents.size());
+  for (std::size_t k = 1; k < fix.Heat.size(); ++k)
+    EXPECT_LT(fix.Heat[k].AreaSquareMiles, fix.Heat[k - 1].AreaSquareMiles) << fix.Heat[k].Level;
+  EXPECT_GT(fix.Regions[1].AreaSquareMiles, fix.Heat.front().AreaSquareMiles) << "95% outside 90%";
+  EXPECT_LT(fix.Regions[0].AreaSquareMiles, fix.Heat[3].AreaSquareMiles) << "50% inside 60%";
+  EXPECT_GT(fix.Regions[0].AreaSquareMiles, fix.Heat[4].AreaSquareMiles) << "50% outside 40%";
 }
 
 // Every character the live map's label uses has strokes, and a line of text
