@@ -10,9 +10,16 @@ namespace tarvik {
 
 namespace {
 
-constexpr std::array<const char*, kCoverageColumnCount> kCaptions = {"Callsign",      "Class",   "PHG claim (mi)",
-                                                                     "Reach (mi)",    "Sources", "Farthest",
-                                                                     "Farthest (mi)", "Verdict", "PHG health"};
+constexpr std::array<const char*, kCoverageColumnCount> kCaptions = {
+    QT_TRANSLATE_NOOP("tarvik::TCoverageModel", "Callsign"),
+    QT_TRANSLATE_NOOP("tarvik::TCoverageModel", "Class"),
+    QT_TRANSLATE_NOOP("tarvik::TCoverageModel", "PHG claim (mi)"),
+    QT_TRANSLATE_NOOP("tarvik::TCoverageModel", "Reach (mi)"),
+    QT_TRANSLATE_NOOP("tarvik::TCoverageModel", "Sources"),
+    QT_TRANSLATE_NOOP("tarvik::TCoverageModel", "Farthest"),
+    QT_TRANSLATE_NOOP("tarvik::TCoverageModel", "Farthest (mi)"),
+    QT_TRANSLATE_NOOP("tarvik::TCoverageModel", "Verdict"),
+    QT_TRANSLATE_NOOP("tarvik::TCoverageModel", "PHG health")};
 constexpr const char* kNone = "-";
 constexpr int kMilesDecimals = 1;
 // Rows without a figure sort below every figure.
@@ -77,7 +84,7 @@ QVariant TCoverageModel::data(const QModelIndex& index, int role) const {
 QVariant TCoverageModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kCoverageColumnCount)
     return {};
-  return QString::fromLatin1(kCaptions[static_cast<std::size_t>(section)]);
+  return tr(kCaptions[static_cast<std::size_t>(section)]);
 }
 
 Qt::ItemFlags TCoverageModel::flags(const QModelIndex& index) const {
