@@ -1,41 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QLocale>
+#include <tuple>
 
-#include "i18n/PseudoTranslator.h"
+#include "app/TarvikMain.h"
+#include "app/models/LocaleNumber.h"
+#include "generated/TarvikVersion.h"
 #include "i18n/Translations.h"
+#include "tests/support/TextWalk.h"
 
-namespace i18n {
-namespace {
+namespace tarvik {
 
-// The window's catalogue is built in; the host's may not be, which is no error.
 TEST(Translations, LanguageInstallsItsCatalogueAndLocaleUntilItGoes) {
-  const struct {
-    const char* language;
-    const char* tab;  // "Range Circles" as the window shows it
-    QChar decimalPoint;
-  } cases[] = {
-      {"de", "Reichweitenkreise", QLatin1Char(',')},
-      {"fr", "Cercles de portée", QLatin1Char(',')},
-      {"en", "Range Circles", QLatin1Char('.')},
-  };
+  // The language, "Range Circles" and 1234.5 as the window shows them; the host's catalogue may be missing.
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"de", "Reichweitenkreise", "1234,5"}, {"fr", "Cercles de portée", "1234,5"}, {"en", "Range Circles", "1234.5"}};
   const QLocale before;
-  for (const auto& c : cases) {
+  for (const auto& [language, tab, number] : cases) {
     {
-      const TTranslations translations(QString::fromLatin1(c.language), QString());
-      EXPECT_EQ(QCoreApplication::translate("tarvik::TMainForm", "Range Circles"), QString::fromUtf8(c.tab));
-      EXPECT_EQ(QLocale().decimalPoint(), c.decimalPoint) << c.language;
-      EXPECT_EQ(translations.Loaded().contains(QStringLiteral("tarvik_app_%1.qm").arg(c.language)),
-                QLatin1String(c.language) != QLatin1String("en"));
+      const i18n::TTranslations translations(QString::fromLatin1(language), QString());
+      EXPECT_EQ(QCoreApplication::translate("tarvik::TMainForm", "Range Circles"), QString::fromUtf8(tab));
+      EXPECT_EQ(LocaleNumber(1234.5, 1), QLatin1String(number)) << language;
+      EXPECT_EQ(translations.Loaded().contains(QStringLiteral("tarvik_app_%1.qm").arg(language)), language[0] != 'e');
     }
     EXPECT_EQ(QCoreApplication::translate("tarvik::TMainForm", "Range Circles"), QStringLiteral("Range Circles"));
     EXPECT_EQ(QLocale(), before);
   }
-  const TTranslations pseudo(QStringLiteral("pseudo"), QString());
-  EXPECT_TRUE(IsPseudoText(QCoreApplication::translate("tarvik::TMainForm", "Range Circles")));
 }
 
-}  // namespace
-}  // namespace i18n
+// Laid out on a laptop's screen, never shown to a host. Names, not language: the program's, its legal notice.
+TEST(Translations, PseudoTranslatedMainWindowHasNoUntranslatedOrClippedText) {
+  const i18n::TTranslations pseudo(QStringLiteral("pseudo"), QString());
+  host::THostRegistry registry;
+  TMainForm form(registry, TMainFormServices{});
+  form.resize(1366, 768);
+  form.show();
+  EXPECT_EQ(test::WalkTexts(form, {QStringLiteral("Tarvik"), QStringLiteral(" " TARVIK_LEGAL_NOTICE)}), QStringList());
+}
+
+}  // namespace tarvik

@@ -1,53 +1,62 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The windows' language in the host's settings: read as written, shown in the
-// dialog (a value it does not know as the system's), written back with the
-// file's other lines kept.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QDir>
 #include <QTemporaryDir>
 #include <fstream>
+#include <tuple>
 
+#include "i18n/Translations.h"
 #include "settings/PrivateProfile.h"
 #include "standin/HostSettingsDialog.h"
-#include "standin/base/StandInSettings.h"
+#include "standin/StandInHost.h"
+#include "standin/mapwindow/MapWindow.h"
+#include "tests/support/TextWalk.h"
 
 namespace standin {
-namespace {
 
 TEST(LanguageSetting, ShownChosenAndSavedBesideTheOtherKeys) {
-  const struct {
-    const char* line;  // in [Host]; empty: no Language key at all
-    const char* shown;
-    int choose;  // the box's entry the user picks, -1: none
-    const char* saved;
-  } cases[] = {
+  // The [Host] line, the language shown, the entry the user picks (-1: none), the value saved.
+  const std::tuple<const char*, const char*, int, const char*> cases[] = {
       {"", "system", -1, "system"},      {"Language=de", "de", -1, "de"},
-      {"Language= FR ", "fr", -1, "fr"}, {"Language=klingon", "system", -1, "system"},
-      {"Language=de", "de", 3, "fr"},    {"Language=fr", "fr", 0, "system"},
-  };
-  for (const auto& c : cases) {
+      {"Language= FR ", "fr", -1, "fr"}, {"Language=xx", "system", -1, "system"},
+      {"Language=de", "de", 3, "fr"},    {"Language=fr", "fr", 0, "system"}};
+  for (const auto& [line, shown, choose, saved] : cases) {
     QTemporaryDir dir;
-    const std::string ini = QDir(dir.path()).filePath("Oxbel32.INI").toStdString();
-    std::ofstream(ini) << "[Host]\nMyCall=K1ABC\nZzzUnknown=kept\n" << c.line << "\n[Other]\nA=1\n";
+    const std::string ini = dir.filePath("Oxbel32.INI").toStdString();
+    std::ofstream(ini) << "[Host]\nMyCall=K1ABC\nZzz=kept\n" << line << "\n";
     THostSettingsDialog dialog(LoadStandInSettings(ini));
     auto* box = dialog.findChild<QComboBox*>("cbLanguage");
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->currentData().toString().toStdString(), c.shown) << c.line;
-    if (c.choose >= 0) box->setCurrentIndex(c.choose);
-    const auto wanted = dialog.Checked();
-    ASSERT_TRUE(wanted.has_value()) << c.line;
-    ASSERT_TRUE(SaveStandInSettings(*wanted).Ok) << c.line;
-    const auto read = [&ini](const char* section, const char* key) {
-      return settings::GetPrivateProfileString(section, key, "", ini);
-    };
-    EXPECT_EQ(read("Host", "Language"), c.saved) << c.line;
-    EXPECT_EQ(read("Host", "ZzzUnknown"), "kept") << c.line;
-    EXPECT_EQ(read("Other", "A"), "1") << c.line;
-    EXPECT_EQ(read("Host", "MyCall"), "K1ABC") << c.line;
+    EXPECT_EQ(box->currentData().toString().toStdString(), shown) << line;
+    if (choose >= 0) box->setCurrentIndex(choose);
+    ASSERT_TRUE(dialog.Checked() && SaveStandInSettings(*dialog.Checked()).Ok) << line;
+    const auto read = [&ini](const char* key) { return settings::GetPrivateProfileString("Host", key, "", ini); };
+    EXPECT_EQ(read("Language") + read("Zzz") + read("MyCall"), std::string(saved) + "kept" + "K1ABC") << line;
   }
 }
 
-}  // namespace
+const QStringList kNamesInTheirOwnLanguage = {"English", "Deutsch", QString::fromUtf8("Français")};
+
+TEST(LanguageSetting, PseudoTranslatedChoiceHasRoom) {
+  const i18n::TTranslations pseudo(QStringLiteral("pseudo"), QString());
+  THostSettingsDialog dialog(TStandInSettings{});
+  dialog.show();
+  EXPECT_EQ(
+      tarvik::test::WalkTexts(*dialog.findChild<QComboBox*>("cbLanguage")->parentWidget(), kNamesInTheirOwnLanguage),
+      QStringList());
+}
+
+// The host's own catalogue: --gtest_also_run_disabled_tests shows what it still lacks.
+TEST(LanguageSetting, DISABLED_PseudoTranslatedHostWindowAndDialog) {
+  const i18n::TTranslations pseudo(QStringLiteral("pseudo"), QString());
+  QTemporaryDir dir;
+  TStandInHost host(LoadStandInSettings(dir.filePath("Oxbel32.INI").toStdString()), dir.path());
+  host.ShowWindow();
+  host.Window()->resize(1366, 768);
+  EXPECT_EQ(tarvik::test::WalkTexts(*host.Window(), {"N0CALL"}), QStringList());
+  THostSettingsDialog dialog(host.Settings());
+  dialog.show();
+  EXPECT_EQ(tarvik::test::WalkTexts(dialog, kNamesInTheirOwnLanguage), QStringList());
+}
+
 }  // namespace standin

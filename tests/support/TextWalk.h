@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a window shows that no translator saw, and the labels and buttons too
-// small for their text, under the pseudo-translation: each page of each tab
-// control in turn is shown and laid out. A text without letters (a count, a
-// unit sign) is no language; `notLanguage` lists the few that are names.
+// What a window shows that no translator saw, and the controls too small for their text, page by page. A text
+// without letters is no language; `notLanguage` lists the few names that are.
 #pragma once
 
 #include <QAbstractButton>
@@ -11,30 +9,27 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
+#include <utility>
+#include <vector>
 
 #include "i18n/PseudoTranslator.h"
+#include "tests/support/QtPrinters.h"
 
 namespace tarvik::test {
 
-struct TTextFindings {
-  QSet<QString> Untranslated;
-  QSet<QString> Clipped;  // "object name: text"
-};
-
-inline void CheckTexts(QWidget& window, const QStringList& notLanguage, TTextFindings& found) {
-  static const QRegularExpression letter(QStringLiteral("\\p{L}"));
-  const auto text = [&](const QString& shown) {
-    if (shown.contains(letter) && !notLanguage.contains(shown) && !i18n::IsPseudoText(shown))
-      found.Untranslated.insert(shown);
+// The texts found, and "clipped NAME: TEXT" for each control without room.
+inline QStringList WalkTexts(QWidget& window, const QStringList& notLanguage) {
+  QSet<QString> found;
+  const auto text = [&](const QString& s) {
+    if (s.contains(QRegularExpression(QStringLiteral("\\p{L}"))) && !notLanguage.contains(s) && !i18n::IsPseudoText(s))
+      found.insert(s);
   };
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  for (QWidget* w : window.findChildren<QWidget*>()) {
+  const auto check = [&](QWidget* w) {
     text(w->toolTip());
     QSize need;
     if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -56,25 +51,20 @@ inline void CheckTexts(QWidget& window, const QStringList& notLanguage, TTextFin
       for (int c = 0; c < view->model()->columnCount(); ++c)
         text(view->model()->headerData(c, Qt::Horizontal).toString());
     }
-    const bool shown = w->isVisibleTo(&window) && !w->inherits("widgets::TElidedLabel");
-    if (shown && (need.width() > w->width() || need.height() > w->height()))
-      found.Clipped.insert(
-          w->objectName() + QStringLiteral(": ") +
-          (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text() : w->property("text").toString()));
-  }
+    if (w->isVisibleTo(&window) && !w->inherits("widgets::TElidedLabel") &&
+        (need.width() > w->width() || need.height() > w->height()))
+      found.insert(QStringLiteral("clipped %1: %2").arg(w->objectName(), w->property("text").toString()));
+  };
   for (QAction* action : window.findChildren<QAction*>()) text(action->text());
-}
-
-inline TTextFindings WalkTexts(QWidget& window, const QStringList& notLanguage) {
-  TTextFindings found;
-  CheckTexts(window, notLanguage, found);
-  for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
-    for (int i = 0; i < tabs->count(); ++i) {
-      tabs->setCurrentIndex(i);
-      CheckTexts(window, notLanguage, found);
-    }
+  std::vector<std::pair<QTabWidget*, int>> pages = {{nullptr, 0}};  // as it is, then each page of each tab control
+  for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
+    for (int i = 0; i < tabs->count(); ++i) pages.emplace_back(tabs, i);
+  for (const auto& [tabs, index] : pages) {
+    if (tabs != nullptr) tabs->setCurrentIndex(index);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget* w : window.findChildren<QWidget*>()) check(w);
   }
-  return found;
+  return found.values();
 }
 
 }  // namespace tarvik::test

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/models/CoverageModel.h"
+#include "app/models/LocaleNumber.h"
 #include "stations/circles/DrawPass.h"
 
 #include <array>
@@ -28,7 +29,7 @@ constexpr double kNoFigure = -std::numeric_limits<double>::infinity();
 QString Latin1(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 QString MilesText(std::optional<double> miles) {
-  return miles ? QString::number(*miles, 'f', kMilesDecimals) : QString::fromLatin1(kNone);
+  return miles ? LocaleNumber(*miles, kMilesDecimals) : QString::fromLatin1(kNone);
 }
 
 QString CellText(const TCoverageRow& row, TCoverageColumn column) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/models/DfReportModel.h"
+#include "app/models/LocaleNumber.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -37,7 +38,7 @@ QString UsedText(const TDfUsed& used, int column) {
     case 0: return QString::fromStdString(used.Report.Station);
     case 1: return TimeText(used.Report.Time);
     case 2: return Reading(used.Report);
-    case 3: return QStringLiteral("%1").arg(std::fabs(used.Residual) < kResidualShown ? 0.0 : used.Residual, 0, 'f', 2);
+    case 3: return LocaleNumber(std::fabs(used.Residual) < kResidualShown ? 0.0 : used.Residual, 2);
     default: return used.Flagged ? TDfReportModel::tr("beyond %1 σ").arg(kDfFlagSigmas, 0, 'f', 0) : QString();
   }
 }

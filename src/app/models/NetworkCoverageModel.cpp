@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 
+#include "app/models/LocaleNumber.h"
 #include "stations/circles/DrawPass.h"
 #include "stations/reach/Coverage.h"
 
@@ -29,9 +30,7 @@ constexpr double kNoFigure = -std::numeric_limits<double>::infinity();
 
 QString Latin1(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
-QString KmText(std::optional<double> km) {
-  return km ? QString::number(*km, 'f', kKmDecimals) : QString::fromLatin1(kNone);
-}
+QString KmText(std::optional<double> km) { return km ? LocaleNumber(*km, kKmDecimals) : QString::fromLatin1(kNone); }
 
 QString CellText(const TNetworkRow& row, TNetworkColumn column) {
   switch (column) {
