@@ -3,6 +3,7 @@
 
 #include <pwd.h>
 #include <unistd.h>
+#include <QCoreApplication>
 
 #include <chrono>
 #include <cstdio>
@@ -116,9 +117,11 @@ std::string RestoredLogLine(const TRestored& restored) {
   return text;
 }
 
-std::string RestoredNote(const TRestored& restored) {
-  return std::to_string(restored.Stations) + (restored.Stations == 1 ? " station" : " stations") +
-         " restored from the history";
+QString RestoredNote(const TRestored& restored) {
+  return restored.Stations == 1
+             ? QCoreApplication::translate("tarvik::TMainForm", "1 station restored from the history")
+             : QCoreApplication::translate("tarvik::TMainForm", "%1 stations restored from the history")
+                   .arg(restored.Stations);
 }
 
 }  // namespace tarvik

@@ -5,6 +5,7 @@
 // at start. No widgets.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,6 +60,6 @@ TRestored RestoreStations(THistoryWriter& history, TStationStore& store, std::in
 
 // The packet log's line and the station list's note about a restore.
 std::string RestoredLogLine(const TRestored& restored);
-std::string RestoredNote(const TRestored& restored);
+QString RestoredNote(const TRestored& restored);
 
 }  // namespace tarvik

@@ -49,13 +49,14 @@ QString Latin1(const std::string& text) {
 QString CaptionFor(const QString& title, const QString& fileVersion, const std::string& myCall) {
   const QStringList parts = fileVersion.split(QLatin1Char('.'));
   return title + QLatin1String(" v") + parts.mid(0, 3).join(QLatin1Char('.')) +
-         QLatin1String(" - Station Call Sign: ") + Latin1(myCall);
+         QCoreApplication::translate("tarvik::TMainForm", " - Station Call Sign: ") + Latin1(myCall);
 }
 
 QString TrayTipFor(int unreadMessages) {
-  if (unreadMessages <= 0) return QStringLiteral("Tarvik - right-click for options");
-  return unreadMessages == 1 ? QStringLiteral("Tarvik - 1 unread message")
-                             : QStringLiteral("Tarvik - %1 unread messages").arg(unreadMessages);
+  if (unreadMessages <= 0) return QCoreApplication::translate("tarvik::TMainForm", "Tarvik - right-click for options");
+  return unreadMessages == 1
+             ? QCoreApplication::translate("tarvik::TMainForm", "Tarvik - 1 unread message")
+             : QCoreApplication::translate("tarvik::TMainForm", "Tarvik - %1 unread messages").arg(unreadMessages);
 }
 
 QIcon TarvikIcon() {
@@ -148,13 +149,13 @@ void TMainForm::CreatePages() {
   tsStationList = new TStationListPage(
       context, *clsStationInfo, std::move(circles), [this](int ticks) { Timing().DelayTicks(ticks, true); },
       m_services.Clipboard, PageControl);
-  PageControl->addTab(tsMain, QStringLiteral("Range Circles"));
-  PageControl->addTab(tsStationList, QStringLiteral("Station List"));
-  PageControl->addTab(tsLogView, QStringLiteral("Packet Log"));
+  PageControl->addTab(tsMain, tr("Range Circles"));
+  PageControl->addTab(tsStationList, tr("Station List"));
+  PageControl->addTab(tsLogView, tr("Packet Log"));
   tsCoverage = new TCoveragePage(context, m_services.AskExportPath,
                                  {m_services.HistoryDatabase, [this] { return MyCall; }, m_services.CoverageCompute},
                                  PageControl);
-  PageControl->addTab(tsCoverage, QStringLiteral("Coverage"));
+  PageControl->addTab(tsCoverage, tr("Coverage"));
   TDfPageServices dfServices{m_services.AskExportPath, m_services.Clipboard, [this] { return MyCall; },
                              // The circles go with a redraw of the map; those the user had drawn come back.
                              [this] {
@@ -166,7 +167,7 @@ void TMainForm::CreatePages() {
   Store.UseDfWorker(
       [this](std::function<void()> work) { QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection); });
   Store.OnDfFixes = [this] { tsDirectionFinding->FixesChanged(); };
-  PageControl->addTab(tsDirectionFinding, QStringLiteral("Direction Finding"));
+  PageControl->addTab(tsDirectionFinding, tr("Direction Finding"));
   tmrDfFix = new QTimer(this);
   tmrDfFix->setObjectName(QStringLiteral("tmrDfFix"));
   tmrDfFix->setSingleShot(true);
@@ -194,9 +195,9 @@ void TMainForm::CreateBottomPanel() {
   new QHBoxLayout(pnlLinks);
   pnlLinks->layout()->setContentsMargins(0, 0, 0, 0);
   if (auto* donation = widgets::CreatePayPalLabel1(pnlLinks)) pnlLinks->layout()->addWidget(donation);
-  btnClose = new QPushButton(QStringLiteral("Close"), pnlBottom);
+  btnClose = new QPushButton(tr("Close"), pnlBottom);
   btnClose->setObjectName(QStringLiteral("btnClose"));
-  SetHint(btnClose, QStringLiteral("Press to exit this application"));
+  SetHint(btnClose, tr("Press to exit this application"));
   connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
   layout->addWidget(pnlLinks);
   layout->addStretch(1);
@@ -207,15 +208,15 @@ void TMainForm::CreateStatusBars() {
   HintBar = new QStatusBar(this);
   HintBar->setObjectName(QStringLiteral("HintBar"));
   HintBar->setSizeGripEnabled(false);
-  SetHint(HintBar, QStringLiteral("This is where program hints are displayed (like this one)"));
+  SetHint(HintBar, tr("This is where program hints are displayed (like this one)"));
 
   StatusBar = new QStatusBar(this);
   StatusBar->setObjectName(QStringLiteral("StatusBar"));
   setStatusBar(StatusBar);
-  const char* designTexts[] = {"", "Local", "UTC"};
+  const QString designTexts[] = {QString(), tr("Local"), tr("UTC")};
   for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
     StatusPanels[i] = i == 0 ? new widgets::TElidedLabel(StatusBar) : new QLabel(StatusBar);
-    StatusPanels[i]->setText(QString::fromLatin1(designTexts[i]));
+    StatusPanels[i]->setText(designTexts[i]);
     StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
   }
   StatusBar->addWidget(StatusPanels[0], 1);
@@ -226,9 +227,9 @@ void TMainForm::CreateStatusBars() {
 void TMainForm::CreateTrayMenu() {
   mnuTrayPopup = new QMenu(this);
   mnuTrayPopup->setObjectName(QStringLiteral("mnuTrayPopup"));
-  miRestore = mnuTrayPopup->addAction(QStringLiteral("Restore"));
+  miRestore = mnuTrayPopup->addAction(tr("Restore"));
   miRestore->setObjectName(QStringLiteral("miRestore"));
-  miExit = mnuTrayPopup->addAction(QStringLiteral("Exit"));
+  miExit = mnuTrayPopup->addAction(tr("Exit"));
   miExit->setObjectName(QStringLiteral("miExit"));
   connect(miRestore, &QAction::triggered, this, [this] { miRestoreClick(); });
   connect(miExit, &QAction::triggered, this, [this] { miExitClick(); });
@@ -288,7 +289,7 @@ void TMainForm::RestoreFromHistory(std::int64_t until) {
     LogProblems("RestoreFromHistory", [this, until] {
       const TRestored restored = RestoreStations(*m_services.History, Store, until, MyCall);
       AddLogLine(RestoredLogLine(restored));
-      tsStationList->ShowHistoryNote(QString::fromStdString(RestoredNote(restored)));
+      tsStationList->ShowHistoryNote(RestoredNote(restored));
       ListChanged = true;
       if (Store.DfFixesDue() && !tmrDfFix->isActive()) tmrDfFix->start();
     });
@@ -359,7 +360,7 @@ void TMainForm::SetMessagesWaiting(int unread) {
 
 void TMainForm::MessageArrived(const QString& peer, const QString& text) {
   LogProblems("MessageArrived", [this, &peer, &text] {
-    if (TrayIcon) TrayIcon->Notify(QStringLiteral("Message from ") + peer, text);
+    if (TrayIcon) TrayIcon->Notify(tr("Message from %1").arg(peer), text);
   });
 }
 

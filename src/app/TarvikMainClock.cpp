@@ -28,7 +28,7 @@ void TMainForm::PageControlChange() {
 void TMainForm::tmrClockTimer() {
   LogProblems("tmrClockTimer", [this] {
     const TClockPanels panels =
-        ClockPanels(m_services.WallClock ? m_services.WallClock() : SystemWallClock(), QLocale::system());
+        ClockPanels(m_services.WallClock ? m_services.WallClock() : SystemWallClock(), QLocale());
     StatusPanels[1]->setText(panels.Local);
     StatusPanels[2]->setText(panels.Utc);
     if (TakeListChanged(ListChanged)) tsStationList->RefreshObjectView(false);

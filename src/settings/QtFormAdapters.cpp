@@ -34,7 +34,15 @@ int FindPropertyIndex(const QObject& object, std::string_view property) {
   return -1;
 }
 
+constexpr const char* kCaptionSource = "tarvikCaptionSource";
+constexpr const char* kCaptionShown = "tarvikCaptionShown";
+
 }  // namespace
+
+void KeepCaptionSource(QObject& control, const char* source) {
+  control.setProperty(kCaptionSource, QString::fromUtf8(source));
+  control.setProperty(kCaptionShown, control.property("text"));
+}
 
 QString ExecutableSettingsPath() {
   const std::string executable = QCoreApplication::applicationFilePath().toStdString();
@@ -102,7 +110,8 @@ std::optional<TPropertyValue> TQtStoredControls::GetProperty(std::string_view co
     value.Checked = v.toBool();
   } else if (meta.metaType().id() == QMetaType::QString) {
     value.Kind = TPropertyKind::pkText;
-    value.Text = v.toString().toStdString();
+    const QVariant source = object->property(kCaptionSource);
+    value.Text = (source.isValid() && v == object->property(kCaptionShown) ? source : v).toString().toStdString();
   } else {
     return std::nullopt;
   }
@@ -120,7 +129,9 @@ void TQtStoredControls::SetProperty(std::string_view component, std::string_view
   if (value.Kind == TPropertyKind::pkBoolean) {
     meta.write(object, QVariant(value.Checked));
   } else {
-    meta.write(object, QVariant(FromUtf8(value.Text)));
+    const QString text = FromUtf8(value.Text);
+    const bool source = object->property(kCaptionSource).toString() == text && !text.isEmpty();
+    meta.write(object, source ? object->property(kCaptionShown) : QVariant(text));
   }
 }
 

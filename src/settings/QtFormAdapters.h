@@ -17,6 +17,12 @@ namespace settings {
 // writable portable copy or a build folder).
 QString ExecutableSettingsPath();
 
+// A caption kept in the settings is kept in the program's own words, `source`,
+// while the control shows its translation: a run in another language shows
+// that language's caption, not the one the last run saved. A caption the
+// user changed (in the file) is shown as it stands.
+void KeepCaptionSource(QObject& control, const char* source);
+
 // Placement of a top-level window. The normal rectangle is the window's
 // normalGeometry() (its geometry while it is neither maximised nor
 // minimised), without the frame; restoring sets the same geometry back.

@@ -17,6 +17,7 @@
 #include "messaging/Callsign.h"
 #include "messaging/SendRules.h"
 
+#include "standin/LanguageChoice.h"
 #include "standin/base/SettingsChecks.h"
 #include "standin/feeds/FeedMenu.h"
 #include "standin/feeds/ViewFilter.h"
@@ -159,6 +160,7 @@ QWidget* THostSettingsDialog::BuildStationPage(const TStandInSettings& current) 
   layout->addWidget(BuildStationGroup(current));
   layout->addWidget(BuildFeedGroup(current));
   layout->addWidget(BuildTilesGroup(current));
+  layout->addWidget(BuildLanguageGroup(current.Language, page, cbLanguage));
   return page;
 }
 
@@ -499,6 +501,7 @@ std::optional<TStandInSettings> THostSettingsDialog::Checked() {
   wanted.TilesLast = cbTiles->currentIndex() == tcOff ? tileTemplate : m_current.TilesLast;
   wanted.TilesAttribution = S(edAttribution);
   wanted.TilesCacheMB = text::ToInt(S(edCacheMB)).value_or(m_current.TilesCacheMB);
+  wanted.Language = ChosenLanguage(*cbLanguage);
   CheckSending(wanted, ok);
   if (!ok) return std::nullopt;
   return wanted;

@@ -107,6 +107,7 @@ class THostSettingsDialog : public QDialog {
   QLineEdit* edTemplate = nullptr;
   QLineEdit* edAttribution = nullptr;
   QLineEdit* edCacheMB = nullptr;
+  QComboBox* cbLanguage = nullptr;
   QCheckBox* chkSendingOn = nullptr;
   QCheckBox* chkSendRadio = nullptr;
   QCheckBox* chkSendInternet = nullptr;

@@ -17,6 +17,9 @@ QString FromView(std::string_view s) { return QString::fromUtf8(s.data(), static
 std::string Utf8(const QString& s) { return s.toUtf8().toStdString(); }
 
 constexpr int kPayPalLabel1PixelSize = 11;
+// kPayPalLabel1Caption, for the translators.
+[[maybe_unused]] constexpr const char* kCaptionText =
+    QT_TRANSLATE_NOOP("widgets::TPayPalLabel", "If you like Tarvik consider making a donation");
 
 }  // namespace
 
@@ -33,7 +36,7 @@ TPayPalLabel* CreatePayPalLabel1(QWidget* parent, std::string_view email) {
   if (email.empty()) return nullptr;
   auto* label = new TPayPalLabel(parent);
   label->setObjectName(FromView(kPayPalLabel1Name));
-  label->setText(FromView(kPayPalLabel1Caption));
+  label->setText(TPayPalLabel::tr(std::string(kPayPalLabel1Caption).c_str()));
   label->SetCompany(FromView(kDonationCompany));
   label->SetProduct(FromView(kDonationProduct));
   label->SetEmail(FromView(email));

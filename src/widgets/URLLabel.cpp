@@ -24,7 +24,7 @@ TColor FromQColor(const QColor& color) {
 QUrl ShellUrl(const QString& target) { return QUrl::fromUserInput(target); }
 
 QString OpenFailedText(const QString& target) {
-  return QStringLiteral("No web browser could be opened for this link. To visit it, copy it into your browser:\n\n%1")
+  return TUrlLabel::tr("No web browser could be opened for this link. To visit it, copy it into your browser:\n\n%1")
       .arg(target);
 }
 

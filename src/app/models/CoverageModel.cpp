@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/models/CoverageModel.h"
+#include "app/models/LocaleNumber.h"
 #include "stations/circles/DrawPass.h"
 
 #include <array>
@@ -10,9 +11,16 @@ namespace tarvik {
 
 namespace {
 
-constexpr std::array<const char*, kCoverageColumnCount> kCaptions = {"Callsign",      "Class",   "PHG claim (mi)",
-                                                                     "Reach (mi)",    "Sources", "Farthest",
-                                                                     "Farthest (mi)", "Verdict", "PHG health"};
+constexpr std::array<const char*, kCoverageColumnCount> kCaptions = {
+    QT_TRANSLATE_NOOP("tarvik::TCoverageModel", "Callsign"),
+    QT_TRANSLATE_NOOP("tarvik::TCoverageModel", "Class"),
+    QT_TRANSLATE_NOOP("tarvik::TCoverageModel", "PHG claim (mi)"),
+    QT_TRANSLATE_NOOP("tarvik::TCoverageModel", "Reach (mi)"),
+    QT_TRANSLATE_NOOP("tarvik::TCoverageModel", "Sources"),
+    QT_TRANSLATE_NOOP("tarvik::TCoverageModel", "Farthest"),
+    QT_TRANSLATE_NOOP("tarvik::TCoverageModel", "Farthest (mi)"),
+    QT_TRANSLATE_NOOP("tarvik::TCoverageModel", "Verdict"),
+    QT_TRANSLATE_NOOP("tarvik::TCoverageModel", "PHG health")};
 constexpr const char* kNone = "-";
 constexpr int kMilesDecimals = 1;
 // Rows without a figure sort below every figure.
@@ -21,7 +29,7 @@ constexpr double kNoFigure = -std::numeric_limits<double>::infinity();
 QString Latin1(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 QString MilesText(std::optional<double> miles) {
-  return miles ? QString::number(*miles, 'f', kMilesDecimals) : QString::fromLatin1(kNone);
+  return miles ? LocaleNumber(*miles, kMilesDecimals) : QString::fromLatin1(kNone);
 }
 
 QString CellText(const TCoverageRow& row, TCoverageColumn column) {
@@ -77,7 +85,7 @@ QVariant TCoverageModel::data(const QModelIndex& index, int role) const {
 QVariant TCoverageModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kCoverageColumnCount)
     return {};
-  return QString::fromLatin1(kCaptions[static_cast<std::size_t>(section)]);
+  return tr(kCaptions[static_cast<std::size_t>(section)]);
 }
 
 Qt::ItemFlags TCoverageModel::flags(const QModelIndex& index) const {

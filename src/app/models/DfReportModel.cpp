@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/models/DfReportModel.h"
+#include "app/models/LocaleNumber.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -10,8 +11,10 @@ namespace tarvik {
 
 namespace {
 
-constexpr std::array<const char*, kDfReportColumnCount> kCaptions = {"Station", "Time (UTC)", "Report", "Residual (σ)",
-                                                                     "Note"};
+constexpr std::array<const char*, kDfReportColumnCount> kCaptions = {
+    QT_TRANSLATE_NOOP("tarvik::TDfReportModel", "Station"), QT_TRANSLATE_NOOP("tarvik::TDfReportModel", "Time (UTC)"),
+    QT_TRANSLATE_NOOP("tarvik::TDfReportModel", "Report"), QT_TRANSLATE_NOOP("tarvik::TDfReportModel", "Residual (σ)"),
+    QT_TRANSLATE_NOOP("tarvik::TDfReportModel", "Note")};
 // Residuals show two decimals: anything smaller is 0.00, never -0.00.
 constexpr double kResidualShown = 0.005;
 constexpr double kSecondsPerDay = 86400.0;
@@ -25,9 +28,9 @@ QString TimeText(aprs::TDateTime time) {
 
 QString Reading(const TDfReport& r) {
   if (r.Kind == TDfKind::Bearing)
-    return QStringLiteral("bearing %1° Q%2 N%3 R%4").arg(r.Bearing).arg(r.Quality).arg(r.Hits).arg(r.RangeDigit);
-  if (r.NotHeard()) return QStringLiteral("omni, not heard");
-  return QStringLiteral("omni S%1, %2 mi").arg(r.Strength).arg(r.RangeMiles, 0, 'f', 1);
+    return TDfReportModel::tr("bearing %1° Q%2 N%3 R%4").arg(r.Bearing).arg(r.Quality).arg(r.Hits).arg(r.RangeDigit);
+  if (r.NotHeard()) return TDfReportModel::tr("omni, not heard");
+  return TDfReportModel::tr("omni S%1, %2 mi").arg(r.Strength).arg(r.RangeMiles, 0, 'f', 1);
 }
 
 QString UsedText(const TDfUsed& used, int column) {
@@ -35,8 +38,8 @@ QString UsedText(const TDfUsed& used, int column) {
     case 0: return QString::fromStdString(used.Report.Station);
     case 1: return TimeText(used.Report.Time);
     case 2: return Reading(used.Report);
-    case 3: return QStringLiteral("%1").arg(std::fabs(used.Residual) < kResidualShown ? 0.0 : used.Residual, 0, 'f', 2);
-    default: return used.Flagged ? QStringLiteral("beyond %1 σ").arg(kDfFlagSigmas, 0, 'f', 0) : QString();
+    case 3: return LocaleNumber(std::fabs(used.Residual) < kResidualShown ? 0.0 : used.Residual, 2);
+    default: return used.Flagged ? TDfReportModel::tr("beyond %1 σ").arg(kDfFlagSigmas, 0, 'f', 0) : QString();
   }
 }
 
@@ -46,7 +49,7 @@ QString RejectedText(const TDfRejected& rejected, int column) {
     case 1: return TimeText(rejected.Report.Time);
     case 2: return Reading(rejected.Report);
     case 3: return QStringLiteral("-");
-    default: return QStringLiteral("not used: ") + QString::fromStdString(rejected.Reason);
+    default: return TDfReportModel::tr("not used: %1").arg(QString::fromStdString(rejected.Reason));
   }
 }
 
@@ -73,7 +76,7 @@ QVariant TDfReportModel::data(const QModelIndex& index, int role) const {
 QVariant TDfReportModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kDfReportColumnCount)
     return {};
-  return QString::fromUtf8(kCaptions[static_cast<std::size_t>(section)]);
+  return tr(kCaptions[static_cast<std::size_t>(section)]);
 }
 
 Qt::ItemFlags TDfReportModel::flags(const QModelIndex& index) const {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 
+#include "app/models/LocaleNumber.h"
 #include "stations/circles/DrawPass.h"
 #include "stations/reach/Coverage.h"
 
@@ -13,8 +14,15 @@ namespace tarvik {
 namespace {
 
 constexpr std::array<const char*, kNetworkColumnCount> kCaptions = {
-    "Callsign", "Class",   "Claimed (km)", "Measured (km)", "90% interval (km)",
-    "Stations", "Packets", "Verdict",      "PHG health"};
+    QT_TRANSLATE_NOOP("tarvik::TNetworkCoverageModel", "Callsign"),
+    QT_TRANSLATE_NOOP("tarvik::TNetworkCoverageModel", "Class"),
+    QT_TRANSLATE_NOOP("tarvik::TNetworkCoverageModel", "Claimed (km)"),
+    QT_TRANSLATE_NOOP("tarvik::TNetworkCoverageModel", "Measured (km)"),
+    QT_TRANSLATE_NOOP("tarvik::TNetworkCoverageModel", "90% interval (km)"),
+    QT_TRANSLATE_NOOP("tarvik::TNetworkCoverageModel", "Stations"),
+    QT_TRANSLATE_NOOP("tarvik::TNetworkCoverageModel", "Packets"),
+    QT_TRANSLATE_NOOP("tarvik::TNetworkCoverageModel", "Verdict"),
+    QT_TRANSLATE_NOOP("tarvik::TNetworkCoverageModel", "PHG health")};
 constexpr const char* kNone = "-";
 constexpr int kKmDecimals = 1;
 // Rows without a figure sort below every figure.
@@ -22,9 +30,7 @@ constexpr double kNoFigure = -std::numeric_limits<double>::infinity();
 
 QString Latin1(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
-QString KmText(std::optional<double> km) {
-  return km ? QString::number(*km, 'f', kKmDecimals) : QString::fromLatin1(kNone);
-}
+QString KmText(std::optional<double> km) { return km ? LocaleNumber(*km, kKmDecimals) : QString::fromLatin1(kNone); }
 
 QString CellText(const TNetworkRow& row, TNetworkColumn column) {
   switch (column) {
@@ -115,7 +121,7 @@ QVariant TNetworkCoverageModel::data(const QModelIndex& index, int role) const {
 QVariant TNetworkCoverageModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kNetworkColumnCount)
     return {};
-  return QString::fromLatin1(kCaptions[static_cast<std::size_t>(section)]);
+  return tr(kCaptions[static_cast<std::size_t>(section)]);
 }
 
 Qt::ItemFlags TNetworkCoverageModel::flags(const QModelIndex& index) const {

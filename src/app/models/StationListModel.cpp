@@ -11,6 +11,19 @@ namespace {
 
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
+// The column captions of StationColumns, listed for the translators: the
+// station rows are made without Qt, the captions are translated here.
+[[maybe_unused]] constexpr const char* kCaptionTexts[] = {QT_TRANSLATE_NOOP("tarvik::TStationListModel", "Callsign"),
+                                                          QT_TRANSLATE_NOOP("tarvik::TStationListModel", "Type"),
+                                                          QT_TRANSLATE_NOOP("tarvik::TStationListModel", "Sym"),
+                                                          QT_TRANSLATE_NOOP("tarvik::TStationListModel", "PHG"),
+                                                          QT_TRANSLATE_NOOP("tarvik::TStationListModel", "Power"),
+                                                          QT_TRANSLATE_NOOP("tarvik::TStationListModel", "Height"),
+                                                          QT_TRANSLATE_NOOP("tarvik::TStationListModel", "Gain"),
+                                                          QT_TRANSLATE_NOOP("tarvik::TStationListModel", "Direction"),
+                                                          QT_TRANSLATE_NOOP("tarvik::TStationListModel", "Range"),
+                                                          QT_TRANSLATE_NOOP("tarvik::TStationListModel", "Raw Packet")};
+
 }  // namespace
 
 TStationListModel::TStationListModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -38,7 +51,7 @@ QVariant TStationListModel::headerData(int section, Qt::Orientation orientation,
   if (orientation != Qt::Horizontal || section < 0 || section >= kStationColumnCount) return {};
   if (role != Qt::DisplayRole) return {};
   const std::string_view caption = StationColumns[static_cast<std::size_t>(section)].Caption;
-  return QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
+  return tr(std::string(caption).c_str());
 }
 
 Qt::ItemFlags TStationListModel::flags(const QModelIndex& index) const {

@@ -12,6 +12,7 @@
 
 #include "app/pages/Notes.h"
 #include "aprs/APRSCache.h"
+#include "settings/QtFormAdapters.h"
 #include "stations/circles/RangeCircle.h"
 
 namespace tarvik {
@@ -20,7 +21,11 @@ namespace {
 
 // The port edServerPort offers until the user saves another.
 constexpr const char* kDefaultServerPort = "1448";
-constexpr const char* kExpireAgeHint = "Number of minutes before unheard stations are removed from the station list";
+// Kept in the settings (see KeepCaptionSource), so named once.
+constexpr const char* kDrawFullsizeCaption =
+    QT_TRANSLATE_NOOP("tarvik::TCirclesPage", "Draw full-size (fixed stations) circles");
+constexpr const char* kExpireAgeHint = QT_TRANSLATE_NOOP(
+    "tarvik::TCirclesPage", "Number of minutes before unheard stations are removed from the station list");
 
 }  // namespace
 
@@ -34,7 +39,7 @@ TCirclesPage::TCirclesPage(const TPageContext& context, TRedrawTimer& redrawTime
   Notes = new QPlainTextEdit(this);
   Notes->setObjectName(QStringLiteral("Notes"));
   Notes->setReadOnly(true);
-  Notes->setPlainText(QString::fromLatin1(kNotesText));
+  Notes->setPlainText(tr(kNotesText));
   edServerPort = new QLineEdit(QString::fromLatin1(kDefaultServerPort), this);
   edServerPort->setObjectName(QStringLiteral("edServerPort"));
   edServerPort->setVisible(false);
@@ -52,20 +57,20 @@ TCirclesPage::TCirclesPage(const TPageContext& context, TRedrawTimer& redrawTime
 }
 
 void TCirclesPage::CreateControlGroup() {
-  gbControl = new QGroupBox(QStringLiteral("Control"), pnlCircleControls);
+  gbControl = new QGroupBox(tr("Control"), pnlCircleControls);
   gbControl->setObjectName(QStringLiteral("gbControl"));
   auto* layout = new QVBoxLayout(gbControl);
 
-  cbDrawDigis = MakeCheckBox(gbControl, "cbDrawDigis", "Draw Digis (Green) - # symbol", true,
-                             "Enables drawing range circles for digis");
-  cbDrawMobiles =
-      MakeCheckBox(gbControl, "cbDrawMobiles", "Draw Mobiles (Red)", true, "Enables drawing range circles for mobiles");
-  cbDrawIGates = MakeCheckBox(gbControl, "cbDrawIGates", "Draw IGates (Blue) - && symbol", true,
-                              "Enables drawing range circles for IGates");
-  cbDrawDefaultPHG = MakeCheckBox(gbControl, "cbDrawDefaultPHG", "Draw Default PHG (purple)", true,
-                                  "Enables drawing range circles for stations that did not providet a PHG value");
-  cbDrawOthers = MakeCheckBox(gbControl, "cbDrawOthers", "Draw Others (Black)", true,
-                              "Enables drawing range circles for all others");
+  cbDrawDigis = MakeCheckBox(gbControl, "cbDrawDigis", tr("Draw Digis (Green) - # symbol"), true,
+                             tr("Enables drawing range circles for digis"));
+  cbDrawMobiles = MakeCheckBox(gbControl, "cbDrawMobiles", tr("Draw Mobiles (Red)"), true,
+                               tr("Enables drawing range circles for mobiles"));
+  cbDrawIGates = MakeCheckBox(gbControl, "cbDrawIGates", tr("Draw IGates (Blue) - && symbol"), true,
+                              tr("Enables drawing range circles for IGates"));
+  cbDrawDefaultPHG = MakeCheckBox(gbControl, "cbDrawDefaultPHG", tr("Draw Default PHG (purple)"), true,
+                                  tr("Enables drawing range circles for stations that did not providet a PHG value"));
+  cbDrawOthers = MakeCheckBox(gbControl, "cbDrawOthers", tr("Draw Others (Black)"), true,
+                              tr("Enables drawing range circles for all others"));
   for (QCheckBox* box : {cbDrawDigis, cbDrawMobiles, cbDrawIGates, cbDrawDefaultPHG, cbDrawOthers})
     layout->addWidget(box);
 
@@ -74,32 +79,33 @@ void TCirclesPage::CreateControlGroup() {
   auto* panel = new QVBoxLayout(pnlRedraw);
   panel->setContentsMargins(0, 0, 0, 0);
   auto* redrawRow = new QHBoxLayout();
-  cbRedrawCircles =
-      MakeCheckBox(pnlRedraw, "cbRedrawCircles", "Redraw every ", false, "Enables auto-redraw at the specified rate");
+  cbRedrawCircles = MakeCheckBox(pnlRedraw, "cbRedrawCircles", tr("Redraw every "), false,
+                                 tr("Enables auto-redraw at the specified rate"));
   edRedrawCircles = new QLineEdit(QStringLiteral("15"), pnlRedraw);
   edRedrawCircles->setObjectName(QStringLiteral("edRedrawCircles"));
   SetNumberBoxWidth(edRedrawCircles);
-  SetHint(edRedrawCircles, QStringLiteral("The rate range circles will be redrawn"));
-  lblRedrawSeconds = new QLabel(QStringLiteral("seconds"), pnlRedraw);
+  SetHint(edRedrawCircles, tr("The rate range circles will be redrawn"));
+  lblRedrawSeconds = new QLabel(tr("seconds"), pnlRedraw);
   lblRedrawSeconds->setObjectName(QStringLiteral("lblRedrawSeconds"));
   redrawRow->addWidget(cbRedrawCircles);
   redrawRow->addWidget(edRedrawCircles);
   redrawRow->addWidget(lblRedrawSeconds);
   redrawRow->addStretch(1);
   panel->addLayout(redrawRow);
-  cbDrawFullsize = MakeCheckBox(pnlRedraw, "cbDrawFullsize", "Draw full-size (fixed stations) circles", false,
-                                "Draw NORMAL (for mobiles) sized range circles rather than FULL SIZE (for fixed "
-                                "stations) - choice not saved");
-  cbDrawDF = MakeCheckBox(pnlRedraw, "cbDrawDF", "Enable DF circle plots", false,
-                          "Draws DF circles instead of PHG or RNG circles");
+  cbDrawFullsize = MakeCheckBox(pnlRedraw, "cbDrawFullsize", tr(kDrawFullsizeCaption), false,
+                                tr("Draw NORMAL (for mobiles) sized range circles rather than FULL SIZE (for fixed "
+                                   "stations) - choice not saved"));
+  settings::KeepCaptionSource(*cbDrawFullsize, kDrawFullsizeCaption);
+  cbDrawDF = MakeCheckBox(pnlRedraw, "cbDrawDF", tr("Enable DF circle plots"), false,
+                          tr("Draws DF circles instead of PHG or RNG circles"));
   panel->addWidget(cbDrawFullsize);
   panel->addWidget(cbDrawDF);
   layout->addWidget(pnlRedraw);
 
   auto* buttons = new QHBoxLayout();
   btnRefreshMap =
-      MakeButton(gbControl, "btnRefreshMap", "&Refresh Map", "Clear range circles and force the map to redraw");
-  btnDrawCircles = MakeButton(gbControl, "btnDrawCircles", "&Draw Circles", "Draw the selected range circles");
+      MakeButton(gbControl, "btnRefreshMap", tr("&Refresh Map"), tr("Clear range circles and force the map to redraw"));
+  btnDrawCircles = MakeButton(gbControl, "btnDrawCircles", tr("&Draw Circles"), tr("Draw the selected range circles"));
   btnDrawCircles->setDefault(true);
   buttons->addWidget(btnRefreshMap);
   buttons->addWidget(btnDrawCircles);
@@ -113,11 +119,11 @@ void TCirclesPage::CreateExpireAgeRow() {
   expireRow->setObjectName(QStringLiteral("pnlExpireAge"));
   auto* expireLayout = new QHBoxLayout(expireRow);
   expireLayout->setContentsMargins(0, 0, 0, 0);
-  auto* expireLabel = new QLabel(QStringLiteral("Station expire age (mins)"), expireRow);
+  auto* expireLabel = new QLabel(tr("Station expire age (mins)"), expireRow);
   edExpireAge = new QLineEdit(QString::number(aprs::kDefaultMaxAgeMinutes), expireRow);
   edExpireAge->setObjectName(QStringLiteral("edExpireAge"));
   SetNumberBoxWidth(edExpireAge);
-  SetHint(edExpireAge, QString::fromLatin1(kExpireAgeHint));
+  SetHint(edExpireAge, tr(kExpireAgeHint));
   expireLabel->setBuddy(edExpireAge);
   expireLayout->addWidget(expireLabel);
   expireLayout->addWidget(edExpireAge);

@@ -31,7 +31,9 @@ constexpr const char* kExportFilter = "GeoJSON (*.geojson *.json);;KML (*.kml)";
 constexpr std::string_view kKmlDocumentName = "Tarvik circles";
 constexpr int kPercent = 100;
 // The chooser's entries, in the windows' order.
-constexpr std::array<const char*, kNetworkWindows> kWindowCaptions = {"Last hour", "1 day", "7 days", "30 days"};
+constexpr std::array<const char*, kNetworkWindows> kWindowCaptions = {
+    QT_TRANSLATE_NOOP("tarvik::TCoveragePage", "Last hour"), QT_TRANSLATE_NOOP("tarvik::TCoveragePage", "1 day"),
+    QT_TRANSLATE_NOOP("tarvik::TCoveragePage", "7 days"), QT_TRANSLATE_NOOP("tarvik::TCoveragePage", "30 days")};
 constexpr TNetworkWindow kFirstWindow = TNetworkWindow::Day;
 
 // Writes `contents` to `path` through a temporary file: a failure leaves
@@ -52,7 +54,7 @@ void WriteWhole(const QString& path, const std::string& contents) {
 }  // namespace
 
 QString AskExportPathDialog(QWidget* parent) {
-  return QFileDialog::getSaveFileName(parent, QStringLiteral("Export circles"), QStringLiteral("circles.geojson"),
+  return QFileDialog::getSaveFileName(parent, TCoveragePage::tr("Export circles"), QStringLiteral("circles.geojson"),
                                       QString::fromLatin1(kExportFilter));
 }
 
@@ -70,8 +72,8 @@ TCoveragePage::TCoveragePage(const TPageContext& context, TExportPathAsker askEx
   auto* chooser = new QHBoxLayout();
   cbCoverageWindow = new QComboBox(this);
   cbCoverageWindow->setObjectName(QStringLiteral("cbCoverageWindow"));
-  for (const char* caption : kWindowCaptions) cbCoverageWindow->addItem(QString::fromLatin1(caption));
-  auto* windowLabel = new QLabel(QStringLiteral("&Window:"), this);
+  for (const char* caption : kWindowCaptions) cbCoverageWindow->addItem(tr(caption));
+  auto* windowLabel = new QLabel(tr("&Window:"), this);
   windowLabel->setBuddy(cbCoverageWindow);
   chooser->addWidget(windowLabel);
   chooser->addWidget(cbCoverageWindow);
@@ -85,11 +87,11 @@ TCoveragePage::TCoveragePage(const TPageContext& context, TExportPathAsker askEx
   if (HasHistory()) {
     sorted->setSourceModel(NetworkModel);
     cbCoverageWindow->setCurrentIndex(static_cast<int>(kFirstWindow));
-    SetHint(cbCoverageWindow, QStringLiteral("The time the figures are measured over, read from the history"));
+    SetHint(cbCoverageWindow, tr("The time the figures are measured over, read from the history"));
     m_job =
         std::make_unique<TCoverageJob>(m_history.Compute ? m_history.Compute : TCoverageCompute(&ComputeFromHistory));
     m_job->OnProgress = [this](double fraction) {
-      ShowStatus(QStringLiteral("Reading the history: %1%").arg(static_cast<int>(fraction * kPercent)));
+      ShowStatus(tr("Reading the history: %1%").arg(static_cast<int>(fraction * kPercent)));
     };
     m_job->OnFinished = [this](TNetworkResult network, double seconds) { NetworkArrived(std::move(network), seconds); };
     m_job->OnFailed = [this](const std::string& message) {
@@ -100,7 +102,7 @@ TCoveragePage::TCoveragePage(const TPageContext& context, TExportPathAsker askEx
     sorted->setSourceModel(CoverageModel);
     cbCoverageWindow->setCurrentIndex(static_cast<int>(TNetworkWindow::Hour));
     cbCoverageWindow->setEnabled(false);
-    SetHint(cbCoverageWindow, QStringLiteral("Without a history, the stations heard within the expiry age"));
+    SetHint(cbCoverageWindow, tr("Without a history, the stations heard within the expiry age"));
   }
   sorted->setSortRole(TCoverageModel::SortRole);
   lvCoverage = new QTableView(this);
@@ -117,13 +119,14 @@ TCoveragePage::TCoveragePage(const TPageContext& context, TExportPathAsker askEx
   auto* panel = new QHBoxLayout();
   lblCoverageStatus = new widgets::TElidedLabel(this);
   lblCoverageStatus->setObjectName(QStringLiteral("lblCoverageStatus"));
-  btnDrawReach =
-      MakeButton(this, "btnDrawReach", "Draw &Reach", "Draw the measured reach of every receiver in view (orange)");
-  btnExport = MakeButton(this, "btnExport", "&Export...",
-                         HasHistory() ? "Write the window's reach rings, direct stations and links as GeoJSON or KML"
-                                      : "Write the circles last drawn and the reach circles as GeoJSON or KML");
-  btnExportCircles = MakeButton(this, "btnExportCircles", "Export &Circles...",
-                                "Write the circles last drawn and the reach circles as GeoJSON or KML");
+  btnDrawReach = MakeButton(this, "btnDrawReach", tr("Draw &Reach"),
+                            tr("Draw the measured reach of every receiver in view (orange)"));
+  btnExport =
+      MakeButton(this, "btnExport", tr("&Export..."),
+                 HasHistory() ? tr("Write the window's reach rings, direct stations and links as GeoJSON or KML")
+                              : tr("Write the circles last drawn and the reach circles as GeoJSON or KML"));
+  btnExportCircles = MakeButton(this, "btnExportCircles", tr("Export &Circles..."),
+                                tr("Write the circles last drawn and the reach circles as GeoJSON or KML"));
   btnExportCircles->setVisible(HasHistory());
   panel->addWidget(lblCoverageStatus, 1);
   panel->addWidget(btnDrawReach);
@@ -165,7 +168,7 @@ void TCoveragePage::RequestNetwork() {
       own != nullptr && own->Position.Valid)
     request.MyPosition = TOwnPosition{own->Position.Latitude.Value, own->Position.Longitude.Value};
   m_requestedAt = request.Now;
-  if (!m_network) ShowStatus(QStringLiteral("Reading the history..."));
+  if (!m_network) ShowStatus(tr("Reading the history..."));
   m_job->Request(std::move(request));
 }
 
@@ -189,8 +192,8 @@ void TCoveragePage::ShowNetworkRows() {
   const auto w = static_cast<std::size_t>(window);
   const auto links = std::count_if(m_network->Edges.begin(), m_network->Edges.end(),
                                    [w](const TNetworkEdge& e) { return e.Counts[w] > 0; });
-  ShowStatus(QStringLiteral("%1: %2 receivers, %3 links (history read in %4 s)")
-                 .arg(QString::fromLatin1(kWindowCaptions[w]))
+  ShowStatus(tr("%1: %2 receivers, %3 links (history read in %4 s)")
+                 .arg(tr(kWindowCaptions[w]))
                  .arg(rows.size())
                  .arg(links)
                  .arg(m_networkSeconds, 0, 'f', 1));
@@ -200,7 +203,7 @@ void TCoveragePage::ShowNetworkRows() {
 void TCoveragePage::btnDrawReachClick() {
   m_log.LogProblems("btnDrawReachClick", [this] {
     DrawReachAgain();
-    lblCoverageStatus->setText(QStringLiteral("Reach circles drawn: %1").arg(m_store.LastReachCircles().size()));
+    lblCoverageStatus->setText(tr("Reach circles drawn: %1").arg(m_store.LastReachCircles().size()));
   });
 }
 
@@ -249,8 +252,8 @@ void TCoveragePage::ExportNetwork() {
         return format == TExportFormat::Kml ? NetworkToKml(features, name) : NetworkToGeoJson(features);
       },
       [&](const QString& path) {
-        return QStringLiteral("%1: %2 rings, %3 stations, %4 links written to %5")
-            .arg(QString::fromLatin1(kWindowCaptions[static_cast<std::size_t>(features.Window)]))
+        return tr("%1: %2 rings, %3 stations, %4 links written to %5")
+            .arg(tr(kWindowCaptions[static_cast<std::size_t>(features.Window)]))
             .arg(features.Rings.size())
             .arg(features.Points.size())
             .arg(features.Edges.size())
@@ -268,7 +271,7 @@ void TCoveragePage::ExportCircles() {
         return format == TExportFormat::Kml ? CirclesToKml(circles, kKmlDocumentName) : CirclesToGeoJson(circles);
       },
       [&](const QString& path) {
-        return QStringLiteral("%1 circles (%2 range, %3 reach) written to %4")
+        return tr("%1 circles (%2 range, %3 reach) written to %4")
             .arg(circles.size())
             .arg(lastPass.size())
             .arg(lastReach.size())

@@ -43,7 +43,7 @@ QString Hemisphere(double value, char positive, char negative, int degreeWidth) 
 }
 
 QString FrequencyText(const std::string& frequency) {
-  return frequency.empty() ? QStringLiteral("(none given)") : QString::fromStdString(frequency) + " MHz";
+  return frequency.empty() ? TDfPage::tr("(none given)") : QString::fromStdString(frequency) + " MHz";
 }
 
 // One row selected at a time, read only, without row numbers.
@@ -99,28 +99,29 @@ TDfPage::TDfPage(const TPageContext& context, TDfPageServices services, QWidget*
   setObjectName(QStringLiteral("tsDirectionFinding"));
   auto* layout = new QVBoxLayout(this);
 
-  const QStringList groupHeaders = {"Frequency",  "Fix",        "Locator",    "Reports",
-                                    "50% region", "95% region", "95% ellipse"};
+  const QStringList groupHeaders = {tr("Frequency"),  tr("Fix"),        tr("Locator"),    tr("Reports"),
+                                    tr("50% region"), tr("95% region"), tr("95% ellipse")};
   lvDfGroups = MakeTable(new QTableWidget(0, static_cast<int>(groupHeaders.size()), this), "lvDfGroups");
   lvDfGroups->setHorizontalHeaderLabels(groupHeaders);
   layout->addWidget(lvDfGroups, 2);
 
   auto* controls = new QHBoxLayout();
-  btnCopyFix = MakeButton(this, "btnCopyFix", "&Copy", "Copy the selected fix's position");
-  btnClearHunt = MakeButton(this, "btnClearHunt", "C&lear hunt", "Forget every report of the selected frequency");
-  btnDrawFix =
-      MakeButton(this, "btnDrawFix", "&Draw Fix",
-                 "Draw the selected hunt on the map and keep it up to date there: its bearings, trails, \"not heard\" "
-                 "ground and the fix with its regions (grey when stale), or where the map draws only circles, the 95% "
-                 "region's circle and a mark at the fix");
-  btnExportFix = MakeButton(this, "btnExportFix", "&Export...",
-                            "Write the selected fix, its regions, bearings and circles as GeoJSON or KML");
-  auto* windowLabel = new QLabel(QStringLiteral("&Window (minutes):"), this);
+  btnCopyFix = MakeButton(this, "btnCopyFix", tr("&Copy"), tr("Copy the selected fix's position"));
+  btnClearHunt =
+      MakeButton(this, "btnClearHunt", tr("C&lear hunt"), tr("Forget every report of the selected frequency"));
+  btnDrawFix = MakeButton(
+      this, "btnDrawFix", tr("&Draw Fix"),
+      tr("Draw the selected hunt on the map and keep it up to date there: its bearings, trails, \"not heard\" "
+         "ground and the fix with its regions (grey when stale), or where the map draws only circles, the 95% "
+         "region's circle and a mark at the fix"));
+  btnExportFix = MakeButton(this, "btnExportFix", tr("&Export..."),
+                            tr("Write the selected fix, its regions, bearings and circles as GeoJSON or KML"));
+  auto* windowLabel = new QLabel(tr("&Window (minutes):"), this);
   edDfWindow = new QLineEdit(QString::number(m_store.Df().Window()), this);
   edDfWindow->setObjectName(QStringLiteral("edDfWindow"));
   edDfWindow->setValidator(new QIntValidator(1, kMaxDfWindowMinutes, edDfWindow));
   SetNumberBoxWidth(edDfWindow);
-  SetHint(edDfWindow, QStringLiteral("Only reports this many minutes old or newer make a fix"));
+  SetHint(edDfWindow, tr("Only reports this many minutes old or newer make a fix"));
   windowLabel->setBuddy(edDfWindow);
   edDfWindow->installEventFilter(new TTakeEnter(edDfWindow));
   controls->addWidget(btnCopyFix);
@@ -255,25 +256,24 @@ void TDfPage::RefreshHunt() {
     lvDfGroups->insertRow(row);
     const TDfGroup* group = m_store.Df().Group(frequency);
     const QString reports =
-        QStringLiteral("%1 used, %2 left out").arg(fix.Used.size()).arg(group != nullptr ? group->Rejected.size() : 0);
+        tr("%1 used, %2 left out").arg(fix.Used.size()).arg(group != nullptr ? group->Rejected.size() : 0);
     if (fix.HasFix) {
       const auto area = [&fix](int level) {
         for (const TDfRegion& r : fix.Regions)
-          if (r.Level == level) return QStringLiteral("%1 sq mi").arg(r.AreaSquareMiles, 0, 'f', 2);
+          if (r.Level == level) return tr("%1 sq mi").arg(r.AreaSquareMiles, 0, 'f', 2);
         return QStringLiteral("-");
       };
       SetRow(*lvDfGroups, row,
              {FrequencyText(frequency), DfPositionText(fix.Lat, fix.Lon),
               QString::fromStdString(aprs::LatLonToLocator(fix.Lon, fix.Lat)), reports, area(50), area(95),
-              QStringLiteral("%1 × %2 mi, %3°")
+              tr("%1 × %2 mi, %3°")
                   .arg(fix.SemiMajorMiles, 0, 'f', 2)
                   .arg(fix.SemiMinorMiles, 0, 'f', 2)
                   .arg(fix.OrientationDeg, 0, 'f', 0)});
     } else {
       const bool waiting = fix.Used.empty() && fix.Warnings.empty();
       SetRow(*lvDfGroups, row,
-             {FrequencyText(frequency), waiting ? QStringLiteral("computing...") : QStringLiteral("no fix"), "",
-              reports, "", "", ""});
+             {FrequencyText(frequency), waiting ? tr("computing...") : tr("no fix"), "", reports, "", "", ""});
     }
     lvDfGroups->item(row, 0)->setData(Qt::UserRole, QString::fromStdString(frequency));
     if (frequency == keep) selectRow = row;
@@ -293,7 +293,7 @@ void TDfPage::ShowReports() {
   ShowDirections(fix.get());
   if (fix == nullptr) return;
   lvDfReports->resizeColumnsToContents();
-  lblDfWarnings->setText(QStringLiteral("Warnings: ") + QString::fromStdString(DfWarningsText(*fix)));
+  lblDfWarnings->setText(tr("Warnings: %1").arg(QString::fromStdString(DfWarningsText(*fix))));
 }
 
 std::optional<TLonLat> TDfPage::OwnPosition() const {
@@ -310,21 +310,18 @@ void TDfPage::ShowDirections(const TDfFix* fix) {
   }
   QString text;
   switch (DfFixStateAt(fix, aprs::NowUtc())) {
-    case TDfFixState::NoFix: text = QStringLiteral("No fix yet."); break;
-    case TDfFixState::Stale:
-      text = QStringLiteral("Stale: no report for %1 minutes. ").arg(kDfStaleMinutes, 0, 'f', 0);
-      break;
+    case TDfFixState::NoFix: text = tr("No fix yet."); break;
+    case TDfFixState::Stale: text = tr("Stale: no report for %1 minutes. ").arg(kDfStaleMinutes, 0, 'f', 0); break;
     case TDfFixState::Fresh: break;
   }
   const std::string myCall = m_services.MyCall ? m_services.MyCall() : std::string();
   if (fix->HasFix) {
     if (const std::optional<TLonLat> own = OwnPosition()) {
       const std::optional<TDfDirections> d = DfDirectionsFrom(own->Lat, own->Lon, *fix);
-      text += QStringLiteral("From %1: %2")
-                  .arg(QString::fromStdString(myCall), QString::fromStdString(DfDirectionsText(*d)));
+      text += tr("From %1: %2").arg(QString::fromStdString(myCall), QString::fromStdString(DfDirectionsText(*d)));
     } else {
-      text += QStringLiteral("Own position not known (%1 has not been heard with a position)")
-                  .arg(myCall.empty() ? QStringLiteral("the own station") : QString::fromStdString(myCall));
+      text += tr("Own position not known (%1 has not been heard with a position)")
+                  .arg(myCall.empty() ? tr("the own station") : QString::fromStdString(myCall));
     }
   }
   lblDfDirections->setText(text);
@@ -353,7 +350,7 @@ void TDfPage::btnClearHuntClick() {
     m_store.ClearDfHunt(frequency);
     m_store.UpdateDfFixes(aprs::NowUtc());
     RefreshHunt();
-    ShowStatus(QStringLiteral("Hunt on %1 cleared").arg(FrequencyText(frequency)));
+    ShowStatus(tr("Hunt on %1 cleared").arg(FrequencyText(frequency)));
   });
 }
 
@@ -361,20 +358,19 @@ void TDfPage::btnDrawFixClick() {
   m_log.LogProblems("btnDrawFixClick", [this] {
     const TDfFix* fix = SelectedFix();
     if (fix == nullptr) {
-      ShowStatus(QStringLiteral("No hunt to draw"));
+      ShowStatus(tr("No hunt to draw"));
       return;
     }
     TOxbMapSource map = m_host.Map();
     const bool wholeHunt = static_cast<bool>(host::QueryOverlay(map.GetMap()));
     if (!wholeHunt && !fix->HasFix) {
-      ShowStatus(QStringLiteral("No fix to draw"));
+      ShowStatus(tr("No fix to draw"));
       return;
     }
     m_live.Follow(fix->Frequency);
     UpdateMap();
     tmrDfMap->start();
-    ShowStatus((wholeHunt ? QStringLiteral("Hunt on %1 drawn") : QStringLiteral("Fix on %1 drawn"))
-                   .arg(FrequencyText(fix->Frequency)));
+    ShowStatus((wholeHunt ? tr("Hunt on %1 drawn") : tr("Fix on %1 drawn")).arg(FrequencyText(fix->Frequency)));
   });
 }
 
@@ -382,7 +378,7 @@ void TDfPage::btnExportFixClick() {
   m_log.LogProblems("btnExportFixClick", [this] {
     const TDfFix* fix = SelectedFix();
     if (fix == nullptr || !fix->HasFix) {
-      ShowStatus(QStringLiteral("No fix to export"));
+      ShowStatus(tr("No fix to export"));
       return;
     }
     const QString path = m_services.AskExportPath ? m_services.AskExportPath(window()) : QString();
@@ -392,11 +388,11 @@ void TDfPage::btnExportFixClick() {
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(contents.data(), static_cast<qint64>(contents.size())) != static_cast<qint64>(contents.size()) ||
         !file.commit()) {
-      const QString said = "Cannot write " + path + ": " + file.errorString();
+      const QString said = tr("Cannot write %1: %2").arg(path, file.errorString());
       ShowStatus(said);
       throw std::runtime_error(said.toStdString());
     }
-    ShowStatus(QStringLiteral("Fix on %1 written to %2").arg(FrequencyText(fix->Frequency), path));
+    ShowStatus(tr("Fix on %1 written to %2").arg(FrequencyText(fix->Frequency), path));
   });
 }
 

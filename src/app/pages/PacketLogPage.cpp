@@ -22,7 +22,7 @@ TPacketLogPage::TPacketLogPage(QWidget* parent) : QWidget(parent) {
   // The log is appended to and cut for as long as packets come; an undo history
   // of that would keep every line ever shown.
   moLog->setUndoRedoEnabled(false);
-  SetHint(moLog, QStringLiteral("Received packet list"));
+  SetHint(moLog, tr("Received packet list"));
   layout->addWidget(moLog);
   m_logFlush = new QTimer(this);
   m_logFlush->setSingleShot(true);

@@ -30,18 +30,18 @@ void SetNumberBoxWidth(QLineEdit* box) {
                        kNumberBoxFramePixels);
 }
 
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const char* caption, bool checked, const char* hint) {
-  auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, bool checked, const QString& hint) {
+  auto* box = new QCheckBox(caption, parent);
   box->setObjectName(QString::fromLatin1(name));
   box->setChecked(checked);
-  SetHint(box, QString::fromLatin1(hint));
+  SetHint(box, hint);
   return box;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint) {
+  auto* button = new QPushButton(caption, parent);
   button->setObjectName(QString::fromLatin1(name));
-  SetHint(button, QString::fromLatin1(hint));
+  SetHint(button, hint);
   return button;
 }
 

@@ -28,8 +28,8 @@ namespace tarvik {
 void SetHint(QWidget* widget, const QString& hint);
 // An edit box just wide enough for a number of five digits.
 void SetNumberBoxWidth(QLineEdit* box);
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const char* caption, bool checked, const char* hint);
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint);
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, bool checked, const QString& hint);
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint);
 
 // Whether `page` is the page its page control shows.
 bool IsCurrentPage(const QWidget& page);

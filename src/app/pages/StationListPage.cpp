@@ -121,7 +121,7 @@ void TStationListPage::miLocateClick() {
     // The circle blinks all the same: a large one may still reach into the view.
     TOxbMapSource map = m_host.Map();
     if (!ReadMapBounds(map).Contains(found->Position.Latitude.Value, found->Position.Longitude.Value))
-      m_showStatus(QStringLiteral(" %1 is outside the map's view").arg(QString::fromStdString(callsign)));
+      m_showStatus(tr(" %1 is outside the map's view").arg(QString::fromStdString(callsign)));
     TLocateActions actions;
     // Found again before every circle: messages are dispatched between them.
     actions.Find = [this, callsign] { return FindStation(callsign); };

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +21,8 @@
 namespace tarvik {
 
 namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("tarvik::TStationListPage", text); }
 
 QLabel* AddCounter(QHBoxLayout* layout, QWidget* page, const QString& caption, const QString& name) {
   layout->addWidget(new QLabel(caption, page));
@@ -56,7 +59,7 @@ TStationListControls CreateStationListControls(QWidget* page, TStationListModel*
 
   c.lvStations = new QTableView(page);
   c.lvStations->setObjectName(QStringLiteral("lvStations"));
-  SetHint(c.lvStations, QStringLiteral("List of stations"));
+  SetHint(c.lvStations, Tr(QT_TRANSLATE_NOOP("tarvik::TStationListPage", "List of stations")));
   c.lvStations->setModel(model);
   c.lvStations->setShowGrid(true);
   c.lvStations->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -76,15 +79,18 @@ TStationListControls CreateStationListControls(QWidget* page, TStationListModel*
     if (width > 0) c.lvStations->setColumnWidth(col, width);
   }
   c.lvStations->setContextMenuPolicy(Qt::ActionsContextMenu);
-  c.miCopy = AddMenuItem(c.lvStations, QStringLiteral("miCopy"), QStringLiteral("Copy"),
-                         QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("Copy selected item to the clipboard"));
-  c.miLocate = AddMenuItem(c.lvStations, QStringLiteral("miLocate"), QStringLiteral("Locate"), QKeySequence(Qt::Key_F3),
-                           QString());
+  c.miCopy = AddMenuItem(c.lvStations, QStringLiteral("miCopy"),
+                         Tr(QT_TRANSLATE_NOOP("tarvik::TStationListPage", "Copy")), QKeySequence(Qt::CTRL | Qt::Key_C),
+                         Tr(QT_TRANSLATE_NOOP("tarvik::TStationListPage", "Copy selected item to the clipboard")));
+  c.miLocate =
+      AddMenuItem(c.lvStations, QStringLiteral("miLocate"), Tr(QT_TRANSLATE_NOOP("tarvik::TStationListPage", "Locate")),
+                  QKeySequence(Qt::Key_F3), QString());
   auto* separator = new QAction(c.lvStations);
   separator->setSeparator(true);
   c.lvStations->addAction(separator);
-  c.miRemove = AddMenuItem(c.lvStations, QStringLiteral("miRemove"), QStringLiteral("Remove"),
-                           QKeySequence(Qt::Key_Delete), QStringLiteral("Remove selected item from the list"));
+  c.miRemove = AddMenuItem(c.lvStations, QStringLiteral("miRemove"),
+                           Tr(QT_TRANSLATE_NOOP("tarvik::TStationListPage", "Remove")), QKeySequence(Qt::Key_Delete),
+                           Tr(QT_TRANSLATE_NOOP("tarvik::TStationListPage", "Remove selected item from the list")));
   c.lblHistoryNote = new QLabel(page);
   c.lblHistoryNote->setObjectName(QStringLiteral("lblHistoryNote"));
   c.lblHistoryNote->setContentsMargins(4, 2, 4, 2);
@@ -96,22 +102,25 @@ TStationListControls CreateStationListControls(QWidget* page, TStationListModel*
   panel->setObjectName(QStringLiteral("pnlStationListBottom"));
   auto* row = new QHBoxLayout(panel);
   row->setContentsMargins(4, 2, 4, 2);
-  c.cbPauseUpdates = new QCheckBox(QStringLiteral("Pause Updates"), panel);
+  c.cbPauseUpdates = new QCheckBox(Tr(QT_TRANSLATE_NOOP("tarvik::TStationListPage", "Pause Updates")), panel);
   c.cbPauseUpdates->setObjectName(QStringLiteral("cbPauseUpdates"));
-  SetHint(c.cbPauseUpdates, QStringLiteral("Pause updating the station list"));
+  SetHint(c.cbPauseUpdates, Tr(QT_TRANSLATE_NOOP("tarvik::TStationListPage", "Pause updating the station list")));
   row->addWidget(c.cbPauseUpdates);
-  c.btnClearList = new QPushButton(QStringLiteral("Clear List"), panel);
+  c.btnClearList = new QPushButton(Tr(QT_TRANSLATE_NOOP("tarvik::TStationListPage", "Clear List")), panel);
   c.btnClearList->setObjectName(QStringLiteral("btnClearList"));
-  SetHint(c.btnClearList, QStringLiteral("Purge the station list"));
+  SetHint(c.btnClearList, Tr(QT_TRANSLATE_NOOP("tarvik::TStationListPage", "Purge the station list")));
   row->addWidget(c.btnClearList);
-  c.btnReloadList = new QPushButton(QStringLiteral("Reload List"), panel);
+  c.btnReloadList = new QPushButton(Tr(QT_TRANSLATE_NOOP("tarvik::TStationListPage", "Reload List")), panel);
   c.btnReloadList->setObjectName(QStringLiteral("btnReloadList"));
-  SetHint(c.btnReloadList, QStringLiteral("Clear and load stations from Oxbel"));
+  SetHint(c.btnReloadList, Tr(QT_TRANSLATE_NOOP("tarvik::TStationListPage", "Clear and load stations from Oxbel")));
   row->addWidget(c.btnReloadList);
   row->addStretch(1);
-  c.lblStationCount = AddCounter(row, panel, QStringLiteral("Count:"), QStringLiteral("lblStationCount"));
-  c.lblExpiredPackets = AddCounter(row, panel, QStringLiteral("Expired:"), QStringLiteral("lblExpiredPackets"));
-  c.lblStationsReplaced = AddCounter(row, panel, QStringLiteral("Updated:"), QStringLiteral("lblStationsReplaced"));
+  c.lblStationCount = AddCounter(row, panel, Tr(QT_TRANSLATE_NOOP("tarvik::TStationListPage", "Count:")),
+                                 QStringLiteral("lblStationCount"));
+  c.lblExpiredPackets = AddCounter(row, panel, Tr(QT_TRANSLATE_NOOP("tarvik::TStationListPage", "Expired:")),
+                                   QStringLiteral("lblExpiredPackets"));
+  c.lblStationsReplaced = AddCounter(row, panel, Tr(QT_TRANSLATE_NOOP("tarvik::TStationListPage", "Updated:")),
+                                     QStringLiteral("lblStationsReplaced"));
   layout->addWidget(panel);
   return c;
 }

@@ -2,6 +2,7 @@
 #include "app/startup/Program.h"
 
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QPointer>
 #include <QTimer>
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include "app/startup/CommandLine.h"
 #include "app/startup/HostRegistration.h"
 #include "generated/TarvikVersion.h"
+#include "i18n/Language.h"
+#include "i18n/Translations.h"
 #include "settings/PrivateProfile.h"
 #include "standin/StandInHost.h"
 #include "standin/base/StandInSettings.h"
@@ -44,6 +47,12 @@ int RunTarvik(TApplication& app, TUnixSignals& unixSignals, const TProgramHooks&
   // Left by a copy killed while it wrote the stand-in's settings (tarvik.INI sweeps its own).
   settings::RemoveStrayTemporaries(settingsFolder.FilePath(standin::kIniFileName));
   TDM dm(settingsFolder, executable);
+  // The language before the first window: every text is translated as it is made.
+  const std::string storedLanguage =
+      standin::LoadStandInSettings(settingsFolder.FilePath(standin::kIniFileName)).Language;
+  const i18n::TTranslations translations(
+      i18n::RunLanguage(QString::fromStdString(storedLanguage), qEnvironmentVariable(i18n::kLanguageEnvironment)),
+      QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
   // The history outlives the window: its writer's last batch is written
   // after the window has gone. Its failure reaches the window's packet log

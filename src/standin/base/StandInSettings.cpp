@@ -185,6 +185,7 @@ TStandInSettings LoadStandInSettings(const std::string& iniPath) {
                   within ? &*within : nullptr, settings.Show);
   }
   if (const auto v = value("mapwindow")) settings.MapWindow = *v;
+  if (const auto v = value("language")) settings.Language = std::string(text::Trim(*v));
   ReadWeatherUnits(value("weatherlabels").value_or(""), value("temperature").value_or(""),
                    value("windspeed").value_or(""), settings.Weather);
   ReadSending(file, settings);
@@ -217,6 +218,7 @@ settings::TWriteResult SaveStandInSettings(const TStandInSettings& s) {
     put("TilesLast", s.TilesLast);
     put("TilesAttribution", s.TilesAttribution);
     put("TilesCacheMB", std::to_string(s.TilesCacheMB));
+    put("Language", s.Language);
     const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
     file.WriteString(kTransmitSection, "Enabled", flag(s.Transmit.Enabled));
     file.WriteString(kTransmitSection, "Radio", flag(s.Transmit.Radio));

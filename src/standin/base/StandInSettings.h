@@ -21,6 +21,7 @@
 //   WeatherLabels, Temperature, WindSpeed: see WeatherUnits.h
 //   ShowKinds, ShowHeard, ShowAgeMinutes, ShowWithinKm: see MapFilter.h
 //   MapWindow=x,y,width,height,maximized ; the map window's placement, kept on exit
+//   Language=system        ; the windows' language from the next start: system, en, de, fr
 //
 // What the program may send, in sections of their own; everything is off
 // until the user turns it on:
@@ -114,6 +115,7 @@ struct TStandInSettings {
   TMapFilter Show;                        // the View menu's filters of what the map shows
   TWeatherUnits Weather;                  // the View menu's weather labels
   std::string MapWindow;                  // the map window's placement as written; empty: first start
+  std::string Language{"system"};         // as written; i18n/Language.h makes it one it knows
   TTransmitSetting Transmit;
   TBeaconSetting Beacon;
   std::string LoadNotice;  // what was done with a settings file too large to read; else empty
