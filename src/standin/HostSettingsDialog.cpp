@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "standin/HostSettingsDialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -58,8 +59,11 @@ TRefusal PasscodeRefusal(std::string_view passcode, std::string_view call, bool 
   if (!toAprsIs || !messaging::CallsignProblem(call).empty()) return std::nullopt;
   if (messaging::PasscodeProblem(passcode).empty() && text::ToInt(passcode) == messaging::AprsIsPasscode(call))
     return std::nullopt;
-  return "The passcode does not belong to " + BaseCall(call) +
-         ": the server would answer unverified and nothing would be sent";
+  return QCoreApplication::translate("standin::THostSettingsDialog",
+                                     "The passcode does not belong to %1: the server would answer unverified and "
+                                     "nothing would be sent")
+      .arg(Q(BaseCall(call)))
+      .toStdString();
 }
 
 // The line the beacon would go on the radio as, or (in Problem) why none can be made yet.
@@ -68,19 +72,30 @@ struct TBeaconPreview {
   std::string Problem;
 };
 
+// Why the preview shows no beacon line, in the user's language.
+std::string NoBeacon(const std::string& why) {
+  return QCoreApplication::translate("standin::THostSettingsDialog", "No beacon: %1").arg(Q(why)).toStdString();
+}
+
 // The beacon is made as the messaging service makes it, from the settings as
 // they would be saved; the fields' own checks first, for their reasons.
 TBeaconPreview PreviewBeacon(const TSendingSetup& typed) {
-  if (TRefusal refusal = Reason("No beacon without a real call sign: ", messaging::CallsignProblem(typed.MyCall)))
+  if (TRefusal refusal =
+          Reason(QCoreApplication::translate("standin::THostSettingsDialog", "No beacon without a real call sign: ")
+                     .toStdString(),
+                 messaging::CallsignProblem(typed.MyCall)))
     return {{}, *refusal};
   if (!ParseOwnPosition(typed.MyPosition))
-    return {{}, "No beacon without the own position (on the Station and feeds page)"};
+    return {{},
+            QCoreApplication::translate("standin::THostSettingsDialog",
+                                        "No beacon without the own position (on the Station and feeds page)")
+                .toStdString()};
   for (const TRefusal& refusal : {CheckSymbol(typed.Beacon.Symbol), CheckPhg(typed.Beacon.Phg),
                                   CheckBeaconComment(typed.Beacon.Comment), CheckRadioPath(typed.Transmit.Path)})
-    if (refusal) return {{}, "No beacon: " + *refusal};
+    if (refusal) return {{}, NoBeacon(*refusal)};
   std::string problem;
   const std::optional<messaging::TBeaconSettings> beacon = BeaconOf(typed, problem);
-  if (!beacon) return {{}, "No beacon: " + problem};
+  if (!beacon) return {{}, NoBeacon(problem)};
   messaging::TTransmitSettings radio;
   radio.MyCall = typed.MyCall;
   radio.RadioPath = typed.Transmit.Path;
@@ -138,13 +153,13 @@ class TPacketLabel : public QLabel {
 
 THostSettingsDialog::THostSettingsDialog(const TStandInSettings& current, QWidget* parent)
     : QDialog(parent), m_current(current) {
-  setWindowTitle(QStringLiteral("Oxbel32 Settings"));
+  setWindowTitle(tr("Oxbel32 Settings"));
   setObjectName(QStringLiteral("HostSettingsDialog"));
   auto* layout = new QVBoxLayout(this);
   m_pages = new QTabWidget(this);
   m_pages->setObjectName(QStringLiteral("tabPages"));
-  m_pages->addTab(BuildStationPage(current), QStringLiteral("Station and feeds"));
-  m_pages->addTab(BuildSendingPage(current), QStringLiteral("Sending"));
+  m_pages->addTab(BuildStationPage(current), tr("Station and feeds"));
+  m_pages->addTab(BuildSendingPage(current), tr("Sending"));
   layout->addWidget(m_pages);
   layout->addWidget(BuildButtons());
   // The beacon's line follows every field it is made of, on either page.
@@ -174,16 +189,14 @@ QWidget* THostSettingsDialog::BuildSendingPage(const TStandInSettings& current) 
 }
 
 QWidget* THostSettingsDialog::BuildSendGroup(const TStandInSettings& current, QWidget* page) {
-  auto* send = new QGroupBox(QStringLiteral("Send"), page);
+  auto* send = new QGroupBox(tr("Send"), page);
   auto* form = new QFormLayout(send);
-  chkSendingOn =
-      AddSwitch(form, QStringLiteral("chkSendingOn"), QStringLiteral("Sending on"), current.Transmit.Enabled);
-  chkSendRadio = AddSwitch(form, QStringLiteral("chkSendRadio"), QStringLiteral("On the radio (TNC feeds)"),
-                           current.Transmit.Radio);
-  chkSendInternet =
-      AddSwitch(form, QStringLiteral("chkSendInternet"), QStringLiteral("To APRS-IS"), current.Transmit.Internet);
-  form->addRow(QString(), NoteLabel(QStringLiteral("Nothing is sent while sending is off. APRS-IS passes on\n"
-                                                   "what is sent only once it has verified the passcode."),
+  chkSendingOn = AddSwitch(form, QStringLiteral("chkSendingOn"), tr("Sending on"), current.Transmit.Enabled);
+  chkSendRadio =
+      AddSwitch(form, QStringLiteral("chkSendRadio"), tr("On the radio (TNC feeds)"), current.Transmit.Radio);
+  chkSendInternet = AddSwitch(form, QStringLiteral("chkSendInternet"), tr("To APRS-IS"), current.Transmit.Internet);
+  form->addRow(QString(), NoteLabel(tr("Nothing is sent while sending is off. APRS-IS passes on\n"
+                                       "what is sent only once it has verified the passcode."),
                                     send));
   const auto routes = [this](bool on) {
     chkSendRadio->setEnabled(on);
@@ -191,46 +204,43 @@ QWidget* THostSettingsDialog::BuildSendGroup(const TStandInSettings& current, QW
   };
   connect(chkSendingOn, &QCheckBox::toggled, this, routes);
   routes(current.Transmit.Enabled);
-  edRadioPath = AddField(form, QStringLiteral("edRadioPath"), QStringLiteral("Radio path (empty: direct):"),
-                         Q(current.Transmit.Path));
+  edRadioPath =
+      AddField(form, QStringLiteral("edRadioPath"), tr("Radio path (empty: direct):"), Q(current.Transmit.Path));
   // The one passcode field: the APRS-IS feed logs in with it, whichever feed APRS-IS is.
-  edPasscode = AddField(form, QStringLiteral("edPasscode"), QStringLiteral("APRS-IS passcode (-1: receive only):"),
-                        Q(current.Passcode));
+  edPasscode =
+      AddField(form, QStringLiteral("edPasscode"), tr("APRS-IS passcode (-1: receive only):"), Q(current.Passcode));
   edPasscode->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-1|[0-9]{0,5}")), edPasscode));
   return send;
 }
 
 QWidget* THostSettingsDialog::BuildBeaconGroup(const TStandInSettings& current, QWidget* page) {
-  auto* beacon = new QGroupBox(QStringLiteral("Beacon"), page);
+  auto* beacon = new QGroupBox(tr("Beacon"), page);
   auto* layout = new QVBoxLayout(beacon);
   auto* form = new QFormLayout();
   layout->addLayout(form);
-  chkBeacon =
-      AddSwitch(form, QStringLiteral("chkBeacon"), QStringLiteral("Beacon my position"), current.Beacon.Enabled);
-  edBeaconMinutes = AddField(form, QStringLiteral("edBeaconMinutes"), QStringLiteral("Minutes between beacons:"),
+  chkBeacon = AddSwitch(form, QStringLiteral("chkBeacon"), tr("Beacon my position"), current.Beacon.Enabled);
+  edBeaconMinutes = AddField(form, QStringLiteral("edBeaconMinutes"), tr("Minutes between beacons:"),
                              QString::number(current.Beacon.Minutes));
-  form->addRow(QString(), NoteLabel(QStringLiteral("Sent at start, then at this interval; never more often\n"
-                                                   "than every %1 minutes on APRS-IS or %2 on the radio.")
+  form->addRow(QString(), NoteLabel(tr("Sent at start, then at this interval; never more often\n"
+                                       "than every %1 minutes on APRS-IS or %2 on the radio.")
                                         .arg(messaging::kMinInternetBeaconMinutes)
                                         .arg(messaging::kMinRadioBeaconMinutes),
                                     beacon));
-  edSymbol = AddField(form, QStringLiteral("edSymbol"), QStringLiteral("Symbol (table and code; /- a house):"),
-                      Q(current.Beacon.Symbol));
+  edSymbol =
+      AddField(form, QStringLiteral("edSymbol"), tr("Symbol (table and code; /- a house):"), Q(current.Beacon.Symbol));
   edSymbol->setMaxLength(2);
-  edPhg = AddField(form, QStringLiteral("edPhg"), QStringLiteral("PHG (power, height, gain, directivity):"),
-                   Q(current.Beacon.Phg));
-  edPhg->setPlaceholderText(QStringLiteral("none; or PHG5360"));
-  edBeaconComment =
-      AddField(form, QStringLiteral("edBeaconComment"), QStringLiteral("Comment:"), Q(current.Beacon.Comment));
+  edPhg = AddField(form, QStringLiteral("edPhg"), tr("PHG (power, height, gain, directivity):"), Q(current.Beacon.Phg));
+  edPhg->setPlaceholderText(tr("none; or PHG5360"));
+  edBeaconComment = AddField(form, QStringLiteral("edBeaconComment"), tr("Comment:"), Q(current.Beacon.Comment));
   edBeaconComment->setMaxLength(static_cast<int>(messaging::kMaxBeaconComment));
   // The line across the group, in a box that holds its longest form (eight
   // hops and a full comment) on three lines, so that typing never moves the fields.
   constexpr int kPreviewLines = 3;
-  layout->addWidget(new QLabel(QStringLiteral("Sent on the radio as:"), beacon));
+  layout->addWidget(new QLabel(tr("Sent on the radio as:"), beacon));
   lblBeaconPreview = new TPacketLabel(beacon);
   lblBeaconPreview->setObjectName(QStringLiteral("lblBeaconPreview"));
-  lblBeaconPreview->setAccessibleName(QStringLiteral("Beacon line sent on the radio"));
+  lblBeaconPreview->setAccessibleName(tr("Beacon line sent on the radio"));
   lblBeaconPreview->setTextFormat(Qt::PlainText);
   lblBeaconPreview->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   lblBeaconPreview->setFrameShape(QFrame::StyledPanel);
@@ -245,20 +255,20 @@ QWidget* THostSettingsDialog::BuildBeaconGroup(const TStandInSettings& current, 
 }
 
 QWidget* THostSettingsDialog::BuildStationGroup(const TStandInSettings& current) {
-  auto* station = new QGroupBox(QStringLiteral("Own station"), this);
+  auto* station = new QGroupBox(tr("Own station"), this);
   auto* stationForm = new QFormLayout(station);
-  edCall = AddField(stationForm, QStringLiteral("edCall"), QStringLiteral("Callsign:"), Q(current.MyCall));
-  edPosition = AddField(stationForm, QStringLiteral("edPosition"), QStringLiteral("Position (lat, lon or locator):"),
-                        Q(current.MyPosition));
+  edCall = AddField(stationForm, QStringLiteral("edCall"), tr("Callsign:"), Q(current.MyCall));
+  edPosition =
+      AddField(stationForm, QStringLiteral("edPosition"), tr("Position (lat, lon or locator):"), Q(current.MyPosition));
   return station;
 }
 
 QWidget* THostSettingsDialog::BuildFeedGroup(const TStandInSettings& current) {
-  auto* feed = new QGroupBox(QStringLiteral("Feed"), this);
+  auto* feed = new QGroupBox(tr("Feed"), this);
   auto* feedLayout = new QVBoxLayout(feed);
   cbFeed = new QComboBox(feed);
   cbFeed->setObjectName(QStringLiteral("cbFeed"));
-  for (const TFeedKind& kind : FeedKinds()) cbFeed->addItem(Q(kind.Choice));
+  for (const TFeedKind& kind : FeedKinds()) cbFeed->addItem(FeedKindText(kind.Choice));
   feedLayout->addWidget(cbFeed);
   feedPages = new QStackedWidget(feed);
   feedLayout->addWidget(feedPages);
@@ -276,13 +286,12 @@ QWidget* THostSettingsDialog::BuildFeedGroup(const TStandInSettings& current) {
   // The demo and the files are replays, at this rate.
   auto* rateForm = new QFormLayout();
   feedLayout->addLayout(rateForm);
-  edRate = AddField(rateForm, QStringLiteral("edRate"),
-                    QStringLiteral("Replay rate, packets per second (0: fast as possible):"),
+  edRate = AddField(rateForm, QStringLiteral("edRate"), tr("Replay rate, packets per second (0: fast as possible):"),
                     Q(text::FormatGeneral(current.FeedRate)));
   // A TNC beside APRS-IS, say: typed as its setting, the APRS-IS options above shared.
-  edFeed2 = AddField(rateForm, QStringLiteral("edFeed2"), QStringLiteral("Second feed, running beside it:"),
+  edFeed2 = AddField(rateForm, QStringLiteral("edFeed2"), tr("Second feed, running beside it:"),
                      current.MoreFeeds.empty() ? QString() : Q(current.MoreFeeds.front()));
-  edFeed2->setPlaceholderText(QStringLiteral("none; or kiss:localhost:8001, serial:/dev/ttyUSB0:9600, ..."));
+  edFeed2->setPlaceholderText(tr("none; or kiss:localhost:8001, serial:/dev/ttyUSB0:9600, ..."));
   return feed;
 }
 
@@ -307,8 +316,8 @@ QWidget* THostSettingsDialog::FeedPage(const TFeedKind& kind, const TStandInSett
 QWidget* THostSettingsDialog::BuildFilePage(const QString& file) {
   auto* filePage = new QWidget(feedPages);
   auto* fileForm = new QFormLayout(filePage);
-  edFile = AddField(fileForm, QStringLiteral("edFile"), QStringLiteral("File:"), file);
-  auto* browse = new QPushButton(QStringLiteral("Browse..."), filePage);
+  edFile = AddField(fileForm, QStringLiteral("edFile"), tr("File:"), file);
+  auto* browse = new QPushButton(tr("Browse..."), filePage);
   browse->setObjectName(QStringLiteral("btnBrowse"));
   fileForm->addRow(QString(), browse);
   connect(browse, &QPushButton::clicked, this, [this] { ChooseFile(); });
@@ -318,15 +327,14 @@ QWidget* THostSettingsDialog::BuildFilePage(const QString& file) {
 QWidget* THostSettingsDialog::BuildAprsIsPage(const TStandInSettings& current, const TFeedParts& server) {
   auto* aprsIsPage = new QWidget(feedPages);
   auto* aprsIsForm = new QFormLayout(aprsIsPage);
-  edServer = AddField(aprsIsForm, QStringLiteral("edServer"), QStringLiteral("Server:"), Q(server.Place));
-  edServerPort = AddField(aprsIsForm, QStringLiteral("edServerPort"), QStringLiteral("Port:"), Q(server.Number));
-  edLogin =
-      AddField(aprsIsForm, QStringLiteral("edLogin"), QStringLiteral("Login (empty: callsign):"), Q(current.Login));
-  aprsIsForm->addRow(QString(), NoteLabel(QStringLiteral("The passcode is on the Sending page."), aprsIsPage));
+  edServer = AddField(aprsIsForm, QStringLiteral("edServer"), tr("Server:"), Q(server.Place));
+  edServerPort = AddField(aprsIsForm, QStringLiteral("edServerPort"), tr("Port:"), Q(server.Number));
+  edLogin = AddField(aprsIsForm, QStringLiteral("edLogin"), tr("Login (empty: callsign):"), Q(current.Login));
+  aprsIsForm->addRow(QString(), NoteLabel(tr("The passcode is on the Sending page."), aprsIsPage));
   const bool follows = IsViewFilter(current.Filter);
-  edFilter = AddField(aprsIsForm, QStringLiteral("edFilter"), QStringLiteral("Filter:"),
-                      Q(follows ? current.FilterLast : current.Filter));
-  cbFollowMap = new QCheckBox(QStringLiteral("Follow the map"), aprsIsPage);
+  edFilter =
+      AddField(aprsIsForm, QStringLiteral("edFilter"), tr("Filter:"), Q(follows ? current.FilterLast : current.Filter));
+  cbFollowMap = new QCheckBox(tr("Follow the map"), aprsIsPage);
   cbFollowMap->setObjectName(QStringLiteral("cbFollowMap"));
   cbFollowMap->setChecked(follows);
   aprsIsForm->addRow(QString(), cbFollowMap);
@@ -336,8 +344,8 @@ QWidget* THostSettingsDialog::BuildAprsIsPage(const TStandInSettings& current, c
 QWidget* THostSettingsDialog::BuildKissPage(const TFeedParts& host) {
   auto* kissPage = new QWidget(feedPages);
   auto* kissForm = new QFormLayout(kissPage);
-  edKissHost = AddField(kissForm, QStringLiteral("edKissHost"), QStringLiteral("Host:"), Q(host.Place));
-  edKissPort = AddField(kissForm, QStringLiteral("edKissPort"), QStringLiteral("Port:"), Q(host.Number));
+  edKissHost = AddField(kissForm, QStringLiteral("edKissHost"), tr("Host:"), Q(host.Place));
+  edKissPort = AddField(kissForm, QStringLiteral("edKissPort"), tr("Port:"), Q(host.Number));
   return kissPage;
 }
 
@@ -350,17 +358,15 @@ QWidget* THostSettingsDialog::BuildSerialPage(const TStandInSettings& current, c
   cbDevice->addItems(SerialDeviceChoices());
   cbDevice->setEditText(Q(device.Place));
   QLabel* deviceReason = ReasonLabel(serialPage);
-  serialForm->addRow(QStringLiteral("Device:"), cbDevice);
+  serialForm->addRow(tr("Device:"), cbDevice);
   serialForm->addRow(QString(), deviceReason);
   WatchField(cbDevice->lineEdit(), deviceReason);
-  edSpeed =
-      AddField(serialForm, QStringLiteral("edSpeed"), QStringLiteral("Speed (bits per second):"), Q(device.Number));
-  cbFlow = new QCheckBox(QStringLiteral("RTS/CTS flow control"), serialPage);
+  edSpeed = AddField(serialForm, QStringLiteral("edSpeed"), tr("Speed (bits per second):"), Q(device.Number));
+  cbFlow = new QCheckBox(tr("RTS/CTS flow control"), serialPage);
   cbFlow->setObjectName(QStringLiteral("cbFlow"));
   cbFlow->setChecked(current.SerialFlow);
   serialForm->addRow(QString(), cbFlow);
-  edInit = AddField(serialForm, QStringLiteral("edInit"), QStringLiteral("Init string (\\r for CR):"),
-                    Q(current.SerialInit));
+  edInit = AddField(serialForm, QStringLiteral("edInit"), tr("Init string (\\r for CR):"), Q(current.SerialInit));
   return serialPage;
 }
 
@@ -376,20 +382,18 @@ void THostSettingsDialog::ShowFeedPage(int choice) {
 }
 
 QWidget* THostSettingsDialog::BuildTilesGroup(const TStandInSettings& current) {
-  auto* tiles = new QGroupBox(QStringLiteral("Online map tiles"), this);
+  auto* tiles = new QGroupBox(tr("Online map tiles"), this);
   auto* tilesForm = new QFormLayout(tiles);
   cbTiles = new QComboBox(tiles);
   cbTiles->setObjectName(QStringLiteral("cbTiles"));
-  cbTiles->addItems({QStringLiteral("Off (offline basemap only)"), QStringLiteral("OpenStreetMap standard tiles"),
-                     QStringLiteral("Custom")});
-  tilesForm->addRow(QStringLiteral("Tiles:"), cbTiles);
+  cbTiles->addItems({tr("Off (offline basemap only)"), tr("OpenStreetMap standard tiles"), tr("Custom")});
+  tilesForm->addRow(tr("Tiles:"), cbTiles);
   const std::string shownTemplate = current.Tiles.empty() ? current.TilesLast : current.Tiles;
-  edTemplate = AddField(tilesForm, QStringLiteral("edTemplate"), QStringLiteral("Address template:"),
+  edTemplate = AddField(tilesForm, QStringLiteral("edTemplate"), tr("Address template:"),
                         Q(shownTemplate.empty() ? kOsmTileTemplate : shownTemplate));
-  edAttribution =
-      AddField(tilesForm, QStringLiteral("edAttribution"), QStringLiteral("Attribution:"), Q(current.TilesAttribution));
-  edCacheMB = AddField(tilesForm, QStringLiteral("edCacheMB"), QStringLiteral("Disk cache (MiB):"),
-                       QString::number(current.TilesCacheMB));
+  edAttribution = AddField(tilesForm, QStringLiteral("edAttribution"), tr("Attribution:"), Q(current.TilesAttribution));
+  edCacheMB =
+      AddField(tilesForm, QStringLiteral("edCacheMB"), tr("Disk cache (MiB):"), QString::number(current.TilesCacheMB));
   cbTiles->setCurrentIndex(current.Tiles.empty()               ? tcOff
                            : current.Tiles == kOsmTileTemplate ? tcOpenStreetMap
                                                                : tcCustom);
@@ -408,7 +412,8 @@ QLineEdit* THostSettingsDialog::AddField(QFormLayout* form, const QString& name,
   QWidget* parent = form->parentWidget() != nullptr ? form->parentWidget() : this;
   auto* field = new QLineEdit(value, parent);
   field->setObjectName(name);
-  field->setAccessibleName(label.endsWith(QLatin1Char(':')) ? label.chopped(1) : label);
+  // A French label has a blank before its colon.
+  field->setAccessibleName(label.endsWith(QLatin1Char(':')) ? label.chopped(1).trimmed() : label);
   QLabel* reason = ReasonLabel(parent);
   reason->setObjectName(name + QStringLiteral("Reason"));
   form->addRow(label, field);
@@ -452,8 +457,7 @@ QString THostSettingsDialog::Refusal(const QString& field) const {
 }
 
 void THostSettingsDialog::ChooseFile() {
-  const QString file =
-      QFileDialog::getOpenFileName(this, QStringLiteral("Replay a file of TNC2 lines"), edFile->text());
+  const QString file = QFileDialog::getOpenFileName(this, tr("Replay a file of TNC2 lines"), edFile->text());
   if (!file.isEmpty()) edFile->setText(file);
 }
 
@@ -466,11 +470,11 @@ std::optional<TStandInSettings> THostSettingsDialog::Checked() {
   bool ok = true;
   TRefusal callRefusal = CheckOwnCall(S(edCall));
   if (!callRefusal && chkSendingOn->isChecked())
-    callRefusal = Reason("Sending needs a real call sign: ", messaging::CallsignProblem(S(edCall)));
+    callRefusal = Reason(tr("Sending needs a real call sign: ").toStdString(), messaging::CallsignProblem(S(edCall)));
   Refuse(edCall, callRefusal, ok);
   TRefusal positionRefusal = CheckOwnPosition(S(edPosition));
   if (!positionRefusal && chkBeacon->isChecked() && !ParseOwnPosition(S(edPosition)))
-    positionRefusal = "The beacon sends this position: give it, or turn the beacon off";
+    positionRefusal = tr("The beacon sends this position: give it, or turn the beacon off").toStdString();
   Refuse(edPosition, positionRefusal, ok);
   wanted.MyCall = text::Upper(S(edCall));
   wanted.MyPosition = S(edPosition);
@@ -565,7 +569,7 @@ void THostSettingsDialog::CheckSending(TStandInSettings& wanted, bool& ok) {
   Refuse(edPasscode, PasscodeRefusal(wanted.Passcode, wanted.MyCall, toAprsIs), ok);
   // The APRS-IS feed passes on only lines from the call it logged in as.
   if (toAprsIs && !wanted.Login.empty() && BaseCall(wanted.Login) != BaseCall(wanted.MyCall))
-    Refuse(edLogin, "Sending to APRS-IS logs in as the own call: leave the login empty", ok);
+    Refuse(edLogin, tr("Sending to APRS-IS logs in as the own call: leave the login empty").toStdString(), ok);
 }
 
 void THostSettingsDialog::ShowBeaconPreview() {

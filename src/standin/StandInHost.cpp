@@ -257,7 +257,8 @@ void TStandInHost::StartMessaging() {
       m_messageFile = tarvik::OpenHistory(path).Store;
       keep = m_messageFile.get();
     } catch (const tarvik::THistoryError& error) {
-      m_historyState += std::string(m_historyState.empty() ? "" : "\n") + "Messages are not kept: " + error.what();
+      m_historyState += std::string(m_historyState.empty() ? "" : "\n") +
+                        tr("Messages are not kept: %1").arg(QString::fromUtf8(error.what())).toStdString();
     }
   }
   m_messaging = std::make_unique<TMessagingService>(SendingSetupOf(m_settings), keep);
@@ -522,8 +523,7 @@ std::size_t TStandInHost::RestoreFrom(tarvik::THistoryStore& store, std::int64_t
   std::size_t restored = 0;
   const auto count = [&] {
     restored = m_stations.size() - std::min(before, m_stations.size());
-    m_historyState = "Stations from the history: " + std::to_string(restored) + " (the last " +
-                     std::to_string(minutes) + " minutes)";
+    m_historyState = tr("Stations from the history: %1 (the last %2 minutes)").arg(restored).arg(minutes).toStdString();
   };
   try {
     store.Read(query, [&](const tarvik::THistoryRecord& record) {
@@ -556,7 +556,7 @@ void TStandInHost::OpenHistory(const THostHistory& history, std::int64_t now) {
   } catch (const tarvik::THistoryError& error) {
     // The host runs on without a history; the station list holds what was read before the failure.
     m_history.reset();
-    m_historyState = std::string("No history: ") + error.what();
+    m_historyState = tr("No history: %1").arg(QString::fromUtf8(error.what())).toStdString();
   }
   if (m_mapWindow) m_mapWindow->SetHistory(m_history.get(), history.Database);
   UpdateWindow();
@@ -608,7 +608,7 @@ void TStandInHost::ShowWindow() {
     AddSettingsEntry(window, [this] { OpenSettings(); });
     AddTilesEntry(window, m_tiles->Problem(), m_tiles->Enabled(), [this](bool on) { SetTilesOn(on); });
     AddWeatherEntries(window, m_settings.Weather, [this](const TWeatherUnits& units) { SetWeatherUnits(units); });
-    AddFilterMenu(*HostMenu(window, QStringLiteral("&View")), m_settings.Show,
+    AddFilterMenu(*HostMenu(window, QCoreApplication::translate("HostMenus", "&View")), m_settings.Show,
                   [this](const TMapFilter& filter) { SetMapFilter(filter); });
     AddHelpMenu(window);
     PlaceMapWindow();
@@ -682,14 +682,17 @@ void TStandInHost::KeepAtExit() {
 void LoadMapBasemap(TMapWindow& window, const QString& applicationDir) {
   const QString path = FindDataFile(QStringLiteral("basemap.bin"), applicationDir);
   if (path.isEmpty()) {
-    window.SetBasemap(nullptr, QStringLiteral("No basemap: basemap.bin not found"));
+    window.SetBasemap(nullptr,
+                      QCoreApplication::translate("standin::TStandInHost", "No basemap: basemap.bin not found"));
   } else {
     auto basemap = std::make_shared<TBasemap>();
     std::string error;
     if (LoadBasemap(path.toStdString(), *basemap, error))
       window.SetBasemap(std::move(basemap), {});
     else
-      window.SetBasemap(nullptr, QStringLiteral("No basemap: ") + QString::fromStdString(error));
+      window.SetBasemap(
+          nullptr,
+          QCoreApplication::translate("standin::TStandInHost", "No basemap: %1").arg(QString::fromStdString(error)));
   }
   // The detail files each on their own: one that cannot be read leaves the map the others.
   QStringList problems;
@@ -697,7 +700,7 @@ void LoadMapBasemap(TMapWindow& window, const QString& applicationDir) {
     const QString found = FindDataFile(name, applicationDir);
     std::string error;
     if (found.isEmpty())
-      problems << name + QStringLiteral(" not found");
+      problems << QCoreApplication::translate("standin::TStandInHost", "%1 not found").arg(name);
     else if (!loader(found.toStdString(), *data, error))
       problems << QString::fromStdString(error);
     else
@@ -708,8 +711,11 @@ void LoadMapBasemap(TMapWindow& window, const QString& applicationDir) {
   auto places = std::make_shared<TPlaces>();
   load(QStringLiteral("detail.bin"), detail, LoadMapDetail);
   load(QStringLiteral("places.bin"), places, LoadPlaces);
-  window.SetMapDetail(std::move(detail), std::move(places),
-                      problems.isEmpty() ? QString() : QStringLiteral("Map detail left out: ") + problems.join("; "));
+  window.SetMapDetail(
+      std::move(detail), std::move(places),
+      problems.isEmpty()
+          ? QString()
+          : QCoreApplication::translate("standin::TStandInHost", "Map detail left out: %1").arg(problems.join("; ")));
 }
 
 void TStandInHost::Close() {
@@ -731,7 +737,8 @@ QString TStandInHost::FeedsState(QStringList& labels) const {
     labels << running.Name + QStringLiteral(": ") + feed.State();
   }
   QString state = described.join(QStringLiteral("; "));
-  if (m_duplicates > 0) state += QStringLiteral("\nPackets brought by two feeds, counted once: %1").arg(m_duplicates);
+  if (m_duplicates > 0)
+    state += QStringLiteral("\n") + tr("Packets brought by two feeds, counted once: %1").arg(m_duplicates);
   return state;
 }
 
@@ -744,9 +751,9 @@ void TStandInHost::UpdateWindow() {
   if (!m_settingsError.empty()) state += QStringLiteral("\n") + QString::fromStdString(m_settingsError);
   if (!m_historyState.empty()) state += QStringLiteral("\n") + QString::fromStdString(m_historyState);
   if (m_letGo > 0)
-    state += QStringLiteral("\nStation limit of %1 reached: the oldest-heard stations go first (%2 so far)")
-                 .arg(m_settings.MaxStations)
-                 .arg(m_letGo);
+    state += QStringLiteral("\n") + tr("Station limit of %1 reached: the oldest-heard stations go first (%2 so far)")
+                                        .arg(m_settings.MaxStations)
+                                        .arg(m_letGo);
   m_mapWindow->ShowHostState(state, HeardCount());
   m_mapWindow->ShowFeedStates(labels);
   m_mapWindow->ShowTilesState(m_tiles->StateText());

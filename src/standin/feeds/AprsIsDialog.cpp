@@ -34,22 +34,22 @@ QString ShownServer(const TStandInSettings& current) {
 
 TAprsIsDialog::TAprsIsDialog(const TStandInSettings& current, QWidget* parent)
     : QDialog(parent), m_position(ParseOwnPosition(current.MyPosition)) {
-  setWindowTitle(Q(FeedKind(TFeedKindId::AprsIs).AskTitle));
+  setWindowTitle(FeedKindText(FeedKind(TFeedKindId::AprsIs).AskTitle));
   setObjectName(QStringLiteral("AprsIsDialog"));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout();
   layout->addLayout(form);
   edServer = new QLineEdit(ShownServer(current), this);
   edServer->setObjectName(QStringLiteral("edServer"));
-  form->addRow(QStringLiteral("Server (HOST:PORT):"), edServer);
+  form->addRow(tr("Server (HOST:PORT):"), edServer);
 
   auto* choices = new QGridLayout();
   layout->addLayout(choices);
-  rbRange = AddChoice(QStringLiteral("rbRange"), QStringLiteral("Stations within (km) of the own position:"));
+  rbRange = AddChoice(QStringLiteral("rbRange"), tr("Stations within (km) of the own position:"));
   edRangeKm = new QLineEdit(Q(text::FormatGeneral(kDefaultRangeKm)), this);
   edRangeKm->setObjectName(QStringLiteral("edRangeKm"));
-  rbFollowMap = AddChoice(QStringLiteral("rbFollowMap"), QStringLiteral("Stations around the map, following it"));
-  rbTyped = AddChoice(QStringLiteral("rbTyped"), QStringLiteral("Filter:"));
+  rbFollowMap = AddChoice(QStringLiteral("rbFollowMap"), tr("Stations around the map, following it"));
+  rbTyped = AddChoice(QStringLiteral("rbTyped"), tr("Filter:"));
   const bool follows = IsViewFilter(current.Filter);
   edTypedFilter = new QLineEdit(Q(follows ? current.FilterLast : current.Filter), this);
   edTypedFilter->setObjectName(QStringLiteral("edTypedFilter"));
@@ -61,7 +61,7 @@ TAprsIsDialog::TAprsIsDialog(const TStandInSettings& current, QWidget* parent)
   if (!m_position) {
     rbRange->setEnabled(false);
     edRangeKm->setEnabled(false);
-    rbRange->setToolTip(QStringLiteral("Set the own position in Settings first"));
+    rbRange->setToolTip(tr("Set the own position in Settings first"));
   }
   // A filter the user typed before stays; else the range, or the map without a position.
   if (follows)
@@ -98,13 +98,13 @@ std::optional<TFeedChoice> TAprsIsDialog::Choice() {
   QString host;
   quint16 port = 0;
   if (!SplitHostPort(edServer->text().trimmed(), host, port))
-    return refuse(QStringLiteral("Give the server as HOST:PORT, such as rotate.aprs2.net:14580"));
+    return refuse(tr("Give the server as HOST:PORT, such as rotate.aprs2.net:14580"));
   const std::string feed = ComposeFeed(TFeedKindId::AprsIs, host.toStdString(), std::to_string(port));
   if (rbFollowMap->isChecked()) return TFeedChoice{feed, std::string(kViewFilter)};
   if (rbTyped->isChecked()) return TFeedChoice{feed, edTypedFilter->text().trimmed().toStdString()};
   const auto km = text::ToDouble(edRangeKm->text().trimmed().toStdString());
   if (!m_position || !km || !std::isfinite(*km) || *km <= 0)
-    return refuse(QStringLiteral("The range is a number of kilometres above 0"));
+    return refuse(tr("The range is a number of kilometres above 0"));
   return TFeedChoice{feed, RangeFilter(m_position->Latitude, m_position->Longitude, *km)};
 }
 

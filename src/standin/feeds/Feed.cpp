@@ -38,14 +38,14 @@ void TReplayFeed::Start() {
   }
   m_skipping = false;
   m_rewound = false;
-  SetState(QStringLiteral("running"));
+  SetState(tr("running"));
   m_timer.start();
 }
 
 void TReplayFeed::Stop() {
   m_timer.stop();
   m_file.close();
-  if (State() == QStringLiteral("running")) SetState(QStringLiteral("stopped"));
+  if (State() == tr("running")) SetState(tr("stopped"));
 }
 
 TReplayFeed::TStep TReplayFeed::Read(QByteArray& line) {
@@ -71,7 +71,7 @@ TReplayFeed::TStep TReplayFeed::Read(QByteArray& line) {
 void TReplayFeed::Finish() {
   m_timer.stop();
   m_file.close();
-  SetState(m_sent > 0 ? QStringLiteral("finished") : QStringLiteral("no packets in %1").arg(m_path));
+  SetState(m_sent > 0 ? tr("finished") : tr("no packets in %1").arg(m_path));
 }
 
 void TReplayFeed::Tick() {

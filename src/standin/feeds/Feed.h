@@ -65,7 +65,7 @@ class TFeed : public QObject {
   void SetStateQuietly(const QString& state) { m_state = state; }
 
  private:
-  QString m_state = QStringLiteral("stopped");
+  QString m_state = tr("stopped");
 };
 
 // Replays a file of TNC2 lines, skipping empty lines and lines that begin with "#",

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "standin/feeds/FeedKinds.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <array>
 
@@ -72,12 +73,12 @@ std::unique_ptr<TFeed> MakeSerial(const TFeedRequest& request) {
 
 // clang-format off
 constexpr std::array kKinds{
-    TFeedKind{TFeedKindId::Demo,   MakeDemo,       "&Demo",              TFeedAsk::Nothing,   "",                            "",               "Demo",                    "",                 ""},
-    TFeedKind{TFeedKindId::File,   MakeFileReplay, "&Replay file...",    TFeedAsk::File,      "Replay a file of TNC2 lines", "",               "Replay a file once",      "",                 ""},
-    TFeedKind{TFeedKindId::Loop,   MakeLoopReplay, "",                   TFeedAsk::NotInMenu, "",                            "",               "Replay a file in a loop", "",                 ""},
-    TFeedKind{TFeedKindId::AprsIs, MakeAprsIs,     "&APRS-IS...",        TFeedAsk::Address,   "APRS-IS server",              ":14580",         "APRS-IS",                 "rotate.aprs2.net", "14580"},
-    TFeedKind{TFeedKindId::Kiss,   MakeKiss,       "&KISS TNC...",       TFeedAsk::Address,   "KISS TNC",                    "127.0.0.1:8001", "KISS over TCP",           "127.0.0.1",        "8001"},
-    TFeedKind{TFeedKindId::Serial, MakeSerial,     "&Serial KISS TNC...", TFeedAsk::Serial,   "Serial KISS TNC",             "",               "Serial KISS TNC",         "",                 "9600"},
+    TFeedKind{TFeedKindId::Demo,   MakeDemo,       QT_TRANSLATE_NOOP("FeedKinds", "&Demo"),               TFeedAsk::Nothing,   "",                                                            "",               QT_TRANSLATE_NOOP("FeedKinds", "Demo"),                    "",                 ""},
+    TFeedKind{TFeedKindId::File,   MakeFileReplay, QT_TRANSLATE_NOOP("FeedKinds", "&Replay file..."),     TFeedAsk::File,      QT_TRANSLATE_NOOP("FeedKinds", "Replay a file of TNC2 lines"), "",               QT_TRANSLATE_NOOP("FeedKinds", "Replay a file once"),      "",                 ""},
+    TFeedKind{TFeedKindId::Loop,   MakeLoopReplay, "",                                                    TFeedAsk::NotInMenu, "",                                                            "",               QT_TRANSLATE_NOOP("FeedKinds", "Replay a file in a loop"), "",                 ""},
+    TFeedKind{TFeedKindId::AprsIs, MakeAprsIs,     QT_TRANSLATE_NOOP("FeedKinds", "&APRS-IS..."),         TFeedAsk::Address,   QT_TRANSLATE_NOOP("FeedKinds", "APRS-IS server"),              ":14580",         QT_TRANSLATE_NOOP("FeedKinds", "APRS-IS"),                 "rotate.aprs2.net", "14580"},
+    TFeedKind{TFeedKindId::Kiss,   MakeKiss,       QT_TRANSLATE_NOOP("FeedKinds", "&KISS TNC..."),        TFeedAsk::Address,   QT_TRANSLATE_NOOP("FeedKinds", "KISS TNC"),                    "127.0.0.1:8001", QT_TRANSLATE_NOOP("FeedKinds", "KISS over TCP"),           "127.0.0.1",        "8001"},
+    TFeedKind{TFeedKindId::Serial, MakeSerial,     QT_TRANSLATE_NOOP("FeedKinds", "&Serial KISS TNC..."), TFeedAsk::Serial,    QT_TRANSLATE_NOOP("FeedKinds", "Serial KISS TNC"),             "",               QT_TRANSLATE_NOOP("FeedKinds", "Serial KISS TNC"),         "",                 "9600"},
 };
 // clang-format on
 
@@ -91,6 +92,10 @@ static_assert(InIdOrder(), "a row for every form, in the order of FeedSetting.h"
 }  // namespace
 
 std::span<const TFeedKind> FeedKinds() { return kKinds; }
+
+QString FeedKindText(std::string_view text) {
+  return QCoreApplication::translate("FeedKinds", std::string(text).c_str());
+}
 
 const TFeedKind& FeedKind(TFeedKindId id) { return kKinds.at(static_cast<std::size_t>(id)); }
 

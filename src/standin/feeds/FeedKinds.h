@@ -55,6 +55,10 @@ struct TFeedKind {
 std::span<const TFeedKind> FeedKinds();
 const TFeedKind& FeedKind(TFeedKindId id);
 
+// One of a kind's texts (its menu entry, the title of the dialog that asks,
+// its choice in the settings dialog) in the user's language.
+QString FeedKindText(std::string_view text);
+
 // The kind that the Feed setting `feed` (trimmed) names, or nothing.
 const TFeedKind* FindFeedKind(const QString& feed);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "standin/feeds/FeedMenu.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLayout>
@@ -27,7 +28,7 @@ namespace {
 QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 TFeedChooser AskFile(QWidget* parent, const TFeedKind& kind) {
-  return [parent, id = kind.Id, title = Latin1(kind.AskTitle)]() -> std::optional<TFeedChoice> {
+  return [parent, id = kind.Id, title = FeedKindText(kind.AskTitle)]() -> std::optional<TFeedChoice> {
     const QString path = QFileDialog::getOpenFileName(parent, title);
     if (path.isEmpty()) return std::nullopt;
     return ComposeFeed(id, path.toStdString());
@@ -43,26 +44,27 @@ TFeedChooser AskAprsIs(QWidget* parent, const TStandInSettings& current) {
 }
 
 TFeedChooser AskAddress(QWidget* parent, const TFeedKind& kind) {
-  return [parent, name = Latin1(FeedName(kind.Id)), title = Latin1(kind.AskTitle),
+  return [parent, name = Latin1(FeedName(kind.Id)), title = FeedKindText(kind.AskTitle),
           suggestion = Latin1(kind.Suggestion)]() -> std::optional<TFeedChoice> {
     bool ok = false;
     const QString typed =
-        QInputDialog::getText(parent, title, QStringLiteral("Server (HOST:PORT):"), QLineEdit::Normal, suggestion, &ok);
+        QInputDialog::getText(parent, title, QCoreApplication::translate("FeedMenu", "Server (HOST:PORT):"),
+                              QLineEdit::Normal, suggestion, &ok);
     if (!ok) return std::nullopt;
     return NetworkFeedSetting(name, typed);
   };
 }
 
 TFeedChooser AskSerial(QWidget* parent, const TFeedKind& kind) {
-  return [parent, title = Latin1(kind.AskTitle)]() -> std::optional<TFeedChoice> {
+  return [parent, title = FeedKindText(kind.AskTitle)]() -> std::optional<TFeedChoice> {
     bool ok = false;
     // Editable: a device Qt does not list (a Bluetooth rfcomm link, a symlink) can be typed.
-    const QString device =
-        QInputDialog::getItem(parent, title, QStringLiteral("Device:"), SerialDeviceChoices(), 0, true, &ok);
+    const QString device = QInputDialog::getItem(parent, title, QCoreApplication::translate("FeedMenu", "Device:"),
+                                                 SerialDeviceChoices(), 0, true, &ok);
     if (!ok) return std::nullopt;
     const QStringList speeds{"9600", "1200", "4800", "19200", "38400", "57600", "115200"};
-    const QString speed =
-        QInputDialog::getItem(parent, title, QStringLiteral("Speed (bits per second):"), speeds, 0, true, &ok);
+    const QString speed = QInputDialog::getItem(
+        parent, title, QCoreApplication::translate("FeedMenu", "Speed (bits per second):"), speeds, 0, true, &ok);
     if (!ok) return std::nullopt;
     return SerialFeedSetting(device, speed);
   };
@@ -106,7 +108,7 @@ QAction* AddFilterFollowsMapEntry(QWidget& window, bool on, std::function<void(b
   auto* menu = window.findChild<QMenu*>(QStringLiteral("mnuFeed"));
   if (!menu) return nullptr;
   menu->addSeparator();
-  QAction* action = menu->addAction(QStringLiteral("Filter follows map"));
+  QAction* action = menu->addAction(QCoreApplication::translate("FeedMenu", "Filter follows map"));
   action->setObjectName(QStringLiteral("actFilterFollowsMap"));
   action->setCheckable(true);
   action->setChecked(on);
@@ -126,7 +128,7 @@ void AddFeedMenu(QWidget& window, TFeedChoosers choosers, const std::function<vo
   auto* bar = window.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
   const bool made = !bar;
   if (made) bar = new QMenuBar(&window);
-  QMenu* menu = bar->addMenu(QStringLiteral("&Feed"));
+  QMenu* menu = bar->addMenu(QCoreApplication::translate("HostMenus", "&Feed"));
   menu->setObjectName(QStringLiteral("mnuFeed"));
   for (const TFeedKind& kind : FeedKinds()) {
     if (kind.MenuEntry.empty()) continue;
@@ -136,7 +138,7 @@ void AddFeedMenu(QWidget& window, TFeedChoosers choosers, const std::function<vo
     } else if (const auto it = choosers.find(kind.Prefix()); it != choosers.end()) {
       choose = std::move(it->second);
     }
-    QAction* action = menu->addAction(Latin1(kind.MenuEntry));
+    QAction* action = menu->addAction(FeedKindText(kind.MenuEntry));
     QObject::connect(action, &QAction::triggered, &window, [choose = std::move(choose), onFeed] {
       if (!choose) return;
       if (const auto feed = choose()) onFeed(*feed);

@@ -34,7 +34,7 @@ void TReconnectingFeed::Start() {
 void TReconnectingFeed::Stop() {
   m_running = false;
   LetGo(true);
-  SetState(QStringLiteral("stopped"));
+  SetState(tr("stopped"));
 }
 
 void TReconnectingFeed::LetGo(bool politely) {
@@ -67,7 +67,7 @@ void TReconnectingFeed::Drop(const QString& why) {
 }
 
 QString TReconnectingFeed::RetryState(const QString& why, int seconds) const {
-  return QStringLiteral("%1; retrying in %2 s").arg(why).arg(seconds);
+  return tr("%1; retrying in %2 s").arg(why).arg(seconds);
 }
 
 void TReconnectingFeed::Opened() { m_openedAt = m_clock(); }
@@ -78,9 +78,9 @@ void TReconnectingFeed::CountLine() {
 }
 
 QString TReconnectingFeed::StateText() const {
-  QString state = OpenState() + QStringLiteral(", %1 lines received").arg(m_lines);
-  if (m_dropped > 0) state += QStringLiteral(", %1 dropped").arg(m_dropped);
-  if (!m_lastError.isEmpty()) state += QStringLiteral(" (last error: %1)").arg(m_lastError);
+  QString state = OpenState() + tr(", %1 lines received").arg(m_lines);
+  if (m_dropped > 0) state += tr(", %1 dropped").arg(m_dropped);
+  if (!m_lastError.isEmpty()) state += tr(" (last error: %1)").arg(m_lastError);
   if (const QString notes = Notes(); !notes.isEmpty()) state += QStringLiteral("; ") + notes;
   return state;
 }

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <cerrno>
 
 namespace standin {
@@ -12,11 +13,11 @@ namespace {
 
 // What the path names when it is no regular file, for the refusal.
 QString KindOf(mode_t mode) {
-  if (S_ISFIFO(mode)) return QStringLiteral("a FIFO");
-  if (S_ISDIR(mode)) return QStringLiteral("a folder");
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("a device");
-  if (S_ISSOCK(mode)) return QStringLiteral("a socket");
-  return QStringLiteral("something else");
+  if (S_ISFIFO(mode)) return QCoreApplication::translate("ReplayFile", "a FIFO");
+  if (S_ISDIR(mode)) return QCoreApplication::translate("ReplayFile", "a folder");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return QCoreApplication::translate("ReplayFile", "a device");
+  if (S_ISSOCK(mode)) return QCoreApplication::translate("ReplayFile", "a socket");
+  return QCoreApplication::translate("ReplayFile", "something else");
 }
 
 }  // namespace
@@ -29,12 +30,13 @@ bool OpenReplayFile(QFile& file, const QString& path, QString& problem) {
   do fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    problem = QStringLiteral("cannot open %1: %2").arg(path, qt_error_string(errno));
+    problem = QCoreApplication::translate("ReplayFile", "cannot open %1: %2").arg(path, qt_error_string(errno));
     return false;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    problem = QStringLiteral("cannot replay %1: it is %2, not a regular file").arg(path, KindOf(info.st_mode));
+    problem = QCoreApplication::translate("ReplayFile", "cannot replay %1: it is %2, not a regular file")
+                  .arg(path, KindOf(info.st_mode));
     ::close(fd);
     return false;
   }
@@ -42,7 +44,7 @@ bool OpenReplayFile(QFile& file, const QString& path, QString& problem) {
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    problem = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+    problem = QCoreApplication::translate("ReplayFile", "cannot open %1: %2").arg(path, file.errorString());
     ::close(fd);
     return false;
   }

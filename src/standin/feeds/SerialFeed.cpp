@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "standin/feeds/SerialFeed.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <charconv>
@@ -68,15 +69,19 @@ QString SerialOpenProblem(QSerialPort::SerialPortError error, const QString& dev
                           bool accessible) {
   switch (error) {
     case QSerialPort::DeviceNotFoundError:
-      return QStringLiteral("%1 not found (is the TNC plugged in or paired?)").arg(device);
+      return QCoreApplication::translate("standin::TSerialFeed", "%1 not found (is the TNC plugged in or paired?)")
+          .arg(device);
     case QSerialPort::PermissionError:
       if (!accessible)
-        return QStringLiteral(
+        return QCoreApplication::translate(
+                   "standin::TSerialFeed",
                    "permission denied on %1: join the dialout group (sudo usermod -aG dialout $USER) and log in again")
             .arg(device);
-      return QStringLiteral("%1 is in use by another program (%2)").arg(device, why);
-    case QSerialPort::OpenError: return QStringLiteral("%1 is already open").arg(device);
-    default: return QStringLiteral("cannot open %1: %2").arg(device, why);
+      return QCoreApplication::translate("standin::TSerialFeed", "%1 is in use by another program (%2)")
+          .arg(device, why);
+    case QSerialPort::OpenError:
+      return QCoreApplication::translate("standin::TSerialFeed", "%1 is already open").arg(device);
+    default: return QCoreApplication::translate("standin::TSerialFeed", "cannot open %1: %2").arg(device, why);
   }
 }
 
@@ -108,7 +113,7 @@ TSerialFeed::~TSerialFeed() { ClosePort(); }
 
 QString TSerialFeed::Description() const {
   const std::string_view kind = FeedName(TFeedKindId::Serial);
-  return QStringLiteral("%1: %2 at %3 bit/s%4")
+  return tr("%1: %2 at %3 bit/s%4")
       .arg(QString::fromLatin1(kind.data(), static_cast<qsizetype>(kind.size())), m_device)
       .arg(m_speed)
       .arg(m_hardwareFlow ? QStringLiteral(", RTS/CTS") : QString());

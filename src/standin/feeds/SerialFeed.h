@@ -73,7 +73,7 @@ class TSerialFeed : public TReconnectingFeed {
     m_decoder.Reset();
     m_radio.Clear();
   }
-  QString OpenState() const override { return QStringLiteral("open"); }
+  QString OpenState() const override { return tr("open"); }
 
  private:
   void ClosePort();

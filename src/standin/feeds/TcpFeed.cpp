@@ -39,7 +39,7 @@ TTcpFeed::TTcpFeed(QString kind, QString host, quint16 port)
       }) {
   m_silence.setSingleShot(true);
   connect(&m_silence, &QTimer::timeout, this,
-          [this] { SocketDropped(QStringLiteral("nothing heard for %1 s").arg(m_silenceMs / 1000)); });
+          [this] { SocketDropped(tr("nothing heard for %1 s").arg(m_silenceMs / 1000)); });
 }
 
 TTcpFeed::~TTcpFeed() {
@@ -52,10 +52,10 @@ TTcpFeed::~TTcpFeed() {
 
 QString TTcpFeed::Description() const { return QStringLiteral("%1: %2:%3").arg(m_kind, m_host).arg(m_port); }
 
-QString TTcpFeed::OpenState() const { return QStringLiteral("connected to %1:%2").arg(m_host).arg(m_port); }
+QString TTcpFeed::OpenState() const { return tr("connected to %1:%2").arg(m_host).arg(m_port); }
 
 QString TTcpFeed::RetryState(const QString& why, int seconds) const {
-  return QStringLiteral("%1; retrying in %2 s (last error: %3)").arg(Description()).arg(seconds).arg(why);
+  return tr("%1; retrying in %2 s (last error: %3)").arg(Description()).arg(seconds).arg(why);
 }
 
 void TTcpFeed::Close(bool politely) {
@@ -84,9 +84,9 @@ void TTcpFeed::Open() {
     OnConnected();
   });
   m_reader.Attach(socket);
-  connect(socket, &QTcpSocket::disconnected, this, [this] { SocketDropped(QStringLiteral("connection closed")); });
+  connect(socket, &QTcpSocket::disconnected, this, [this] { SocketDropped(tr("connection closed")); });
   connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { SocketDropped(socket->errorString()); });
-  SetState(QStringLiteral("connecting to %1:%2").arg(m_host).arg(m_port));
+  SetState(tr("connecting to %1:%2").arg(m_host).arg(m_port));
   if (m_silenceMs > 0) m_silence.start(m_silenceMs);
   socket->connectToHost(m_host, m_port);
 }
@@ -162,14 +162,13 @@ bool TAprsIsFeed::Send(std::string_view tnc2Line) {
 
 QString TAprsIsFeed::Notes() const {
   QStringList notes;
-  if (m_verified) notes << QStringLiteral("login verified");
+  if (m_verified) notes << tr("login verified");
   // Also a "verified" answer that cannot send: for another call, or without a passcode.
-  if (m_answer != TLoginAnswer::None && !m_verified) notes << QStringLiteral("login unverified: receive only");
+  if (m_answer != TLoginAnswer::None && !m_verified) notes << tr("login unverified: receive only");
   if (m_quiet) {
     const std::string filter = CurrentFilter();
-    notes << (filter.empty()
-                  ? QStringLiteral("no packets for a minute: no filter set")
-                  : QStringLiteral("no packets for a minute with filter %1").arg(QString::fromStdString(filter)));
+    notes << (filter.empty() ? tr("no packets for a minute: no filter set")
+                             : tr("no packets for a minute with filter %1").arg(QString::fromStdString(filter)));
   }
   return notes.join(QStringLiteral("; "));
 }

@@ -12,7 +12,7 @@ namespace standin {
 
 TFindBox::TFindBox(QWidget* parent) : QLineEdit(parent) {
   setObjectName(QStringLiteral("edFind"));
-  setPlaceholderText(QStringLiteral("Find a station or object (Enter, Esc)"));
+  setPlaceholderText(tr("Find a station or object (Enter, Esc)"));
   setClearButtonEnabled(true);
   auto* completer = new QCompleter(this);
   completer->setModel(new QStringListModel(completer));

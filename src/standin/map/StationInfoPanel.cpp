@@ -17,6 +17,24 @@ namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
+// The row names the station's description uses, for the catalogue: the panel
+// shows each in the user's language (the values stay as they were made).
+[[maybe_unused]] constexpr const char* kRowNames[] = {
+    QT_TRANSLATE_NOOP("standin::TStationInfoPanel", "Course"),
+    QT_TRANSLATE_NOOP("standin::TStationInfoPanel", "Speed"),
+    QT_TRANSLATE_NOOP("standin::TStationInfoPanel", "Altitude"),
+    QT_TRANSLATE_NOOP("standin::TStationInfoPanel", "Sent by"),
+    QT_TRANSLATE_NOOP("standin::TStationInfoPanel", "Last heard"),
+    QT_TRANSLATE_NOOP("standin::TStationInfoPanel", "Packets"),
+    QT_TRANSLATE_NOOP("standin::TStationInfoPanel", "Position"),
+    QT_TRANSLATE_NOOP("standin::TStationInfoPanel", "Distance"),
+    QT_TRANSLATE_NOOP("standin::TStationInfoPanel", "Path"),
+    QT_TRANSLATE_NOOP("standin::TStationInfoPanel", "Came by"),
+    QT_TRANSLATE_NOOP("standin::TStationInfoPanel", "PHG"),
+    QT_TRANSLATE_NOOP("standin::TStationInfoPanel", "Comment"),
+    QT_TRANSLATE_NOOP("standin::TStationInfoPanel", "Weather"),
+};
+
 }  // namespace
 
 TStationInfoPanel::TStationInfoPanel(QWidget* parent) : QFrame(parent) {
@@ -35,7 +53,7 @@ TStationInfoPanel::TStationInfoPanel(QWidget* parent) : QFrame(parent) {
   auto* close = new QToolButton(this);
   close->setObjectName(QStringLiteral("btnInfoClose"));
   close->setText(QStringLiteral("\u00D7"));
-  close->setToolTip(QStringLiteral("Close"));
+  close->setToolTip(tr("Close"));
   connect(close, &QToolButton::clicked, this, [this] {
     if (OnClose) OnClose();
   });
@@ -62,22 +80,22 @@ TStationInfoPanel::TStationInfoPanel(QWidget* parent) : QFrame(parent) {
     buttons->addWidget(b, row, column);
     return b;
   };
-  connect(button("btnInfoCentre", QStringLiteral("Centre"), 0, 0), &QPushButton::clicked, this, [this] {
+  connect(button("btnInfoCentre", tr("Centre"), 0, 0), &QPushButton::clicked, this, [this] {
     if (OnCentre) OnCentre();
   });
-  m_follow = button("btnInfoFollow", QStringLiteral("Follow"), 0, 1);
+  m_follow = button("btnInfoFollow", tr("Follow"), 0, 1);
   m_follow->setCheckable(true);
   connect(m_follow, &QPushButton::toggled, this, [this](bool on) {
     if (OnFollow) OnFollow(on);
   });
-  connect(button("btnInfoCopy", QStringLiteral("Copy position"), 1, 0), &QPushButton::clicked, this, [this] {
+  connect(button("btnInfoCopy", tr("Copy position"), 1, 0), &QPushButton::clicked, this, [this] {
     if (OnCopy) OnCopy();
   });
-  connect(button("btnInfoReport", QStringLiteral("Full report"), 1, 1), &QPushButton::clicked, this, [this] {
+  connect(button("btnInfoReport", tr("Full report"), 1, 1), &QPushButton::clicked, this, [this] {
     if (OnReport) OnReport();
   });
-  QPushButton* heardBy = button("btnInfoHeardBy", QStringLiteral("Heard by"), 2, 0);
-  heardBy->setToolTip(QStringLiteral("Lines to the receivers that heard this station directly, from the history"));
+  QPushButton* heardBy = button("btnInfoHeardBy", tr("Heard by"), 2, 0);
+  heardBy->setToolTip(tr("Lines to the receivers that heard this station directly, from the history"));
   m_heardBy = new QMenu(heardBy);
   AddHeardByChoices(*m_heardBy, tarvik::TNetworkWindow::Day, [this](tarvik::TNetworkWindow window) {
     if (OnHeardBy) OnHeardBy(window);
@@ -97,7 +115,7 @@ void TStationInfoPanel::Show(const TStationInfo& info) {
     auto* text = new QLabel(Text(value));
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_rows->addRow(Text(label) + QLatin1Char(':'), text);
+    m_rows->addRow(tr(label.c_str()) + QLatin1Char(':'), text);
   }
   show();
   raise();
@@ -107,7 +125,7 @@ QString TStationInfoPanel::RowText(const QString& label) const {
   for (int row = 0; row < m_rows->rowCount(); ++row) {
     const auto* name = qobject_cast<QLabel*>(m_rows->itemAt(row, QFormLayout::LabelRole)->widget());
     const auto* value = qobject_cast<QLabel*>(m_rows->itemAt(row, QFormLayout::FieldRole)->widget());
-    if (name && value && name->text() == label + QLatin1Char(':')) return value->text();
+    if (name && value && name->text() == tr(label.toUtf8().constData()) + QLatin1Char(':')) return value->text();
   }
   return {};
 }

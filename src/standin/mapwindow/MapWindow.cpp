@@ -63,7 +63,7 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
     : QWidget(parent),
       m_map(std::move(map)),
       m_view(TMercatorView::Fitting(m_map->Bounds(), kOpeningPixelWidth, kWindowLimits)) {
-  setWindowTitle(QStringLiteral("Oxbel32 - Map"));
+  setWindowTitle(tr("Oxbel32 - Map"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
@@ -93,7 +93,7 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
     // Decimal degrees: what other programs, and the host's own position setting, take.
     QGuiApplication::clipboard()->setText(
         QStringLiteral("%1, %2").arg(heard.Latitude, 0, 'f', 5).arg(heard.Longitude, 0, 'f', 5));
-    m_status->showMessage(QStringLiteral("Position of %1 copied").arg(m_info->Title()), 5000);
+    m_status->showMessage(tr("Position of %1 copied").arg(m_info->Title()), 5000);
   };
   m_info->OnReport = [this] { ShowFullReport(); };
   m_info->OnHeardBy = [this](tarvik::TNetworkWindow window) {
@@ -131,7 +131,7 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
   m_detailProblem->hide();
   m_heardByState = stateLabel("lblHeardBy");
   m_heardByState->hide();
-  ShowHostState(QStringLiteral("no feed"), 0);
+  ShowHostState(tr("no feed"), 0);
   // The menu bar lies over the map's top, as the status bar over its foot.
   m_menuBar = new QMenuBar(this);
   m_timeBar = new TTimeBar(this);
@@ -240,9 +240,8 @@ void TMapWindow::SetHistory(tarvik::THistoryStore* history, const std::string& d
                 if (worker != m_heardByWorkers || !m_heardByWorker || request != m_heardByWorker->Latest() ||
                     !m_heardByComputing)
                   return;
-                ShowHeardByState(QStringLiteral("Heard by %1: computing... %2%")
-                                     .arg(QString::fromStdString(m_heardByStation))
-                                     .arg(percent));
+                ShowHeardByState(
+                    tr("Heard by %1: computing... %2%").arg(QString::fromStdString(m_heardByStation)).arg(percent));
               },
               Qt::QueuedConnection);
         });
@@ -308,7 +307,7 @@ void TMapWindow::PastAnswered(TPastAnswer answer) {
   m_pastLoading = false;
   m_timeBar->ShowLoading(false);
   if (answer.Past)
-    m_timeBar->ShowCost(QStringLiteral("%1 packets, %2 stations read in %3 ms")
+    m_timeBar->ShowCost(tr("%1 packets, %2 stations read in %3 ms")
                             .arg(answer.Past->Packets)
                             .arg(answer.Past->Heard.size())
                             .arg(answer.Milliseconds));
@@ -441,7 +440,7 @@ void TMapWindow::OpenFind() {
 bool TMapWindow::GoToStation(const QString& name) {
   const std::size_t found = m_heard ? FindHeard(*m_heard, name.toStdString()) : 0;
   if (!m_heard || found >= m_heard->size()) {
-    m_status->showMessage(QStringLiteral("No station %1 with a place on the map").arg(name), 5000);
+    m_status->showMessage(tr("No station %1 with a place on the map").arg(name), 5000);
     return false;
   }
   const THeardStation& station = (*m_heard)[found];
@@ -574,10 +573,10 @@ void TMapWindow::paintEvent(QPaintEvent*) {
 
 void TMapWindow::ShowHostState(const QString& feedState, int heardCount) {
   // The status bar has one line: the feed's further lines follow after a bar, all of it in the tooltip.
-  QString text = QStringLiteral("Feed: ") + feedState;
+  QString text = tr("Feed: %1").arg(feedState);
   m_feed->setText(text.replace(QLatin1Char('\n'), QStringLiteral(" | ")));
-  m_feed->setToolTip(QStringLiteral("Feed: ") + feedState);
-  m_heardCount->setText(QStringLiteral("Stations heard: %1").arg(heardCount));
+  m_feed->setToolTip(tr("Feed: %1").arg(feedState));
+  m_heardCount->setText(tr("Stations heard: %1").arg(heardCount));
 }
 
 void TMapWindow::ShowFeedStates(const QStringList& states) {
@@ -762,7 +761,7 @@ void TMapWindow::ShowHeardBy(const std::string& station, tarvik::TNetworkWindow 
   update();
   if (!m_history) {
     m_heardByComputing = false;
-    ShowHeardByState(QStringLiteral("Heard by %1: no history").arg(QString::fromStdString(m_heardByStation)));
+    ShowHeardByState(tr("Heard by %1: no history").arg(QString::fromStdString(m_heardByStation)));
     return;
   }
   if (const auto network = m_heardByCache.Get(Clock(), m_ownCall)) {
@@ -771,7 +770,7 @@ void TMapWindow::ShowHeardBy(const std::string& station, tarvik::TNetworkWindow 
     return;
   }
   m_heardByComputing = true;
-  ShowHeardByState(QStringLiteral("Heard by %1: computing...").arg(QString::fromStdString(m_heardByStation)));
+  ShowHeardByState(tr("Heard by %1: computing...").arg(QString::fromStdString(m_heardByStation)));
   if (m_heardByWorker) {
     m_heardByWorker->Ask(UtcNow(), HeardByOwn());
     return;
@@ -790,7 +789,7 @@ void TMapWindow::HeardByAnswered(const THeardByAnswer& answer) {
   if (!m_heardByComputing) return;  // cleared meanwhile
   m_heardByComputing = false;
   if (!answer.Network) {
-    ShowHeardByState(QStringLiteral("Heard by %1: the history could not be read: %2")
+    ShowHeardByState(tr("Heard by %1: the history could not be read: %2")
                          .arg(QString::fromStdString(m_heardByStation), QString::fromStdString(answer.Error)));
     return;
   }
@@ -801,7 +800,7 @@ void TMapWindow::HeardByAnswered(const THeardByAnswer& answer) {
 void TMapWindow::DrawHeardBy(const tarvik::TNetworkResult& network) {
   auto picture = std::make_shared<const THeardByPicture>(
       HeardByPictureOf(network, m_heardByStation, m_heardByWindow, m_heardByPlace));
-  ShowHeardByState(QStringLiteral("Heard by: ") + QString::fromStdString(HeardBySummary(*picture)));
+  ShowHeardByState(tr("Heard by: %1").arg(QString::fromStdString(HeardBySummary(*picture))));
   m_heardByLayer.SetPicture(std::move(picture));
   update();
 }
@@ -818,24 +817,24 @@ void TMapWindow::ClearHeardBy() {
 void TMapWindow::AddHeardByMenu() {
   QMenu* map = nullptr;
   for (QAction* action : m_menuBar->actions())
-    if (action->menu() && action->text() == QStringLiteral("&Map")) map = action->menu();
-  if (!map) map = m_menuBar->addMenu(QStringLiteral("&Map"));
+    if (action->menu() && action->text() == QCoreApplication::translate("HostMenus", "&Map")) map = action->menu();
+  if (!map) map = m_menuBar->addMenu(QCoreApplication::translate("HostMenus", "&Map"));
   map->addSeparator();
-  m_heardByMenu = map->addMenu(QStringLiteral("&Heard by"));
+  m_heardByMenu = map->addMenu(tr("&Heard by"));
   m_heardByMenu->setObjectName(QStringLiteral("mnuHeardBy"));
   m_heardByMenu->setToolTipsVisible(true);
   AddHeardByChoices(*m_heardByMenu, m_heardByWindow, [this](tarvik::TNetworkWindow window) {
     if (m_infoIndex) ShowHeardBy(std::string(NameAt(*m_infoIndex)), window);
   });
   // Escape on the map does the same (keyPressEvent); the menu only tells it.
-  QAction* clear = map->addAction(QStringLiteral("&Clear heard by\tEsc"));
+  QAction* clear = map->addAction(tr("&Clear heard by\tEsc"));
   clear->setObjectName(QStringLiteral("actClearHeardBy"));
   connect(clear, &QAction::triggered, this, &TMapWindow::ClearHeardBy);
   // For the station whose info is open.
   connect(map, &QMenu::aboutToShow, this, [this, clear] {
     m_heardByMenu->setEnabled(m_infoIndex.has_value());
-    m_heardByMenu->setTitle(m_infoIndex ? QStringLiteral("&Heard by %1").arg(m_info->Title())
-                                        : QStringLiteral("&Heard by (open a station first)"));
+    m_heardByMenu->setTitle(m_infoIndex ? tr("&Heard by %1").arg(m_info->Title())
+                                        : tr("&Heard by (open a station first)"));
     clear->setEnabled(m_heardByState->isVisibleTo(this));
   });
 }
@@ -847,14 +846,13 @@ void TMapWindow::contextMenuEvent(QContextMenuEvent* event) {
   if (name.empty() && !shown) return;
   QMenu menu(this);
   if (!name.empty()) {
-    QMenu* heardBy = menu.addMenu(
-        QStringLiteral("Heard by %1").arg(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))));
+    QMenu* heardBy =
+        menu.addMenu(tr("Heard by %1").arg(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))));
     AddHeardByChoices(*heardBy, m_heardByWindow, [this, station = std::string(name)](tarvik::TNetworkWindow window) {
       ShowHeardBy(station, window);
     });
   }
-  if (shown)
-    connect(menu.addAction(QStringLiteral("Clear heard by")), &QAction::triggered, this, &TMapWindow::ClearHeardBy);
+  if (shown) connect(menu.addAction(tr("Clear heard by")), &QAction::triggered, this, &TMapWindow::ClearHeardBy);
   menu.exec(event->globalPos());
 }
 

@@ -20,10 +20,10 @@ TTimeBar::TTimeBar(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_NoMousePropagation);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(6, 2, 6, 2);
-  m_live = new QPushButton(QStringLiteral("Live"), this);
+  m_live = new QPushButton(tr("Live"), this);
   m_live->setObjectName(QStringLiteral("btnLive"));
-  m_live->setToolTip(QStringLiteral("Back to the live map"));
-  m_play = new QPushButton(QStringLiteral("Play"), this);
+  m_live->setToolTip(tr("Back to the live map"));
+  m_play = new QPushButton(tr("Play"), this);
   m_play->setObjectName(QStringLiteral("btnPlay"));
   m_play->setCheckable(true);
   m_speed = new QComboBox(this);
@@ -31,7 +31,7 @@ TTimeBar::TTimeBar(QWidget* parent) : QWidget(parent) {
   for (const int speed : kPlaySpeeds) m_speed->addItem(QStringLiteral("%1x").arg(speed), speed);
   m_slider = new QSlider(Qt::Horizontal, this);
   m_slider->setObjectName(QStringLiteral("sldTime"));
-  m_slider->setToolTip(QStringLiteral("Drag back to see the stations and tracks of a past time"));
+  m_slider->setToolTip(tr("Drag back to see the stations and tracks of a past time"));
   m_time = new QLabel(this);
   m_time->setObjectName(QStringLiteral("lblTime"));
   layout->addWidget(m_live);
@@ -141,9 +141,9 @@ void TTimeBar::ShowState() {
     const QSignalBlocker quiet(m_play);
     m_play->setChecked(playing);
   }
-  m_play->setText(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+  m_play->setText(playing ? tr("Pause") : tr("Play"));
   if (m_state.Live())
-    m_time->setText(QStringLiteral("Live"));
+    m_time->setText(tr("Live"));
   else
     m_time->setText(TimeBarText(m_state.At(), QTimeZone::systemTimeZone()) +
                     (m_loading ? QStringLiteral("\u2026") : QString()));

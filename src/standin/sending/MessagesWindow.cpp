@@ -47,14 +47,14 @@ void Name(QWidget* widget, const char* objectName, const QString& accessibleName
 TMessagesWindow::TMessagesWindow(TMessagingService& service, QWidget* parent) : QWidget(parent), m_service(service) {
   setWindowFlag(Qt::Window);
   setObjectName(QStringLiteral("MessagesWindow"));
-  setWindowTitle(QStringLiteral("Messages"));
-  setAccessibleName(QStringLiteral("Messages"));
+  setWindowTitle(tr("Messages"));
+  setAccessibleName(tr("Messages"));
 
   m_peers = new QListWidget;
-  Name(m_peers, "lstConversations", QStringLiteral("Conversations"));
+  Name(m_peers, "lstConversations", tr("Conversations"));
 
   m_rows = new QTableWidget(0, kColumns);
-  Name(m_rows, "tblConversation", QStringLiteral("Conversation"));
+  Name(m_rows, "tblConversation", tr("Conversation"));
   m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_rows->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_rows->setAlternatingRowColors(true);
@@ -65,21 +65,21 @@ TMessagesWindow::TMessagesWindow(TMessagingService& service, QWidget* parent) : 
   for (int column = 0; column < kColumns; ++column) header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   header->setSectionResizeMode(2, QHeaderView::Stretch);
 
-  auto* toLabel = new QLabel(QStringLiteral("&To:"));
-  Name(toLabel, "lblTo", QStringLiteral("To"));
+  auto* toLabel = new QLabel(tr("&To:"));
+  Name(toLabel, "lblTo", tr("To"));
   m_to = new QLineEdit;
-  Name(m_to, "edTo", QStringLiteral("To call sign"));
-  m_to->setPlaceholderText(QStringLiteral("call sign"));
+  Name(m_to, "edTo", tr("To call sign"));
+  m_to->setPlaceholderText(tr("call sign"));
   m_to->setMaxLength(9);  // the longest call sign with its SSID, "TV1ABC-15"
   toLabel->setBuddy(m_to);
   m_text = new QLineEdit;
-  Name(m_text, "edMessage", QStringLiteral("Message text"));
+  Name(m_text, "edMessage", tr("Message text"));
   m_text->setMaxLength(static_cast<int>(tarvik::messaging::kMaxMessageText));
-  m_text->setPlaceholderText(QStringLiteral("message"));
-  m_send = new QPushButton(QStringLiteral("&Send"));
-  Name(m_send, "btnSend", QStringLiteral("Send"));
+  m_text->setPlaceholderText(tr("message"));
+  m_send = new QPushButton(tr("&Send"));
+  Name(m_send, "btnSend", tr("Send"));
   m_refusal = new QLabel;
-  Name(m_refusal, "lblRefusal", QStringLiteral("Why the message was not sent"));
+  Name(m_refusal, "lblRefusal", tr("Why the message was not sent"));
   m_refusal->setWordWrap(true);
   m_refusal->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -89,7 +89,7 @@ TMessagesWindow::TMessagesWindow(TMessagingService& service, QWidget* parent) : 
   writeRow->addWidget(m_text, 1);
   writeRow->addWidget(m_send);
   auto* conversation = new QWidget;
-  Name(conversation, "pnlConversation", QStringLiteral("Conversation and writing"));
+  Name(conversation, "pnlConversation", tr("Conversation and writing"));
   auto* right = new QVBoxLayout(conversation);
   right->setContentsMargins(0, 0, 0, 0);
   right->addWidget(m_rows, 1);
@@ -97,7 +97,7 @@ TMessagesWindow::TMessagesWindow(TMessagingService& service, QWidget* parent) : 
   right->addWidget(m_refusal);
 
   auto* splitter = new QSplitter(Qt::Horizontal);
-  Name(splitter, "splConversations", QStringLiteral("Conversations and the chosen one"));
+  Name(splitter, "splConversations", tr("Conversations and the chosen one"));
   splitter->addWidget(m_peers);
   splitter->addWidget(conversation);
   splitter->setStretchFactor(0, 0);
@@ -143,7 +143,7 @@ void TMessagesWindow::Send() {
   if (to.isEmpty() || text.trimmed().isEmpty()) return;
   const std::string refusal = m_service.Write(to.toStdString(), text.toStdString());
   if (!refusal.empty()) {
-    m_refusal->setText(QStringLiteral("Not sent: ") + Ascii(refusal));
+    m_refusal->setText(tr("Not sent: %1").arg(Ascii(refusal)));
     return;
   }
   m_refusal->clear();
@@ -178,7 +178,7 @@ void TMessagesWindow::FillPeers() {
   }
   auto* bulletins = new QListWidgetItem(Ascii(BulletinsLabel(book)), m_peers);
   bulletins->setData(kBulletinsRole, true);
-  bulletins->setToolTip(QStringLiteral("Bulletins and announcements heard"));
+  bulletins->setToolTip(tr("Bulletins and announcements heard"));
   if (m_bulletins) m_peers->setCurrentItem(bulletins);
   m_peers->verticalScrollBar()->setValue(scrolled);
   // The book tells when the count changed; the list follows then.
@@ -190,12 +190,10 @@ void TMessagesWindow::FillRows() {
   std::vector<TConversationRow> rows;
   if (m_bulletins) {
     rows = BulletinRows(book);
-    m_rows->setHorizontalHeaderLabels(
-        {QStringLiteral("Time"), QStringLiteral("From"), QStringLiteral("Text"), QStringLiteral("Kind")});
+    m_rows->setHorizontalHeaderLabels({tr("Time"), tr("From"), tr("Text"), tr("Kind")});
   } else {
     if (!m_peer.isEmpty()) rows = ConversationRows(book, m_peer.toStdString());
-    m_rows->setHorizontalHeaderLabels(
-        {QStringLiteral("Time"), QStringLiteral("Direction"), QStringLiteral("Text"), QStringLiteral("State")});
+    m_rows->setHorizontalHeaderLabels({tr("Time"), tr("Direction"), tr("Text"), tr("State")});
   }
   m_rows->setRowCount(static_cast<int>(rows.size()));
   for (int row = 0; row < m_rows->rowCount(); ++row) {

@@ -2,6 +2,7 @@
 #include "standin/sending/MessagingMenu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -23,12 +24,12 @@ constexpr int kNewsMilliseconds = 10000;
 
 // The Messages menu, before Help when the window has it, so that Help stays last.
 QMenu* AddMessagesMenu(QMenuBar& bar) {
-  auto* menu = new QMenu(QStringLiteral("&Messages"), &bar);
+  auto* menu = new QMenu(QCoreApplication::translate("HostMenus", "&Messages"), &bar);
   menu->setObjectName(QStringLiteral("mnuMessages"));
   menu->setToolTipsVisible(true);
   QAction* before = nullptr;
   for (QAction* action : bar.actions())
-    if (action->menu() && action->text() == QStringLiteral("&Help")) before = action;
+    if (action->menu() && action->text() == QCoreApplication::translate("HostMenus", "&Help")) before = action;
   bar.insertMenu(before, menu);
   return menu;
 }
@@ -43,7 +44,7 @@ void AttachMessaging(TMapWindow& window, TMessagingService& service) {
 
   // Made at its first opening, a window of its own that goes with the map window.
   auto messages = std::make_shared<QPointer<TMessagesWindow>>();
-  QAction* open = menu->addAction(QStringLiteral("&Messages..."));
+  QAction* open = menu->addAction(QCoreApplication::translate("MessagingMenu", "&Messages..."));
   open->setObjectName(QStringLiteral("actMessages"));
   open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
   QObject::connect(open, &QAction::triggered, &service, [&window, &service, messages] {
@@ -58,7 +59,7 @@ void AttachMessaging(TMapWindow& window, TMessagingService& service) {
   QObject::connect(&service, &QObject::destroyed, &window, [messages] { delete messages->data(); });
 
   menu->addSeparator();
-  QAction* beacon = menu->addAction(QStringLiteral("Send &beacon now"));
+  QAction* beacon = menu->addAction(QCoreApplication::translate("MessagingMenu", "Send &beacon now"));
   beacon->setObjectName(QStringLiteral("actSendBeacon"));
   QObject::connect(beacon, &QAction::triggered, &service,
                    [status, &service] { status->showMessage(service.SendBeaconNow(), kNewsMilliseconds); });
@@ -68,7 +69,7 @@ void AttachMessaging(TMapWindow& window, TMessagingService& service) {
   preview->setEnabled(false);
   const auto showPreview = [beacon, preview, &service] {
     const QString text = service.BeaconPreview();
-    preview->setText(QStringLiteral("Beacon: ") + text);
+    preview->setText(QCoreApplication::translate("MessagingMenu", "Beacon: %1").arg(text));
     beacon->setToolTip(text);
     beacon->setStatusTip(text);
   };
@@ -77,8 +78,8 @@ void AttachMessaging(TMapWindow& window, TMessagingService& service) {
 
   auto* unread = new QLabel(status);
   unread->setObjectName(QStringLiteral("lblMessagesUnread"));
-  unread->setAccessibleName(QStringLiteral("Unread messages"));
-  unread->setToolTip(QStringLiteral("Messages > Messages... (Ctrl+M) shows them"));
+  unread->setAccessibleName(QCoreApplication::translate("MessagingMenu", "Unread messages"));
+  unread->setToolTip(QCoreApplication::translate("MessagingMenu", "Messages > Messages... (Ctrl+M) shows them"));
   status->addPermanentWidget(unread);
   const auto showUnread = [unread, &service] {
     const QString text = QString::fromStdString(UnreadText(service.Unread()));
@@ -88,10 +89,11 @@ void AttachMessaging(TMapWindow& window, TMessagingService& service) {
   showUnread();
   QObject::connect(&service, &TMessagingService::Changed, unread, showUnread);
 
-  QObject::connect(&service, &TMessagingService::MessageArrived, status,
-                   [status](const QString& peer, const QString& text) {
-                     status->showMessage(QStringLiteral("Message from %1: %2").arg(peer, text), kNewsMilliseconds);
-                   });
+  QObject::connect(
+      &service, &TMessagingService::MessageArrived, status, [status](const QString& peer, const QString& text) {
+        status->showMessage(QCoreApplication::translate("MessagingMenu", "Message from %1: %2").arg(peer, text),
+                            kNewsMilliseconds);
+      });
   QObject::connect(&service, &TMessagingService::Notice, status,
                    [status](const QString& text) { status->showMessage(text, kNewsMilliseconds); });
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "standin/sending/MessagingService.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
 #include <exception>
@@ -48,7 +49,7 @@ TSendingSetup SendingSetupOf(const TStandInSettings& settings) {
 std::optional<msg::TBeaconSettings> BeaconOf(const TSendingSetup& setup, std::string& problem) {
   const auto position = ParseOwnPosition(setup.MyPosition);
   if (!position) {
-    problem = "the own position is not set";
+    problem = QCoreApplication::translate("standin::TMessagingService", "the own position is not set").toStdString();
     return std::nullopt;
   }
   msg::TBeaconSettings beacon;
@@ -127,7 +128,7 @@ void TMessagingService::Restore() {
   try {
     RestoreKept(m_book, m_setup.MyCall, *m_keep);
   } catch (const std::exception& error) {
-    emit Notice(QStringLiteral("Messages could not be read from the history: %1").arg(Q(error.what())));
+    emit Notice(tr("Messages could not be read from the history: %1").arg(Q(error.what())));
   }
 }
 
@@ -139,19 +140,19 @@ void TMessagingService::Keep() {
   try {
     KeepChanged(m_book, m_setup.MyCall, *m_keep);
   } catch (const std::exception& error) {
-    emit Notice(QStringLiteral("Messages could not be kept in the history: %1").arg(Q(error.what())));
+    emit Notice(tr("Messages could not be kept in the history: %1").arg(Q(error.what())));
   }
 }
 
 std::string TMessagingService::FeedRefusal(std::size_t feed) const {
-  if (feed >= m_feeds.size() || !m_feeds[feed].Feed) return "no such feed";
+  if (feed >= m_feeds.size() || !m_feeds[feed].Feed) return tr("no such feed").toStdString();
   const TSendFeed& f = m_feeds[feed];
   return msg::SendRefusal(TransmitOf(m_setup), f.Internet ? msg::TRoute::Internet : msg::TRoute::Radio,
                           f.Feed->Verified());
 }
 
 std::string TMessagingService::Refusal() const {
-  if (m_feeds.empty()) return "no feed is running";
+  if (m_feeds.empty()) return tr("no feed is running").toStdString();
   std::string first;
   for (std::size_t feed = 0; feed < m_feeds.size(); ++feed) {
     std::string why = FeedRefusal(feed);
@@ -193,8 +194,8 @@ void TMessagingService::SendLines(const std::vector<msg::TSendLine>& lines, std:
     const std::optional<std::size_t> feed = line.Answer ? heardOn : FeedFor(line.Peer, why);
     if (feed && line.Answer) why = FeedRefusal(*feed);
     if (feed && why.empty() && SendOn(*feed, line.Info)) continue;
-    if (why.empty()) why = "the feed did not take it";
-    emit Notice(QStringLiteral("Not sent to %1: %2").arg(Q(line.Peer), Q(why)));
+    if (why.empty()) why = tr("the feed did not take it").toStdString();
+    emit Notice(tr("Not sent to %1: %2").arg(Q(line.Peer), Q(why)));
   }
 }
 
@@ -218,8 +219,9 @@ void TMessagingService::Heard(std::string_view header, std::string_view info, st
 
 std::string TMessagingService::Write(std::string_view peer, std::string_view text) {
   const std::string to = text::Upper(text::Trim(peer));
-  if (!msg::IsAddressee(to)) return "give the call sign of the station to write to: up to nine letters, digits and -";
-  if (msg::SendableText(text).empty()) return "the message is empty";
+  if (!msg::IsAddressee(to))
+    return tr("give the call sign of the station to write to: up to nine letters, digits and -").toStdString();
+  if (msg::SendableText(text).empty()) return tr("the message is empty").toStdString();
   std::string why;
   if (!FeedFor(to, why)) return why;
   m_book.Write(to, text, Now());
@@ -238,7 +240,7 @@ QStringList TMessagingService::Beacon(bool now) {
   std::string problem;
   const auto beacon = BeaconOf(m_setup, problem);
   if (!beacon) {
-    if (now) done << QStringLiteral("No beacon: %1").arg(Q(problem));
+    if (now) done << tr("No beacon: %1").arg(Q(problem));
     return done;
   }
   const std::string info = msg::BeaconInfo(*beacon);
@@ -250,9 +252,9 @@ QStringList TMessagingService::Beacon(bool now) {
     const std::int64_t wait =
         now ? (radio ? msg::kMinRadioBeaconMinutes : msg::kMinInternetBeaconMinutes) * kSecondsPerMinute
             : msg::BeaconIntervalSeconds(m_setup.Beacon.Minutes, radio);
-    const QString name = radio ? QStringLiteral("radio") : QStringLiteral("APRS-IS");
+    const QString name = radio ? tr("radio") : QStringLiteral("APRS-IS");
     if (last && t - *last < wait) {
-      if (now) done << QStringLiteral("%1: the last beacon went %2 s ago").arg(name).arg(t - *last);
+      if (now) done << tr("%1: the last beacon went %2 s ago").arg(name).arg(t - *last);
       continue;
     }
     bool sent = false;
@@ -260,10 +262,10 @@ QStringList TMessagingService::Beacon(bool now) {
       if (m_feeds[feed].Internet == !radio && SendOn(feed, info)) sent = true;
     if (sent) {
       last = t;
-      done << QStringLiteral("beacon sent on %1").arg(name);
+      done << tr("beacon sent on %1").arg(name);
     }
   }
-  if (now && done.isEmpty()) done << QStringLiteral("No beacon: %1").arg(Q(Refusal()));
+  if (now && done.isEmpty()) done << tr("No beacon: %1").arg(Q(Refusal()));
   return done;
 }
 
@@ -277,7 +279,7 @@ QString TMessagingService::SendBeaconNow() {
 QString TMessagingService::BeaconPreview() const {
   std::string problem;
   const auto beacon = BeaconOf(m_setup, problem);
-  if (!beacon) return QStringLiteral("No beacon: %1").arg(Q(problem));
+  if (!beacon) return tr("No beacon: %1").arg(Q(problem));
   return Q(msg::OwnLine(TransmitOf(m_setup), msg::TRoute::Radio, msg::BeaconInfo(*beacon)));
 }
 

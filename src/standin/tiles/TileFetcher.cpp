@@ -2,6 +2,7 @@
 #include "standin/tiles/TileFetcher.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QImageReader>
@@ -35,20 +36,22 @@ QImage DecodeTile(const QByteArray& body, int maxSide, QString& problem) {
   QImageReader reader(&buffer);
   reader.setAllocationLimit(kMaxDecodeMiB);
   if (!reader.canRead()) {
-    problem = QStringLiteral("the server sent something that is not an image");
+    problem = QCoreApplication::translate("standin::TTileFetcher", "the server sent something that is not an image");
     return {};
   }
   const auto tooBig = [maxSide](QSize size) { return size.width() > maxSide || size.height() > maxSide; };
   const QSize declared = reader.size();
   QImage image;
   if (declared.isValid() && tooBig(declared)) {
-    problem = QStringLiteral("the server sent a picture of %1 x %2 pixels, not a tile")
-                  .arg(declared.width())
-                  .arg(declared.height());
+    problem =
+        QCoreApplication::translate("standin::TTileFetcher", "the server sent a picture of %1 x %2 pixels, not a tile")
+            .arg(declared.width())
+            .arg(declared.height());
     return {};
   }
   if (!reader.read(&image) || image.isNull() || tooBig(image.size())) {
-    problem = QStringLiteral("the server sent a damaged image (%1)").arg(reader.errorString());
+    problem = QCoreApplication::translate("standin::TTileFetcher", "the server sent a damaged image (%1)")
+                  .arg(reader.errorString());
     return {};
   }
   return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -63,7 +66,7 @@ TTileFetcher::TTileFetcher(std::string tileTemplate, const QString& attribution,
       m_memory(m_options.MemoryBytes),
       m_clock([] { return QDateTime::currentMSecsSinceEpoch(); }),
       m_schedule([this](int ms, std::function<void()> retry) { QTimer::singleShot(ms, this, std::move(retry)); }) {
-  SetState(QStringLiteral("tiles: off"));
+  SetState(tr("tiles: off"));
 }
 
 TTileFetcher::~TTileFetcher() { DropRequests(); }
@@ -85,7 +88,7 @@ QString TTileFetcher::UserAgent() { return QStringLiteral("Tarvik/" TARVIK_VERSI
 
 void TTileFetcher::SetEnabled(bool on) {
   if (on && !m_problem.isEmpty()) {
-    SetState(QStringLiteral("tiles: off, ") + m_problem);
+    SetState(tr("tiles: off, %1").arg(m_problem));
     return;
   }
   if (on == m_enabled) return;
@@ -94,11 +97,11 @@ void TTileFetcher::SetEnabled(bool on) {
     DropRequests();
     m_memory.Clear();
     m_notOnDisk.clear();
-    SetState(QStringLiteral("tiles: off"));
+    SetState(tr("tiles: off"));
     return;
   }
   m_cacheChecked = false;
-  SetState(QStringLiteral("tiles: on"));
+  SetState(tr("tiles: on"));
   TrimDisk();
   QueuePump();
 }
@@ -264,10 +267,10 @@ void TTileFetcher::Revalidated(const TTileKey& key, const TTileVerdict& verdict,
   TCachedTile* tile = m_memory.Find(key);
   if (!tile) tile = LoadFromDisk(key);
   if (!tile) {
-    Fail(key, TFault::Server,
-         QStringLiteral("the server says tile %1 is unchanged, but it is no longer here")
-             .arg(QString::fromStdString(TileName(key))),
-         now);
+    Fail(
+        key, TFault::Server,
+        tr("the server says tile %1 is unchanged, but it is no longer here").arg(QString::fromStdString(TileName(key))),
+        now);
     return;
   }
   // A 304 may leave out the validators: the ones already held stay valid.
@@ -302,13 +305,13 @@ void TTileFetcher::Fail(const TTileKey& key, TFault fault, const QString& what, 
     delay = std::max(delay, retry.Delay.Next());
     retry.AtMs = now + (fault == TFault::MissingTile ? m_options.MissingTileRetryMs : delay);
   }
-  const QString retrying = QStringLiteral(", retrying in %1 s").arg(TileSeconds(delay));
+  const QString retrying = tr(", retrying in %1 s").arg(TileSeconds(delay));
   if (fault == TFault::CacheFolder || fault == TFault::TileNotKept)
-    SetState(QStringLiteral("tiles: cannot keep tiles in %1: %2").arg(m_disk.Folder(), what) + retrying);
+    SetState(tr("tiles: cannot keep tiles in %1: %2").arg(m_disk.Folder(), what) + retrying);
   else if (fault == TFault::MissingTile)
-    SetState(QStringLiteral("tiles: ") + what);
+    SetState(tr("tiles: %1").arg(what));
   else
-    SetState(QStringLiteral("tiles: ") + what + retrying);
+    SetState(tr("tiles: %1").arg(what) + retrying);
   WakeAt(now + delay, now);
 }
 
@@ -316,7 +319,7 @@ void TTileFetcher::Succeed(const TTileKey& key) {
   m_delay.Reset();
   m_backoffUntil = 0;
   m_retryAt.erase(key);
-  SetState(QStringLiteral("tiles: ok"));
+  SetState(tr("tiles: ok"));
 }
 
 void TTileFetcher::WakeAt(qint64 when, qint64 now) {

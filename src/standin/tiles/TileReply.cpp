@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "standin/tiles/TileReply.h"
 
+#include <QCoreApplication>
 #include <string_view>
 
 #include "standin/tiles/TileExpiry.h"
@@ -42,30 +43,32 @@ TTileVerdict JudgeTileReply(const TTileReply& reply, const TTileKey& key, const 
                             qint64 nowMs) {
   const QString name = QString::fromStdString(TileName(key));
   if (reply.TooBig || reply.BodyBytes > options.MaxBodyBytes)
-    return Failed(QStringLiteral("the server sent more than %1 KiB for tile %2; abandoned")
+    return Failed(QCoreApplication::translate("TileReply", "the server sent more than %1 KiB for tile %2; abandoned")
                       .arg(options.MaxBodyBytes / kBytesPerKiB)
                       .arg(name));
   if (reply.HeadTooBig)
-    return Failed(QStringLiteral("the server sent more than %1 KiB of headers for tile %2; abandoned")
-                      .arg(options.MaxHeadBytes / kBytesPerKiB)
-                      .arg(name));
+    return Failed(
+        QCoreApplication::translate("TileReply", "the server sent more than %1 KiB of headers for tile %2; abandoned")
+            .arg(options.MaxHeadBytes / kBytesPerKiB)
+            .arg(name));
   if (reply.TooLong)
-    return Failed(QStringLiteral("server too slow (tile %1 not whole after %2 s)")
+    return Failed(QCoreApplication::translate("TileReply", "server too slow (tile %1 not whole after %2 s)")
                       .arg(name, TileSeconds(options.RequestLimitMs)));
   if (reply.Error == QNetworkReply::TooManyRedirectsError || reply.Error == QNetworkReply::InsecureRedirectError)
-    return Failed(QStringLiteral("the server redirects in a loop or to an insecure address"));
+    return Failed(QCoreApplication::translate("TileReply", "the server redirects in a loop or to an insecure address"));
   if (reply.Status == kHttpNotModified) return Fresh(TTileOutcome::NotModified, reply, nowMs);
   if (reply.Status == kHttpNotFound || reply.Status == kHttpGone)
     return {TTileOutcome::Missing,
-            QStringLiteral("no tile %1 on the server (HTTP %2)").arg(name).arg(reply.Status),
+            QCoreApplication::translate("TileReply", "no tile %1 on the server (HTTP %2)").arg(name).arg(reply.Status),
             {},
             true};
   if (reply.Status != 0 && reply.Status != kHttpOk)
-    return Failed(QStringLiteral("server error (HTTP %1)").arg(reply.Status));
+    return Failed(QCoreApplication::translate("TileReply", "server error (HTTP %1)").arg(reply.Status));
   if (reply.Error == QNetworkReply::OperationCanceledError || reply.Error == QNetworkReply::TimeoutError)
-    return Failed(QStringLiteral("server too slow (nothing for %1 s)").arg(TileSeconds(options.TimeoutMs)));
+    return Failed(QCoreApplication::translate("TileReply", "server too slow (nothing for %1 s)")
+                      .arg(TileSeconds(options.TimeoutMs)));
   if (reply.Error != QNetworkReply::NoError)
-    return Failed(QStringLiteral("server unreachable (%1)").arg(reply.ErrorText));
+    return Failed(QCoreApplication::translate("TileReply", "server unreachable (%1)").arg(reply.ErrorText));
   return Fresh(TTileOutcome::Arrived, reply, nowMs);
 }
 
