@@ -21,7 +21,7 @@ QString StoredLanguage(const QString& value) {
 }
 
 QString RunLanguage(const QString& stored, const QString& environment) {
-  const QString wanted = environment.trimmed().toLower();
+  QString wanted = environment.trimmed().toLower();
   if (wanted == QLatin1String(kLanguagePseudo) || Stored().contains(wanted)) return wanted;
   return StoredLanguage(stored);
 }
