@@ -71,7 +71,7 @@ TEST(HostTranslation, TheWindowsSpeakTheLoadedLanguage) {
     for (const TRow& row : rows) {
       const QString window = Shown(*host->Window(), row.Name);
       const QString text = window.startsWith(QLatin1Char('<')) ? Shown(dialog, row.Name) : window;
-      EXPECT_EQ(text, QString::fromUtf8(german ? row.German : row.French)) << row.Name;
+      EXPECT_EQ(text.toStdString(), german ? row.German : row.French) << row.Name;
     }
     EXPECT_EQ(host->Window()->TilesText(), german ? "Kacheln: aus" : "tuiles : désactivées");
     host.reset();

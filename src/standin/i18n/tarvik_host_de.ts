@@ -254,6 +254,10 @@ Offline-Karte: Land, Küsten, Grenzen und Regionen der ersten Ebene aus Natural 
         <source>Message from %1: %2</source>
         <translation>Nachricht von %1: %2</translation>
     </message>
+    <message>
+        <source>Messages: %1 unread</source>
+        <translation>Nachrichten: %1 ungelesen</translation>
+    </message>
 </context>
 <context>
     <name>ReplayFile</name>
@@ -781,6 +785,38 @@ als alle %1 Minuten an APRS-IS oder %2 über Funk.</translation>
         <source>State</source>
         <translation>Status</translation>
     </message>
+    <message>
+        <source>sent</source>
+        <translation>gesendet</translation>
+    </message>
+    <message>
+        <source>received</source>
+        <translation>empfangen</translation>
+    </message>
+    <message>
+        <source>sending</source>
+        <translation>wird gesendet</translation>
+    </message>
+    <message>
+        <source>acknowledged</source>
+        <translation>bestätigt</translation>
+    </message>
+    <message>
+        <source>rejected</source>
+        <translation>abgelehnt</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>keine Antwort</translation>
+    </message>
+    <message>
+        <source>bulletin</source>
+        <translation>Bulletin</translation>
+    </message>
+    <message>
+        <source>announcement</source>
+        <translation>Ankündigung</translation>
+    </message>
 </context>
 <context>
     <name>standin::TMessagingService</name>
@@ -1030,6 +1066,14 @@ als alle %1 Minuten an APRS-IS oder %2 über Funk.</translation>
     <message>
         <source>Lines to the receivers that heard this station directly, from the history</source>
         <translation>Linien zu den Empfängern, die diese Station direkt gehört haben, aus dem Verlauf</translation>
+    </message>
+    <message>
+        <source>none heard</source>
+        <translation>keine gehört</translation>
+    </message>
+    <message>
+        <source>set your own position in Settings</source>
+        <translation>die eigene Position in den Einstellungen setzen</translation>
     </message>
 </context>
 <context>

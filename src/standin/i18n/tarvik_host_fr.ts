@@ -254,6 +254,10 @@ Carte hors ligne : terres, côtes, frontières et régions de premier niveau de 
         <source>Message from %1: %2</source>
         <translation>Message de %1 : %2</translation>
     </message>
+    <message>
+        <source>Messages: %1 unread</source>
+        <translation>Messages : %1 non lus</translation>
+    </message>
 </context>
 <context>
     <name>ReplayFile</name>
@@ -781,6 +785,38 @@ que toutes les %1 minutes sur APRS-IS ou %2 par radio.</translation>
         <source>State</source>
         <translation>État</translation>
     </message>
+    <message>
+        <source>sent</source>
+        <translation>envoyé</translation>
+    </message>
+    <message>
+        <source>received</source>
+        <translation>reçu</translation>
+    </message>
+    <message>
+        <source>sending</source>
+        <translation>en cours d&apos;envoi</translation>
+    </message>
+    <message>
+        <source>acknowledged</source>
+        <translation>acquitté</translation>
+    </message>
+    <message>
+        <source>rejected</source>
+        <translation>rejeté</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>sans réponse</translation>
+    </message>
+    <message>
+        <source>bulletin</source>
+        <translation>bulletin</translation>
+    </message>
+    <message>
+        <source>announcement</source>
+        <translation>annonce</translation>
+    </message>
 </context>
 <context>
     <name>standin::TMessagingService</name>
@@ -1030,6 +1066,14 @@ que toutes les %1 minutes sur APRS-IS ou %2 par radio.</translation>
     <message>
         <source>Lines to the receivers that heard this station directly, from the history</source>
         <translation>Lignes vers les récepteurs ayant entendu cette station directement, d&apos;après l&apos;historique</translation>
+    </message>
+    <message>
+        <source>none heard</source>
+        <translation>aucune entendue</translation>
+    </message>
+    <message>
+        <source>set your own position in Settings</source>
+        <translation>indiquez votre position dans les paramètres</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "standin/map/StationInfoPanel.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,6 +9,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <array>
 
 #include "standin/map/HeardByMenu.h"
 
@@ -34,6 +36,18 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
     QT_TRANSLATE_NOOP("standin::TStationInfoPanel", "Comment"),
     QT_TRANSLATE_NOOP("standin::TStationInfoPanel", "Weather"),
 };
+
+// The values that are whole fixed phrases; any other (a number, a path, a
+// comment) is shown as made.
+QString Value(const std::string& value) {
+  static constexpr std::array kPhrases = {
+      QT_TRANSLATE_NOOP("standin::TStationInfoPanel", "none heard"),
+      QT_TRANSLATE_NOOP("standin::TStationInfoPanel", "set your own position in Settings"),
+  };
+  for (const char* phrase : kPhrases)
+    if (value == phrase) return QCoreApplication::translate("standin::TStationInfoPanel", phrase);
+  return Text(value);
+}
 
 }  // namespace
 
@@ -112,7 +126,7 @@ void TStationInfoPanel::Show(const TStationInfo& info) {
   m_symbol->setText(Text(info.Symbol));
   while (m_rows->rowCount() > 0) m_rows->removeRow(0);
   for (const auto& [label, value] : info.Rows) {
-    auto* text = new QLabel(Text(value));
+    auto* text = new QLabel(Value(value));
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_rows->addRow(tr(label.c_str()) + QLatin1Char(':'), text);

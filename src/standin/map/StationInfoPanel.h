@@ -24,7 +24,8 @@ class TStationInfoPanel : public QFrame {
   explicit TStationInfoPanel(QWidget* parent);
 
   void Show(const TStationInfo& info);
-  // The text of the row labelled `label`; empty when there is none.
+  // The text of the row whose label is `label` (its English name) in the
+  // user's language; empty when there is none.
   QString RowText(const QString& label) const;
   QString Title() const { return m_title->text(); }
   bool Following() const { return m_follow->isChecked(); }

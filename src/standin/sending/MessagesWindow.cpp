@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "standin/sending/MessagesWindow.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
 #include <QHBoxLayout>
@@ -36,6 +37,24 @@ QString AprsText(const std::string& bytes) {
 }
 
 QString Ascii(const std::string& text) { return QString::fromStdString(text); }
+
+// The fixed words of a row's direction and state in the user's language; any
+// other (a retry's count, a bulletin's "FROM to GROUP") as the book made it.
+QString RowWord(const std::string& word) {
+  static constexpr std::array kWords = {
+      QT_TRANSLATE_NOOP("standin::TMessagesWindow", "sent"),
+      QT_TRANSLATE_NOOP("standin::TMessagesWindow", "received"),
+      QT_TRANSLATE_NOOP("standin::TMessagesWindow", "sending"),
+      QT_TRANSLATE_NOOP("standin::TMessagesWindow", "acknowledged"),
+      QT_TRANSLATE_NOOP("standin::TMessagesWindow", "rejected"),
+      QT_TRANSLATE_NOOP("standin::TMessagesWindow", "no answer"),
+      QT_TRANSLATE_NOOP("standin::TMessagesWindow", "bulletin"),
+      QT_TRANSLATE_NOOP("standin::TMessagesWindow", "announcement"),
+  };
+  for (const char* known : kWords)
+    if (word == known) return QCoreApplication::translate("standin::TMessagesWindow", known);
+  return Ascii(word);
+}
 
 void Name(QWidget* widget, const char* objectName, const QString& accessibleName) {
   widget->setObjectName(QLatin1String(objectName));
@@ -198,8 +217,8 @@ void TMessagesWindow::FillRows() {
   m_rows->setRowCount(static_cast<int>(rows.size()));
   for (int row = 0; row < m_rows->rowCount(); ++row) {
     const TConversationRow& shown = rows[static_cast<std::size_t>(row)];
-    const std::array<QString, kColumns> cells = {Ascii(shown.Time), Ascii(shown.Direction), AprsText(shown.Text),
-                                                 Ascii(shown.State)};
+    const std::array<QString, kColumns> cells = {Ascii(shown.Time), RowWord(shown.Direction), AprsText(shown.Text),
+                                                 RowWord(shown.State)};
     for (int column = 0; column < kColumns; ++column) {
       const QString& cell = cells[static_cast<std::size_t>(column)];
       auto* item = new QTableWidgetItem(cell);

@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "standin/mapwindow/MapWindow.h"
-#include "standin/sending/Conversation.h"
 #include "standin/sending/MessagesWindow.h"
 #include "standin/sending/MessagingService.h"
 
@@ -82,7 +81,9 @@ void AttachMessaging(TMapWindow& window, TMessagingService& service) {
   unread->setToolTip(QCoreApplication::translate("MessagingMenu", "Messages > Messages... (Ctrl+M) shows them"));
   status->addPermanentWidget(unread);
   const auto showUnread = [unread, &service] {
-    const QString text = QString::fromStdString(UnreadText(service.Unread()));
+    const int count = service.Unread();
+    const QString text =
+        count > 0 ? QCoreApplication::translate("MessagingMenu", "Messages: %1 unread").arg(count) : QString();
     unread->setText(text);
     unread->setVisible(!text.isEmpty());
   };
