@@ -48,11 +48,13 @@ TAprsIsDialog::TAprsIsDialog(const TStandInSettings& current, QWidget* parent)
   rbRange = AddChoice(QStringLiteral("rbRange"), QStringLiteral("Stations within (km) of the own position:"));
   edRangeKm = new QLineEdit(Q(text::FormatGeneral(kDefaultRangeKm)), this);
   edRangeKm->setObjectName(QStringLiteral("edRangeKm"));
+  edRangeKm->setAccessibleName(tr("Range in km"));  // its label is the choice beside it
   rbFollowMap = AddChoice(QStringLiteral("rbFollowMap"), QStringLiteral("Stations around the map, following it"));
   rbTyped = AddChoice(QStringLiteral("rbTyped"), QStringLiteral("Filter:"));
   const bool follows = IsViewFilter(current.Filter);
   edTypedFilter = new QLineEdit(Q(follows ? current.FilterLast : current.Filter), this);
   edTypedFilter->setObjectName(QStringLiteral("edTypedFilter"));
+  edTypedFilter->setAccessibleName(tr("Filter"));
   choices->addWidget(rbRange, 0, 0);
   choices->addWidget(edRangeKm, 0, 1);
   choices->addWidget(rbFollowMap, 1, 0, 1, 2);

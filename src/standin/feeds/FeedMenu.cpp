@@ -106,7 +106,7 @@ QAction* AddFilterFollowsMapEntry(QWidget& window, bool on, std::function<void(b
   auto* menu = window.findChild<QMenu*>(QStringLiteral("mnuFeed"));
   if (!menu) return nullptr;
   menu->addSeparator();
-  QAction* action = menu->addAction(QStringLiteral("Filter follows map"));
+  QAction* action = menu->addAction(QStringLiteral("&Filter follows map"));
   action->setObjectName(QStringLiteral("actFilterFollowsMap"));
   action->setCheckable(true);
   action->setChecked(on);

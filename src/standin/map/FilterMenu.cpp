@@ -56,7 +56,7 @@ void AddFilterMenu(QMenu& view, const TMapFilter& filter, std::function<void(con
   auto* ages = new QActionGroup(show);
   for (const int minutes : kAges) {
     const QString text =
-        minutes > 0 ? QStringLiteral("Heard in the last %1 minutes").arg(minutes) : QStringLiteral("Heard at any time");
+        minutes > 0 ? QStringLiteral("Heard in the last &%1 minutes").arg(minutes) : QStringLiteral("Heard at &any time");
     QAction* age = Check(show, text, QStringLiteral("actShowAge%1").arg(minutes), filter.MaxAgeMinutes == minutes);
     ages->addAction(age);
     QObject::connect(age, &QAction::triggered, show, [current, changed, minutes] {
@@ -69,7 +69,7 @@ void AddFilterMenu(QMenu& view, const TMapFilter& filter, std::function<void(con
   auto* distances = new QActionGroup(show);
   for (const double km : kDistances) {
     const QString text =
-        km > 0 ? QStringLiteral("Within %1 km of my position").arg(km) : QStringLiteral("At any distance");
+        km > 0 ? QStringLiteral("Within &%1 km of my position").arg(km) : QStringLiteral("At any distan&ce");
     QAction* distance = Check(show, text, QStringLiteral("actShowWithin%1").arg(km), filter.WithinKm == km);
     distances->addAction(distance);
     QObject::connect(distance, &QAction::triggered, show, [current, changed, km] {

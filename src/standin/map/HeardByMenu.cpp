@@ -14,10 +14,10 @@ constexpr const char* kWindowProperty = "heardByWindow";
 
 QString HeardByChoiceText(tarvik::TNetworkWindow window) {
   switch (window) {
-    case tarvik::TNetworkWindow::Hour: return QStringLiteral("Last hour");
-    case tarvik::TNetworkWindow::Day: return QStringLiteral("1 day");
-    case tarvik::TNetworkWindow::Week: return QStringLiteral("7 days");
-    case tarvik::TNetworkWindow::Month: return QStringLiteral("30 days");
+    case tarvik::TNetworkWindow::Hour: return QStringLiteral("&Last hour");
+    case tarvik::TNetworkWindow::Day: return QStringLiteral("1 &day");
+    case tarvik::TNetworkWindow::Week: return QStringLiteral("&7 days");
+    case tarvik::TNetworkWindow::Month: return QStringLiteral("&30 days");
   }
   return {};
 }
