@@ -139,8 +139,7 @@ void TMainForm::CreatePages() {
   // The log first: every other page writes to it.
   tsLogView = new TPacketLogPage(PageControl);
   // The status bar comes after the pages; the pages reach it only from their handlers.
-  const TPageContext context{Store, THostLink(clsOxb), m_pageLog,
-                             [this](const QString& text) {
+  const TPageContext context{Store, THostLink(clsOxb), m_pageLog, [this](const QString& text) {
                                StatusPanels[0]->setText(text);
                                widgets::Announce(*StatusPanels[0], text);  // a screen reader hears it too
                              }};

@@ -63,6 +63,7 @@ QAction* AddSettingsEntry(QWidget& window, std::function<void()> onOpen) {
   menu->addSeparator();
   QAction* action = menu->addAction(QStringLiteral("Se&ttings..."));
   action->setObjectName(QStringLiteral("actSettings"));
+  action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
   QObject::connect(action, &QAction::triggered, &window, std::move(onOpen));
   return action;
 }

@@ -55,7 +55,8 @@ QList<TShortcutRow> MenuShortcutRows(const QMenuBar& bar) {
   for (const QAction* action : bar.actions()) {
     if (!action->menu()) continue;
     const QString accelerator = Accelerator(action->text());
-    const QString path = accelerator.isEmpty() ? QString() : QKeySequence(Qt::ALT).toString(QKeySequence::NativeText) + accelerator;
+    const QString path =
+        accelerator.isEmpty() ? QString() : QKeySequence(Qt::ALT).toString(QKeySequence::NativeText) + accelerator;
     AddRows(rows, Plain(action->text()), path, *action->menu());
   }
   return rows;
@@ -95,6 +96,7 @@ QAction* AddShortcutsEntry(QWidget& window) {
   if (!menu || !bar) return nullptr;
   QAction* action = menu->addAction(TShortcutsDialog::tr("&Keyboard Shortcuts"));
   action->setObjectName(QStringLiteral("actShortcuts"));
+  action->setShortcut(QKeySequence::HelpContents);
   QObject::connect(action, &QAction::triggered, &window, [&window, bar] {
     TShortcutsDialog dialog(MenuShortcutRows(*bar), &window);
     dialog.exec();

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -56,6 +57,7 @@ TStationListControls CreateStationListControls(QWidget* page, TStationListModel*
 
   c.lvStations = new QTableView(page);
   c.lvStations->setObjectName(QStringLiteral("lvStations"));
+  c.lvStations->setAccessibleName(QCoreApplication::translate("tarvik::TStationListPage", "Stations"));
   SetHint(c.lvStations, QStringLiteral("List of stations"));
   c.lvStations->setModel(model);
   c.lvStations->setShowGrid(true);

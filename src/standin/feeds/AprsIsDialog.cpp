@@ -12,6 +12,7 @@
 #include "standin/feeds/FeedKinds.h"
 #include "standin/feeds/ViewFilter.h"
 #include "text/Text.h"
+#include "widgets/Announce.h"
 
 namespace standin {
 
@@ -95,6 +96,7 @@ std::optional<TFeedChoice> TAprsIsDialog::Choice() {
   const auto refuse = [this](const QString& why) {
     m_reason->setText(why);
     m_reason->show();
+    widgets::Announce(*m_reason, why);
     return std::nullopt;
   };
   QString host;

@@ -55,8 +55,8 @@ void AddFilterMenu(QMenu& view, const TMapFilter& filter, std::function<void(con
   show->addSeparator();
   auto* ages = new QActionGroup(show);
   for (const int minutes : kAges) {
-    const QString text =
-        minutes > 0 ? QStringLiteral("Heard in the last &%1 minutes").arg(minutes) : QStringLiteral("Heard at &any time");
+    const QString text = minutes > 0 ? QStringLiteral("Heard in the last &%1 minutes").arg(minutes)
+                                     : QStringLiteral("Heard at &any time");
     QAction* age = Check(show, text, QStringLiteral("actShowAge%1").arg(minutes), filter.MaxAgeMinutes == minutes);
     ages->addAction(age);
     QObject::connect(age, &QAction::triggered, show, [current, changed, minutes] {

@@ -23,20 +23,13 @@ struct TBinding {
 // Ctrl with + and - zooms too, as in a browser; Shift and the keypad are
 // ignored, since "+" needs Shift on many layouts.
 const TBinding kBindings[] = {
-    {Qt::Key_Left, Qt::NoModifier, TMapKey::PanWest},
-    {Qt::Key_Right, Qt::NoModifier, TMapKey::PanEast},
-    {Qt::Key_Up, Qt::NoModifier, TMapKey::PanNorth},
-    {Qt::Key_Down, Qt::NoModifier, TMapKey::PanSouth},
-    {Qt::Key_Plus, Qt::NoModifier, TMapKey::ZoomIn},
-    {Qt::Key_Equal, Qt::NoModifier, TMapKey::ZoomIn},
-    {Qt::Key_PageUp, Qt::NoModifier, TMapKey::ZoomIn},
-    {Qt::Key_Plus, Qt::ControlModifier, TMapKey::ZoomIn},
-    {Qt::Key_Equal, Qt::ControlModifier, TMapKey::ZoomIn},
-    {Qt::Key_Minus, Qt::NoModifier, TMapKey::ZoomOut},
-    {Qt::Key_PageDown, Qt::NoModifier, TMapKey::ZoomOut},
-    {Qt::Key_Minus, Qt::ControlModifier, TMapKey::ZoomOut},
-    {Qt::Key_N, Qt::NoModifier, TMapKey::NextStation},
-    {Qt::Key_P, Qt::NoModifier, TMapKey::PreviousStation},
+    {Qt::Key_Left, Qt::NoModifier, TMapKey::PanWest},      {Qt::Key_Right, Qt::NoModifier, TMapKey::PanEast},
+    {Qt::Key_Up, Qt::NoModifier, TMapKey::PanNorth},       {Qt::Key_Down, Qt::NoModifier, TMapKey::PanSouth},
+    {Qt::Key_Plus, Qt::NoModifier, TMapKey::ZoomIn},       {Qt::Key_Equal, Qt::NoModifier, TMapKey::ZoomIn},
+    {Qt::Key_PageUp, Qt::NoModifier, TMapKey::ZoomIn},     {Qt::Key_Plus, Qt::ControlModifier, TMapKey::ZoomIn},
+    {Qt::Key_Equal, Qt::ControlModifier, TMapKey::ZoomIn}, {Qt::Key_Minus, Qt::NoModifier, TMapKey::ZoomOut},
+    {Qt::Key_PageDown, Qt::NoModifier, TMapKey::ZoomOut},  {Qt::Key_Minus, Qt::ControlModifier, TMapKey::ZoomOut},
+    {Qt::Key_N, Qt::NoModifier, TMapKey::NextStation},     {Qt::Key_P, Qt::NoModifier, TMapKey::PreviousStation},
 };
 
 QString What(TMapKey action) {
@@ -93,16 +86,19 @@ std::optional<std::size_t> StepStation(std::vector<TSteppable> shown, std::optio
   return shown[static_cast<std::size_t>((place + (forward ? 1 : count - 1)) % count)].Index;
 }
 
+QString MapKeysOf(TMapKey action) {
+  QStringList keys;
+  for (const TBinding& binding : kBindings)
+    if (binding.Action == action)
+      keys << QKeySequence(binding.Modifiers | binding.Key).toString(QKeySequence::NativeText);
+  return keys.join(QStringLiteral(", "));
+}
+
 QList<TKeyHelp> MapKeyHelp() {
   QList<TKeyHelp> help;
   for (const TMapKey action : {TMapKey::PanWest, TMapKey::PanEast, TMapKey::PanNorth, TMapKey::PanSouth,
-                               TMapKey::ZoomIn, TMapKey::ZoomOut, TMapKey::NextStation, TMapKey::PreviousStation}) {
-    QStringList keys;
-    for (const TBinding& binding : kBindings)
-      if (binding.Action == action)
-        keys << QKeySequence(binding.Modifiers | binding.Key).toString(QKeySequence::NativeText);
-    help.push_back({keys.join(QStringLiteral(", ")), What(action)});
-  }
+                               TMapKey::ZoomIn, TMapKey::ZoomOut, TMapKey::NextStation, TMapKey::PreviousStation})
+    help.push_back({MapKeysOf(action), What(action)});
   return help;
 }
 

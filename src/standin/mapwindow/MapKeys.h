@@ -44,5 +44,7 @@ struct TKeyHelp {
   QString What;
 };
 QList<TKeyHelp> MapKeyHelp();
+// The keys of `action`, as the desktop writes them ("+, =, PgUp").
+QString MapKeysOf(TMapKey action);
 
 }  // namespace standin

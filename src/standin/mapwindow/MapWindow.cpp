@@ -67,8 +67,9 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setAccessibleName(tr("Map"));
-  setAccessibleDescription(tr("Arrow keys move the map, + and - zoom, N and P step through the stations in view; "
-                              "Help > Keyboard Shortcuts lists every key."));
+  setAccessibleDescription(
+      tr("Arrow keys move the map, + and - zoom, N and P step through the stations in view; "
+         "Help > Keyboard Shortcuts lists every key."));
   // The status bar lies over the map's foot, so the map keeps the window's size.
   m_status = new QStatusBar(this);
   m_status->setSizeGripEnabled(false);
@@ -680,15 +681,18 @@ void TMapWindow::mouseReleaseEvent(QMouseEvent* event) {
   if (!m_past && m_heard && found < m_heard->size()) OpenInfo(found);
 }
 
-void TMapWindow::keyPressEvent(QKeyEvent* event) {
-  const TMapKey key = MapKeyOf(event->key(), event->modifiers());
+bool TMapWindow::DoMapKey(TMapKey key) {
   if (MoveView(m_view, key)) {
     ViewChanged();
-    event->accept();
-    return;
+    return true;
   }
-  if (key == TMapKey::NextStation || key == TMapKey::PreviousStation) {
-    StepStation(key == TMapKey::NextStation);
+  if (key != TMapKey::NextStation && key != TMapKey::PreviousStation) return false;
+  StepStation(key == TMapKey::NextStation);
+  return true;
+}
+
+void TMapWindow::keyPressEvent(QKeyEvent* event) {
+  if (DoMapKey(MapKeyOf(event->key(), event->modifiers()))) {
     event->accept();
     return;
   }
@@ -707,16 +711,14 @@ std::vector<TSteppable> TMapWindow::SteppableStations() const {
   const TWorldPoint bottomRight =
       m_view.ToWorld({static_cast<double>(width()), static_cast<double>(height() - FootHeight())});
   const double now = Clock();
-  m_stations.ForEachIn(topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y,
-                       [&](std::uint32_t index, TWorldPoint world) {
-                         const TPixel pixel = m_view.WorldToPixel(world);
-                         // The grid's cells are whole: a few stations it gives lie just outside.
-                         if (pixel.X < 0 || pixel.X > width() || pixel.Y < m_menuBar->height() ||
-                             pixel.Y > height() - FootHeight() || !m_shown.Shown(index, now) ||
-                             index >= m_heard->size())
-                           return;
-                         shown.push_back({index, NameAt(index)});
-                       });
+  m_stations.ForEachIn(topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y, [&](std::uint32_t index, TWorldPoint world) {
+    const TPixel pixel = m_view.WorldToPixel(world);
+    // The grid's cells are whole: a few stations it gives lie just outside.
+    if (pixel.X < 0 || pixel.X > width() || pixel.Y < m_menuBar->height() || pixel.Y > height() - FootHeight() ||
+        !m_shown.Shown(index, now) || index >= m_heard->size())
+      return;
+    shown.push_back({index, NameAt(index)});
+  });
   return shown;
 }
 
@@ -855,6 +857,14 @@ void TMapWindow::AddHeardByMenu() {
     if (action->menu() && action->text() == QStringLiteral("&Map")) map = action->menu();
   if (!map) map = m_menuBar->addMenu(QStringLiteral("&Map"));
   map->addAction(m_findAction);
+  // The map's own keys, told in the menu where a screen reader finds them; the map handles the keys themselves.
+  const std::pair<TMapKey, QString> keyEntries[] = {{TMapKey::ZoomIn, tr("Zoom &in")},
+                                                    {TMapKey::ZoomOut, tr("Zoom &out")},
+                                                    {TMapKey::NextStation, tr("&Next station")},
+                                                    {TMapKey::PreviousStation, tr("&Previous station")}};
+  for (const auto& [key, text] : keyEntries)
+    connect(map->addAction(text + QLatin1Char('\t') + MapKeysOf(key)), &QAction::triggered, this,
+            [this, key = key] { DoMapKey(key); });
   map->addSeparator();
   m_heardByMenu = map->addMenu(QStringLiteral("&Heard by"));
   m_heardByMenu->setObjectName(QStringLiteral("mnuHeardBy"));

@@ -273,6 +273,8 @@ class TMapWindow : public QWidget {
   // "Heard by": the Map menu's entries; the answer of the latest read; the
   // picture of the station and window asked for; the status bar's line.
   void AddHeardByMenu();
+  // A key of the map's table (MapKeys.h) from the keyboard or the Map menu; false for none.
+  bool DoMapKey(TMapKey key);
   // N and P: the info panel steps to the next or previous station in view.
   void StepStation(bool forward);
   std::vector<TSteppable> SteppableStations() const;
@@ -311,7 +313,7 @@ class TMapWindow : public QWidget {
   std::unique_ptr<THeardByWorker> m_heardByWorker;  // stopped first when the window goes
   std::uint64_t m_heardByWorkers = 0;               // how many were made: the latest one's number
   QLabel* m_heardByState = nullptr;
-  QMenu* m_heardByMenu = nullptr;  // the Map menu's choices
+  QMenu* m_heardByMenu = nullptr;   // the Map menu's choices
   QAction* m_findAction = nullptr;  // Ctrl+F, in the Map menu
 
   // The map's layers, bottom up; a new one is a member here and a line in the stack.
