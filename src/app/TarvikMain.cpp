@@ -29,6 +29,7 @@
 #include "settings/QtFormAdapters.h"
 #include "stations/Intake.h"
 #include "text/Text.h"
+#include "widgets/Announce.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/PayPalLabel.h"
 
@@ -139,8 +140,10 @@ void TMainForm::CreatePages() {
   // The log first: every other page writes to it.
   tsLogView = new TPacketLogPage(PageControl);
   // The status bar comes after the pages; the pages reach it only from their handlers.
-  const TPageContext context{Store, THostLink(clsOxb), m_pageLog,
-                             [this](const QString& text) { StatusPanels[0]->setText(text); }};
+  const TPageContext context{Store, THostLink(clsOxb), m_pageLog, [this](const QString& text) {
+                               StatusPanels[0]->setText(text);
+                               widgets::Announce(*StatusPanels[0], text);  // a screen reader hears it too
+                             }};
   tsMain = new TCirclesPage(context, *tmrRedrawCircles, PageControl);
   TStationListCircles circles;
   circles.FullSize = [this] { return tsMain->FullSize(); };

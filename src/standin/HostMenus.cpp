@@ -67,6 +67,7 @@ QAction* AddSettingsEntry(QWidget& window, std::function<void()> onOpen) {
   menu->addSeparator();
   QAction* action = menu->addAction(QCoreApplication::translate("HostMenus", "Se&ttings..."));
   action->setObjectName(QStringLiteral("actSettings"));
+  action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
   QObject::connect(action, &QAction::triggered, &window, std::move(onOpen));
   return action;
 }

@@ -26,6 +26,7 @@
 #include "standin/tiles/TileAddress.h"
 #include "standin/tiles/TilesSetting.h"
 #include "text/Text.h"
+#include "widgets/Announce.h"
 
 namespace standin {
 
@@ -447,6 +448,7 @@ void THostSettingsDialog::Refuse(QLineEdit* field, const std::optional<std::stri
   label->setToolTip(label->text());
   label->setVisible(reason.has_value());
   if (reason) ok = false;
+  if (reason) widgets::Announce(*label, label->text());  // heard, not only shown beside the field
 }
 
 QString THostSettingsDialog::Refusal(const QString& field) const {

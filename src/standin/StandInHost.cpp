@@ -27,6 +27,7 @@
 #include "standin/HostMenus.h"
 #include "standin/HostSettingsDialog.h"
 #include "standin/MapPlacement.h"
+#include "standin/ShortcutsDialog.h"
 #include "standin/base/SettingsChecks.h"
 #include "standin/feeds/ViewFilter.h"
 #include "standin/map/Basemap.h"
@@ -45,6 +46,7 @@ namespace {
 constexpr std::size_t kCallsignColumns = 9;  // characters 2 to 10 of an entry
 constexpr std::size_t kMaxStations = std::numeric_limits<std::int16_t>::max();
 constexpr int kWindowUpdateMs = 200;
+constexpr int kLostShownMs = 10000;  // a lost feed stays said in the status bar this long
 
 host::WideString OneChar(char c) { return c ? host::WidenText(std::string_view(&c, 1)) : host::WideString(); }
 
@@ -199,6 +201,10 @@ TStandInHost::TRunningFeed TStandInHost::MakeFeedAt(std::size_t index) {
   connect(feed, &TFeed::RadioLineReceived, this,
           [this, index](const QByteArray& line, int radioPort) { HandleLine(line, radioPort, index); });
   connect(feed, &TFeed::StateChanged, this, [this] { UpdateWindow(); });
+  // Said in the status bar, which screen readers hear, as well as in the feed's state.
+  connect(feed, &TFeed::Lost, this, [this, name = running.Name](const QString& why) {
+    if (m_mapWindow) m_mapWindow->StatusBar()->showMessage(tr("%1 lost: %2").arg(name, why), kLostShownMs);
+  });
   return running;
 }
 
@@ -611,6 +617,7 @@ void TStandInHost::ShowWindow() {
     AddFilterMenu(*HostMenu(window, QCoreApplication::translate("HostMenus", "&View")), m_settings.Show,
                   [this](const TMapFilter& filter) { SetMapFilter(filter); });
     AddHelpMenu(window);
+    AddShortcutsEntry(window);
     PlaceMapWindow();
   }
   UpdateWindow();

@@ -22,6 +22,7 @@
 #include "app/TarvikMain.h"
 #include "app/pages/CirclesPage.h"
 #include "generated/TarvikVersion.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/Child.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/QtPrinters.h"
@@ -157,6 +158,9 @@ TEST_F(MainFormTest, CreationBuildsTheWindow) {
   EXPECT_EQ(Child<QTabWidget>(*form, "PageControl")->tabText(3), "Coverage");
   EXPECT_EQ(Child<QTabWidget>(*form, "PageControl")->tabText(4), "Direction Finding");
   EXPECT_TRUE(Child<QPlainTextEdit>(*form, "Notes")->isReadOnly());
+  EXPECT_EQ(test::UnnamedControls(*form), QStringList());  // a screen reader names every control on every page
+  // Tab leaves the controls on the left for the notes on the right, which were made first.
+  EXPECT_EQ(Child<QLineEdit>(*form, "edExpireAge")->nextInFocusChain(), Child<QPlainTextEdit>(*form, "Notes"));
   EXPECT_TRUE(Child<QPlainTextEdit>(*form, "Notes")->toPlainText().contains("PHG"));
   EXPECT_TRUE(Child<QPlainTextEdit>(*form, "moLog")->isReadOnly());
   EXPECT_EQ(Child<QPlainTextEdit>(*form, "moLog")->lineWrapMode(), QPlainTextEdit::NoWrap);

@@ -38,16 +38,20 @@ TCirclesPage::TCirclesPage(const TPageContext& context, TRedrawTimer& redrawTime
   new QVBoxLayout(pnlCircleControls);
   Notes = new QPlainTextEdit(this);
   Notes->setObjectName(QStringLiteral("Notes"));
+  Notes->setAccessibleName(tr("Notes"));
   Notes->setReadOnly(true);
   Notes->setPlainText(tr(kNotesText));
   edServerPort = new QLineEdit(QString::fromLatin1(kDefaultServerPort), this);
   edServerPort->setObjectName(QStringLiteral("edServerPort"));
+  edServerPort->setAccessibleName(tr("Server port"));
   edServerPort->setVisible(false);
   layout->addWidget(pnlCircleControls);
   layout->addWidget(Notes, 1);
 
   CreateControlGroup();
   CreateExpireAgeRow();
+  // The notes on the right come after the controls on the left, not first as they were made.
+  setTabOrder(edExpireAge, Notes);
 
   connect(btnDrawCircles, &QPushButton::clicked, this, [this] { m_log.Guarded([this] { btnDrawCirclesClick(); }); });
   connect(btnRefreshMap, &QPushButton::clicked, this, [this] { m_log.Guarded([this] { btnRefreshMapClick(); }); });
@@ -83,6 +87,7 @@ void TCirclesPage::CreateControlGroup() {
                                  tr("Enables auto-redraw at the specified rate"));
   edRedrawCircles = new QLineEdit(QStringLiteral("15"), pnlRedraw);
   edRedrawCircles->setObjectName(QStringLiteral("edRedrawCircles"));
+  edRedrawCircles->setAccessibleName(tr("Redraw interval in seconds"));  // the check box before it is its label
   SetNumberBoxWidth(edRedrawCircles);
   SetHint(edRedrawCircles, tr("The rate range circles will be redrawn"));
   lblRedrawSeconds = new QLabel(tr("seconds"), pnlRedraw);

@@ -107,6 +107,7 @@ TCoveragePage::TCoveragePage(const TPageContext& context, TExportPathAsker askEx
   sorted->setSortRole(TCoverageModel::SortRole);
   lvCoverage = new QTableView(this);
   lvCoverage->setObjectName(QStringLiteral("lvCoverage"));
+  lvCoverage->setAccessibleName(tr("Coverage"));
   lvCoverage->setModel(sorted);
   lvCoverage->setSortingEnabled(true);
   lvCoverage->sortByColumn(static_cast<int>(TCoverageColumn::Callsign), Qt::AscendingOrder);

@@ -103,6 +103,7 @@ TDfPage::TDfPage(const TPageContext& context, TDfPageServices services, QWidget*
                                     tr("50% region"), tr("95% region"), tr("95% ellipse")};
   lvDfGroups = MakeTable(new QTableWidget(0, static_cast<int>(groupHeaders.size()), this), "lvDfGroups");
   lvDfGroups->setHorizontalHeaderLabels(groupHeaders);
+  lvDfGroups->setAccessibleName(tr("DF groups"));
   layout->addWidget(lvDfGroups, 2);
 
   auto* controls = new QHBoxLayout();
@@ -139,6 +140,7 @@ TDfPage::TDfPage(const TPageContext& context, TDfPageServices services, QWidget*
 
   m_reports = new TDfReportModel(this);
   lvDfReports = MakeTable(new QTableView(this), "lvDfReports");
+  lvDfReports->setAccessibleName(tr("DF reports"));
   lvDfReports->setModel(m_reports);
   layout->addWidget(lvDfReports, 3);
   lblDfWarnings = new QLabel(this);

@@ -17,6 +17,7 @@ TPacketLogPage::TPacketLogPage(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   moLog = new QPlainTextEdit(this);
   moLog->setObjectName(QStringLiteral("moLog"));
+  moLog->setAccessibleName(tr("Packet log"));
   moLog->setReadOnly(true);
   moLog->setLineWrapMode(QPlainTextEdit::NoWrap);
   // The log is appended to and cut for as long as packets come; an undo history

@@ -59,6 +59,7 @@ TStationListControls CreateStationListControls(QWidget* page, TStationListModel*
 
   c.lvStations = new QTableView(page);
   c.lvStations->setObjectName(QStringLiteral("lvStations"));
+  c.lvStations->setAccessibleName(QCoreApplication::translate("tarvik::TStationListPage", "Stations"));
   SetHint(c.lvStations, Tr(QT_TRANSLATE_NOOP("tarvik::TStationListPage", "List of stations")));
   c.lvStations->setModel(model);
   c.lvStations->setShowGrid(true);

@@ -12,6 +12,7 @@
 #include "standin/feeds/FeedKinds.h"
 #include "standin/feeds/ViewFilter.h"
 #include "text/Text.h"
+#include "widgets/Announce.h"
 
 namespace standin {
 
@@ -48,11 +49,13 @@ TAprsIsDialog::TAprsIsDialog(const TStandInSettings& current, QWidget* parent)
   rbRange = AddChoice(QStringLiteral("rbRange"), tr("Stations within (km) of the own position:"));
   edRangeKm = new QLineEdit(Q(text::FormatGeneral(kDefaultRangeKm)), this);
   edRangeKm->setObjectName(QStringLiteral("edRangeKm"));
+  edRangeKm->setAccessibleName(tr("Range in km"));  // its label is the choice beside it
   rbFollowMap = AddChoice(QStringLiteral("rbFollowMap"), tr("Stations around the map, following it"));
   rbTyped = AddChoice(QStringLiteral("rbTyped"), tr("Filter:"));
   const bool follows = IsViewFilter(current.Filter);
   edTypedFilter = new QLineEdit(Q(follows ? current.FilterLast : current.Filter), this);
   edTypedFilter->setObjectName(QStringLiteral("edTypedFilter"));
+  edTypedFilter->setAccessibleName(tr("Filter"));
   choices->addWidget(rbRange, 0, 0);
   choices->addWidget(edRangeKm, 0, 1);
   choices->addWidget(rbFollowMap, 1, 0, 1, 2);
@@ -93,6 +96,7 @@ std::optional<TFeedChoice> TAprsIsDialog::Choice() {
   const auto refuse = [this](const QString& why) {
     m_reason->setText(why);
     m_reason->show();
+    widgets::Announce(*m_reason, why);
     return std::nullopt;
   };
   QString host;

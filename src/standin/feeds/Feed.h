@@ -56,6 +56,8 @@ class TFeed : public QObject {
   // A frame heard on a radio port of a TNC; `port` counts from 1 as the host's ports do.
   void RadioLineReceived(const QByteArray& line, int port);
   void StateChanged(const QString& state);
+  // The connection went, for `why`; the feed tries again by itself.
+  void Lost(const QString& why);
   // Verified() changed: the server answered the login, or the connection went.
   void VerifiedChanged(bool verified);
 

@@ -108,7 +108,7 @@ QAction* AddFilterFollowsMapEntry(QWidget& window, bool on, std::function<void(b
   auto* menu = window.findChild<QMenu*>(QStringLiteral("mnuFeed"));
   if (!menu) return nullptr;
   menu->addSeparator();
-  QAction* action = menu->addAction(QCoreApplication::translate("FeedMenu", "Filter follows map"));
+  QAction* action = menu->addAction(QCoreApplication::translate("FeedMenu", "&Filter follows map"));
   action->setObjectName(QStringLiteral("actFilterFollowsMap"));
   action->setCheckable(true);
   action->setChecked(on);

@@ -60,6 +60,7 @@ void TReconnectingFeed::Drop(const QString& why) {
   LetGo(false);
   const int delay = m_delay.Next();
   SetState(RetryState(why, delay / units::kMillisecondsPerSecond));
+  emit Lost(why);
   const int generation = m_generation;
   m_schedule(delay, [this, generation] {
     if (generation == m_generation) Reopen();

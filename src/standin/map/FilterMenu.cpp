@@ -62,8 +62,8 @@ void AddFilterMenu(QMenu& view, const TMapFilter& filter, std::function<void(con
   auto* ages = new QActionGroup(show);
   for (const int minutes : kAges) {
     const QString text = minutes > 0
-                             ? QCoreApplication::translate("FilterMenu", "Heard in the last %1 minutes").arg(minutes)
-                             : QCoreApplication::translate("FilterMenu", "Heard at any time");
+                             ? QCoreApplication::translate("FilterMenu", "Heard in the last &%1 minutes").arg(minutes)
+                             : QCoreApplication::translate("FilterMenu", "Heard at &any time");
     QAction* age = Check(show, text, QStringLiteral("actShowAge%1").arg(minutes), filter.MaxAgeMinutes == minutes);
     ages->addAction(age);
     QObject::connect(age, &QAction::triggered, show, [current, changed, minutes] {
@@ -75,8 +75,8 @@ void AddFilterMenu(QMenu& view, const TMapFilter& filter, std::function<void(con
   show->addSeparator();
   auto* distances = new QActionGroup(show);
   for (const double km : kDistances) {
-    const QString text = km > 0 ? QCoreApplication::translate("FilterMenu", "Within %1 km of my position").arg(km)
-                                : QCoreApplication::translate("FilterMenu", "At any distance");
+    const QString text = km > 0 ? QCoreApplication::translate("FilterMenu", "Within &%1 km of my position").arg(km)
+                                : QCoreApplication::translate("FilterMenu", "At any distan&ce");
     QAction* distance = Check(show, text, QStringLiteral("actShowWithin%1").arg(km), filter.WithinKm == km);
     distances->addAction(distance);
     QObject::connect(distance, &QAction::triggered, show, [current, changed, km] {

@@ -5,6 +5,7 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QStringListModel>
+#include <QToolButton>
 
 #include "text/Text.h"
 
@@ -13,7 +14,10 @@ namespace standin {
 TFindBox::TFindBox(QWidget* parent) : QLineEdit(parent) {
   setObjectName(QStringLiteral("edFind"));
   setPlaceholderText(tr("Find a station or object (Enter, Esc)"));
+  setAccessibleName(tr("Find station"));
   setClearButtonEnabled(true);
+  // The clear button inside the box is a button of its own to a screen reader.
+  for (QToolButton* clear : findChildren<QToolButton*>()) clear->setAccessibleName(tr("Clear"));
   auto* completer = new QCompleter(this);
   completer->setModel(new QStringListModel(completer));
   completer->setCaseSensitivity(Qt::CaseInsensitive);

@@ -15,10 +15,10 @@ constexpr const char* kWindowProperty = "heardByWindow";
 
 QString HeardByChoiceText(tarvik::TNetworkWindow window) {
   switch (window) {
-    case tarvik::TNetworkWindow::Hour: return QCoreApplication::translate("HeardByMenu", "Last hour");
-    case tarvik::TNetworkWindow::Day: return QCoreApplication::translate("HeardByMenu", "1 day");
-    case tarvik::TNetworkWindow::Week: return QCoreApplication::translate("HeardByMenu", "7 days");
-    case tarvik::TNetworkWindow::Month: return QCoreApplication::translate("HeardByMenu", "30 days");
+    case tarvik::TNetworkWindow::Hour: return QCoreApplication::translate("HeardByMenu", "&Last hour");
+    case tarvik::TNetworkWindow::Day: return QCoreApplication::translate("HeardByMenu", "1 &day");
+    case tarvik::TNetworkWindow::Week: return QCoreApplication::translate("HeardByMenu", "&7 days");
+    case tarvik::TNetworkWindow::Month: return QCoreApplication::translate("HeardByMenu", "&30 days");
   }
   return {};
 }

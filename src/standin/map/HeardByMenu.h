@@ -10,7 +10,7 @@
 
 namespace standin {
 
-// "Last hour", "1 day", "7 days", "30 days".
+// "&Last hour", "1 &day", "&7 days", "&30 days".
 QString HeardByChoiceText(tarvik::TNetworkWindow window);
 
 // Adds one entry a window to `menu`, `chosen` checked, each calling

@@ -14,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QShortcut>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -30,9 +29,11 @@
 #include "standin/map/HeardStation.h"
 #include "standin/map/MapReadout.h"
 #include "standin/map/StationFilter.h"
+#include "standin/mapwindow/MapKeys.h"
 #include "standin/tiles/TileFetcher.h"
 #include "text/Text.h"
 #include "text/Units.h"
+#include "widgets/Announce.h"
 
 namespace standin {
 
@@ -44,8 +45,6 @@ constexpr double kWheelStep = 120.0;  // one notch of a wheel
 constexpr int kFrameWatchMs = 100;
 constexpr int kFrameWatchTicks = 30;  // three seconds: a desktop frames a window well within them
 constexpr double kZoomPerNotch = 1.25;
-constexpr double kZoomPerKey = 2.0;
-constexpr double kPanPerKey = 0.25;            // of the window's width or height
 constexpr double kFoundRegionMinutes = 120.0;  // a station found is shown in a view at most 2 degrees wide
 constexpr int kFindMargin = 8;
 constexpr int kClickSlop = 3;
@@ -67,9 +66,14 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
+  setAccessibleName(tr("Map"));
+  setAccessibleDescription(
+      tr("Arrow keys move the map, + and - zoom, N and P step through the stations in view; "
+         "Help > Keyboard Shortcuts lists every key."));
   // The status bar lies over the map's foot, so the map keeps the window's size.
   m_status = new QStatusBar(this);
   m_status->setSizeGripEnabled(false);
+  widgets::AnnounceMessages(*m_status);
   m_pointer = new QLabel(m_status);
   m_pointer->setObjectName(QStringLiteral("lblPointer"));
   m_status->addWidget(m_pointer);
@@ -106,8 +110,12 @@ TMapWindow::TMapWindow(std::shared_ptr<TStandInMap> map, QWidget* parent)
     if (++ticks >= kFrameWatchTicks) m_frameWatch.stop();
   });
   connect(&m_infoAge, &QTimer::timeout, this, &TMapWindow::RefreshInfo);
-  auto* find = new QShortcut(QKeySequence::Find, this);
-  connect(find, &QShortcut::activated, this, &TMapWindow::OpenFind);
+  // In the Map menu once the host has made it; the window's own action before that.
+  m_findAction = new QAction(tr("&Find station..."), this);
+  m_findAction->setObjectName(QStringLiteral("actFind"));
+  m_findAction->setShortcut(QKeySequence::Find);
+  addAction(m_findAction);
+  connect(m_findAction, &QAction::triggered, this, &TMapWindow::OpenFind);
   const auto stateLabel = [this](const char* name) {
     auto* label = new QLabel(m_status);
     label->setObjectName(QLatin1String(name));
@@ -672,28 +680,56 @@ void TMapWindow::mouseReleaseEvent(QMouseEvent* event) {
   if (!m_past && m_heard && found < m_heard->size()) OpenInfo(found);
 }
 
-void TMapWindow::keyPressEvent(QKeyEvent* event) {
-  const TPixel middle{width() / 2.0, height() / 2.0};
-  switch (event->key()) {
-    case Qt::Key_Plus:
-    case Qt::Key_Equal: m_view.ZoomAt(middle, kZoomPerKey); break;
-    case Qt::Key_Minus: m_view.ZoomAt(middle, 1 / kZoomPerKey); break;
-    case Qt::Key_Left: m_view.PanBy(width() * kPanPerKey, 0); break;
-    case Qt::Key_Right: m_view.PanBy(-width() * kPanPerKey, 0); break;
-    case Qt::Key_Up: m_view.PanBy(0, height() * kPanPerKey); break;
-    case Qt::Key_Down: m_view.PanBy(0, -height() * kPanPerKey); break;
-    case Qt::Key_Escape:
-      if (m_heardByState->isVisibleTo(this)) {
-        ClearHeardBy();
-        event->accept();
-        return;
-      }
-      QWidget::keyPressEvent(event);
-      return;
-    default: QWidget::keyPressEvent(event); return;
+bool TMapWindow::DoMapKey(TMapKey key) {
+  if (MoveView(m_view, key)) {
+    ViewChanged();
+    return true;
   }
-  ViewChanged();
-  event->accept();
+  if (key != TMapKey::NextStation && key != TMapKey::PreviousStation) return false;
+  StepStation(key == TMapKey::NextStation);
+  return true;
+}
+
+void TMapWindow::keyPressEvent(QKeyEvent* event) {
+  if (DoMapKey(MapKeyOf(event->key(), event->modifiers()))) {
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape && m_heardByState->isVisibleTo(this)) {
+    ClearHeardBy();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+std::vector<TSteppable> TMapWindow::SteppableStations() const {
+  std::vector<TSteppable> shown;
+  if (!m_heard || m_past) return shown;
+  const TWorldPoint topLeft = m_view.ToWorld({0, static_cast<double>(m_menuBar->height())});
+  const TWorldPoint bottomRight =
+      m_view.ToWorld({static_cast<double>(width()), static_cast<double>(height() - FootHeight())});
+  const double now = Clock();
+  m_stations.ForEachIn(topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y, [&](std::uint32_t index, TWorldPoint world) {
+    const TPixel pixel = m_view.WorldToPixel(world);
+    // The grid's cells are whole: a few stations it gives lie just outside.
+    if (pixel.X < 0 || pixel.X > width() || pixel.Y < m_menuBar->height() || pixel.Y > height() - FootHeight() ||
+        !m_shown.Shown(index, now) || index >= m_heard->size())
+      return;
+    shown.push_back({index, NameAt(index)});
+  });
+  return shown;
+}
+
+void TMapWindow::StepStation(bool forward) {
+  const std::optional<std::size_t> next = standin::StepStation(SteppableStations(), m_infoIndex, forward);
+  if (!next) {
+    m_status->showMessage(tr("No station in view"), 5000);
+    return;
+  }
+  OpenInfo(*next);
+  // What the panel now shows, read out: the panel is not where the focus is.
+  widgets::Announce(*m_info, m_info->Title());
 }
 
 void TMapWindow::CheckFramed() {
@@ -819,6 +855,15 @@ void TMapWindow::AddHeardByMenu() {
   for (QAction* action : m_menuBar->actions())
     if (action->menu() && action->text() == QCoreApplication::translate("HostMenus", "&Map")) map = action->menu();
   if (!map) map = m_menuBar->addMenu(QCoreApplication::translate("HostMenus", "&Map"));
+  map->addAction(m_findAction);
+  // The map's own keys, told in the menu where a screen reader finds them; the map handles the keys themselves.
+  const std::pair<TMapKey, QString> keyEntries[] = {{TMapKey::ZoomIn, tr("Zoom &in")},
+                                                    {TMapKey::ZoomOut, tr("Zoom &out")},
+                                                    {TMapKey::NextStation, tr("&Next station")},
+                                                    {TMapKey::PreviousStation, tr("&Previous station")}};
+  for (const auto& [key, text] : keyEntries)
+    connect(map->addAction(text + QLatin1Char('\t') + MapKeysOf(key)), &QAction::triggered, this,
+            [this, key = key] { DoMapKey(key); });
   map->addSeparator();
   m_heardByMenu = map->addMenu(tr("&Heard by"));
   m_heardByMenu->setObjectName(QStringLiteral("mnuHeardBy"));

@@ -14,6 +14,7 @@
 // client has to draw them again.
 #pragma once
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenuBar>
@@ -27,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "standin/base/MapFilter.h"
 #include "standin/base/MapRect.h"
@@ -44,6 +46,7 @@
 #include "standin/map/StationInfoPanel.h"
 #include "standin/map/WeatherLabel.h"
 #include "standin/mapwindow/ElidedLabel.h"
+#include "standin/mapwindow/MapKeys.h"
 #include "standin/mapwindow/TimeBar.h"
 #include "standin/mapwindow/layers/BackgroundLayer.h"
 #include "standin/mapwindow/layers/CirclesLayer.h"
@@ -270,6 +273,11 @@ class TMapWindow : public QWidget {
   // "Heard by": the Map menu's entries; the answer of the latest read; the
   // picture of the station and window asked for; the status bar's line.
   void AddHeardByMenu();
+  // A key of the map's table (MapKeys.h) from the keyboard or the Map menu; false for none.
+  bool DoMapKey(TMapKey key);
+  // N and P: the info panel steps to the next or previous station in view.
+  void StepStation(bool forward);
+  std::vector<TSteppable> SteppableStations() const;
   void HeardByAnswered(const THeardByAnswer& answer);
   void DrawHeardBy(const tarvik::TNetworkResult& network);
   void ShowHeardByState(const QString& text);
@@ -305,7 +313,8 @@ class TMapWindow : public QWidget {
   std::unique_ptr<THeardByWorker> m_heardByWorker;  // stopped first when the window goes
   std::uint64_t m_heardByWorkers = 0;               // how many were made: the latest one's number
   QLabel* m_heardByState = nullptr;
-  QMenu* m_heardByMenu = nullptr;  // the Map menu's choices
+  QMenu* m_heardByMenu = nullptr;   // the Map menu's choices
+  QAction* m_findAction = nullptr;  // Ctrl+F, in the Map menu
 
   // The map's layers, bottom up; a new one is a member here and a line in the stack.
   TBackgroundLayer m_backgroundLayer;

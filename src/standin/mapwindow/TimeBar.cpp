@@ -31,6 +31,7 @@ TTimeBar::TTimeBar(QWidget* parent) : QWidget(parent) {
   for (const int speed : kPlaySpeeds) m_speed->addItem(QStringLiteral("%1x").arg(speed), speed);
   m_slider = new QSlider(Qt::Horizontal, this);
   m_slider->setObjectName(QStringLiteral("sldTime"));
+  m_slider->setAccessibleName(tr("Time shown"));
   m_slider->setToolTip(tr("Drag back to see the stations and tracks of a past time"));
   m_time = new QLabel(this);
   m_time->setObjectName(QStringLiteral("lblTime"));
