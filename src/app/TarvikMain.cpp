@@ -32,6 +32,7 @@
 #include "widgets/Announce.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/PayPalLabel.h"
+#include "widgets/SvgIcon.h"
 
 namespace tarvik {
 
@@ -61,6 +62,8 @@ QString TrayTipFor(int unreadMessages) {
 }
 
 QIcon TarvikIcon() {
+  // The packaged SVG, sharp at any pixel ratio; the rings drawn here only if it cannot be read.
+  if (QIcon icon = widgets::SvgIcon(QStringLiteral(":/icons/tarvik.svg")); !icon.isNull()) return icon;
   QPixmap pixmap(kIconSize, kIconSize);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);

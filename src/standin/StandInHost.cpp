@@ -28,6 +28,7 @@
 #include "standin/HostSettingsDialog.h"
 #include "standin/MapPlacement.h"
 #include "standin/ShortcutsDialog.h"
+#include "standin/ThemeMenu.h"
 #include "standin/base/SettingsChecks.h"
 #include "standin/feeds/ViewFilter.h"
 #include "standin/map/Basemap.h"
@@ -80,6 +81,8 @@ TStandInHost::TStandInHost(TStandInSettings settings, const QString& application
   m_windowUpdate.setInterval(kWindowUpdateMs);
   connect(&m_windowUpdate, &QTimer::timeout, this, [this] { UpdateWindow(); });
   MakeTiles();
+  // The platform's look is already on.
+  if (m_settings.Theme != TTheme::System) m_looks.Apply(m_settings.Theme);
   // A settings file too large to read was recovered, or could not be: told
   // where tarvik.INI's is, and in the window until the next save.
   if (!m_settings.LoadNotice.empty()) {
@@ -166,6 +169,15 @@ bool TStandInHost::SetWeatherUnits(const TWeatherUnits& units) {
   m_settings.Weather = units;
   if (m_mapWindow) m_mapWindow->SetWeatherUnits(units);
   const bool kept = KeepEntries(WeatherUnitsEntries(units));
+  UpdateWindow();
+  return kept;
+}
+
+bool TStandInHost::SetTheme(TTheme theme) {
+  m_settings.Theme = theme;
+  m_looks.Apply(theme);
+  if (m_mapWindow) m_mapWindow->SetMapStyle(MapStyleFor(theme));
+  const bool kept = KeepEntries({{kHostSection, std::string(kThemeKey), std::string(ThemeValue(theme))}});
   UpdateWindow();
   return kept;
 }
@@ -597,6 +609,7 @@ void TStandInHost::ShowWindow() {
   if (!m_mapWindow) {
     m_mapWindow = std::make_unique<TMapWindow>(m_map);
     m_mapWindow->SetWeatherUnits(m_settings.Weather);
+    m_mapWindow->SetMapStyle(MapStyleFor(m_settings.Theme));
     m_mapWindow->SetFilter(m_settings.Show);
     m_mapWindow->SetOwnPosition(ParseOwnPosition(m_settings.MyPosition));
     m_mapWindow->SetOwnCall(m_settings.MyCall);
@@ -616,6 +629,7 @@ void TStandInHost::ShowWindow() {
     AddWeatherEntries(window, m_settings.Weather, [this](const TWeatherUnits& units) { SetWeatherUnits(units); });
     AddFilterMenu(*HostMenu(window, QCoreApplication::translate("HostMenus", "&View")), m_settings.Show,
                   [this](const TMapFilter& filter) { SetMapFilter(filter); });
+    AddThemeMenu(window, m_settings.Theme, [this](TTheme theme) { SetTheme(theme); });
     AddHelpMenu(window);
     AddShortcutsEntry(window);
     PlaceMapWindow();

@@ -31,6 +31,7 @@
 #include "standin/map/HeardStation.h"
 #include "standin/map/StandInMap.h"
 #include "standin/sending/MessagingService.h"
+#include "theme/ThemePalette.h"
 
 namespace standin {
 
@@ -123,6 +124,9 @@ class TStandInHost : public QObject,
   // The user chose how weather stations' labels show their weather: the map
   // follows and the choice is kept in the settings file.
   bool SetWeatherUnits(const TWeatherUnits& units);
+  // The user chose a look: both windows and the dialogs take it at once, the
+  // map its colours, and the choice is kept in the settings file.
+  bool SetTheme(TTheme theme);
   // The tiles the map window draws under its stations.
   TTileFetcher& Tiles() const { return *m_tiles; }
   // The user closed the host: the feed stops and the clients hear Oxbel32IsClosing.
@@ -245,6 +249,8 @@ class TStandInHost : public QObject,
   void KeepAtExit();
 
   TStandInSettings m_settings;
+  // Made before any look is applied: it notes the platform's own.
+  theme::TLookSwitch m_looks;
   std::vector<TRunningFeed> m_feeds;  // never empty: the first is Feed=
   TRecentPackets m_recent;
   std::uint64_t m_duplicates = 0;

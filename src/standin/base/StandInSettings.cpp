@@ -188,6 +188,7 @@ TStandInSettings LoadStandInSettings(const std::string& iniPath) {
   if (const auto v = value("language")) settings.Language = std::string(text::Trim(*v));
   ReadWeatherUnits(value("weatherlabels").value_or(""), value("temperature").value_or(""),
                    value("windspeed").value_or(""), settings.Weather);
+  settings.Theme = ReadTheme(value("theme").value_or(""));
   ReadSending(file, settings);
   return settings;
 }

@@ -19,6 +19,7 @@
 //   TilesCacheMB=256       ; the tiles kept on disk, cut to this many MiB oldest first
 //   MaxStations=250000     ; the station list's bound: past it the oldest heard go first
 //   WeatherLabels, Temperature, WindSpeed: see WeatherUnits.h
+//   Theme=system           ; or light, dark: see ThemeSetting.h
 //   ShowKinds, ShowHeard, ShowAgeMinutes, ShowWithinKm: see MapFilter.h
 //   MapWindow=x,y,width,height,maximized ; the map window's placement, kept on exit
 //   Language=system        ; the windows' language from the next start: system, en, de, fr
@@ -48,6 +49,7 @@
 #include "standin/base/FeedSetting.h"
 #include "standin/base/MapFilter.h"
 #include "standin/base/MapRect.h"
+#include "standin/base/ThemeSetting.h"
 #include "standin/base/WeatherUnits.h"
 #include "text/Units.h"
 
@@ -114,6 +116,7 @@ struct TStandInSettings {
   int MaxStations = kDefaultMaxStations;  // at least 1
   TMapFilter Show;                        // the View menu's filters of what the map shows
   TWeatherUnits Weather;                  // the View menu's weather labels
+  TTheme Theme = TTheme::System;          // the View menu's theme
   std::string MapWindow;                  // the map window's placement as written; empty: first start
   std::string Language{"system"};         // as written; i18n/Language.h makes it one it knows
   TTransmitSetting Transmit;

@@ -13,14 +13,6 @@ namespace standin {
 
 namespace {
 
-const QColor kLand(0xF2, 0xEF, 0xE4);
-const QColor kCoast(0x6F, 0x93, 0xB3);
-const QColor kBorder(0xA8, 0x8F, 0xA8);
-const QColor kLake(0xC4, 0xDA, 0xEA);  // the sea's colour (see MapWindow.cpp)
-const QColor kRiver(0x6F, 0x9F, 0xD0);
-const QColor kRegion(0xB8, 0xA8, 0xB8);
-const QColor kPlaceName(0x33, 0x33, 0x33);
-const QColor kPlaceHalo(0xFF, 0xFF, 0xFF, 0xC0);
 const std::array<QPointF, 4> kHaloOffsets{QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)};
 constexpr double kCoastWidth = 1.0;
 constexpr double kBorderWidth = 0.8;
@@ -115,34 +107,34 @@ std::size_t SizeStep(std::uint32_t population) {
 
 }  // namespace
 
-void PaintBasemap(QPainter& painter, const TBasemap& basemap, const TMercatorView& view) {
+void PaintBasemap(QPainter& painter, const TBasemap& basemap, const TMercatorView& view, const TMapStyle& look) {
   const TBasemapLevel* level = basemap.LevelFor(view.WorldPixels());
   if (!level) return;
-  const QPen coast(kCoast, kCoastWidth);
-  const QPen border(kBorder, kBorderWidth);
+  const QPen coast(look.Coast, kCoastWidth);
+  const QPen border(look.Border, kBorderWidth);
   ForEachCopy(painter, view, [&](const TWindowInWorld& window) {
-    PaintFilled(painter, level->Layer(TBasemapLayerKind::Land), view, window, kLand, Qt::NoPen);
+    PaintFilled(painter, level->Layer(TBasemapLayerKind::Land), view, window, look.Land, Qt::NoPen);
     PaintLines(painter, level->Layer(TBasemapLayerKind::Borders), view, window, border);
     PaintLines(painter, level->Layer(TBasemapLayerKind::Coast), view, window, coast);
   });
 }
 
-void PaintMapDetail(QPainter& painter, const TBasemap& detail, const TMercatorView& view) {
+void PaintMapDetail(QPainter& painter, const TBasemap& detail, const TMercatorView& view, const TMapStyle& look) {
   const TBasemapLevel* level = detail.LevelFor(view.WorldPixels());
   if (!level) return;
-  const QPen shore(kCoast, kLakeShoreWidth);
-  const QPen river(kRiver, kRiverWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  QPen region(kRegion, kRegionWidth, Qt::CustomDashLine);
+  const QPen shore(look.Coast, kLakeShoreWidth);
+  const QPen river(look.River, kRiverWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  QPen region(look.Region, kRegionWidth, Qt::CustomDashLine);
   region.setDashPattern({kRegionDash, kRegionDash / 2});
   ForEachCopy(painter, view, [&](const TWindowInWorld& window) {
     PaintLines(painter, level->Layer(TMapDetailLayerKind::Regions), view, window, region);
-    PaintFilled(painter, level->Layer(TMapDetailLayerKind::Lakes), view, window, kLake, shore);
+    PaintFilled(painter, level->Layer(TMapDetailLayerKind::Lakes), view, window, look.Lake, shore);
     PaintLines(painter, level->Layer(TMapDetailLayerKind::Rivers), view, window, river);
   });
 }
 
 void PaintPlaceNames(QPainter& painter, const TPlaces& places, const TMercatorView& view, const TLabelBox& room,
-                     TPlaceNameCache& cache, const TDeclutter* stations) {
+                     TPlaceNameCache& cache, const TDeclutter* stations, const TMapStyle& look) {
   std::array<QFont, kNamePoints.size()> fonts;
   for (std::size_t i = 0; i < fonts.size(); ++i) {
     fonts[i] = painter.font();
@@ -174,17 +166,17 @@ void PaintPlaceNames(QPainter& painter, const TPlaces& places, const TMercatorVi
     const TPlace& place = places.Items[label.Place];
     const std::size_t step = SizeStep(place.Population);
     const double radius = kPlaceDotRadius - static_cast<double>(step) * 0.5;
-    painter.setPen(QPen(kPlaceHalo, 1));
-    painter.setBrush(kPlaceName);
+    painter.setPen(QPen(look.PlaceHalo, 1));
+    painter.setBrush(look.PlaceName);
     painter.drawEllipse(QPointF(label.At.X, label.At.Y), radius, radius);
     painter.setFont(fonts[step]);
     const QStaticText& text = laidOut(place);
     const QPointF topLeft(label.NameLeft, label.At.Y - text.size().height() / 2);
-    // A light halo keeps the name readable over lines and water: the name in
+    // A halo of the ground's tone keeps the name readable over lines and water: the name in
     // the halo's colour a pixel off each way (cached glyphs, unlike a stroked outline).
-    painter.setPen(kPlaceHalo);
+    painter.setPen(look.PlaceHalo);
     for (const QPointF& off : kHaloOffsets) painter.drawStaticText(topLeft + off, text);
-    painter.setPen(kPlaceName);
+    painter.setPen(look.PlaceName);
     painter.drawStaticText(topLeft, text);
   }
   painter.restore();

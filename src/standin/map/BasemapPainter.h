@@ -12,17 +12,20 @@
 
 #include "standin/map/Basemap.h"
 #include "standin/map/MapProjection.h"
+#include "standin/map/MapTheme.h"
 #include "standin/map/PlacePicker.h"
 #include "standin/map/Places.h"
 
 namespace standin {
 
 // The sea is the window's background; land, coast and borders go over it.
-void PaintBasemap(QPainter& painter, const TBasemap& basemap, const TMercatorView& view);
+void PaintBasemap(QPainter& painter, const TBasemap& basemap, const TMercatorView& view,
+                  const TMapStyle& look = LightMapStyle());
 
 // Over the basemap: region borders as fine dashed lines, lakes filled as
 // water, and rivers, at the level of detail the view's scale asks for.
-void PaintMapDetail(QPainter& painter, const TBasemap& detail, const TMercatorView& view);
+void PaintMapDetail(QPainter& painter, const TBasemap& detail, const TMercatorView& view,
+                    const TMapStyle& look = LightMapStyle());
 
 // Place names laid out for drawing, kept from frame to frame by the window
 // that draws them: shaping a name costs more than drawing it.
@@ -32,8 +35,10 @@ struct TPlaceNameCache {
 };
 
 // The names PickPlaces chooses for the view within `room`, clear of
-// `stations`, each with its dot, larger places in a larger type.
+// `stations`, each with its dot, larger places in a larger type, in the
+// look's colours.
 void PaintPlaceNames(QPainter& painter, const TPlaces& places, const TMercatorView& view, const TLabelBox& room,
-                     TPlaceNameCache& cache, const TDeclutter* stations = nullptr);
+                     TPlaceNameCache& cache, const TDeclutter* stations = nullptr,
+                     const TMapStyle& look = LightMapStyle());
 
 }  // namespace standin

@@ -564,6 +564,12 @@ void TMapWindow::SetTiles(TTileFetcher* tiles) {
   BackgroundChanged();
 }
 
+void TMapWindow::SetMapStyle(const TMapStyle& style) {
+  if (&style == m_style) return;
+  m_style = &style;
+  BackgroundChanged();
+}
+
 void TMapWindow::BackgroundChanged() {
   m_layers.BackgroundChanged();
   ScheduleRepaint();
@@ -573,7 +579,7 @@ void TMapWindow::paintEvent(QPaintEvent*) {
   QElapsedTimer cost;
   cost.start();
   QPainter painter(this);
-  m_layers.Paint(painter, {m_view, rect(), m_menuBar->height(), FootHeight()}, devicePixelRatioF());
+  m_layers.Paint(painter, {m_view, rect(), m_menuBar->height(), FootHeight(), *m_style}, devicePixelRatioF());
   painter.end();
   m_lastPaintCost = cost.elapsed();
   m_sinceLastPaint.restart();

@@ -152,6 +152,9 @@ class TMapWindow : public QWidget {
   // How weather stations' labels show their weather.
   void SetWeatherUnits(const TWeatherUnits& units);
   const TWeatherUnits& WeatherUnits() const { return m_weatherUnits; }
+  // The map's colours, light or dark with the program's look; repainted at once.
+  void SetMapStyle(const TMapStyle& style);
+  const TMapStyle& MapStyle() const { return *m_style; }
   // What the status bar says of the pointer's place.
   QString PointerText() const { return m_pointer->text(); }
   // The host's state in the status bar: its feed, the stations heard and the tiles.
@@ -292,6 +295,7 @@ class TMapWindow : public QWidget {
   const THeardStations* m_heard = nullptr;
   TMapStations m_stations;
   TWeatherUnits m_weatherUnits;
+  const TMapStyle* m_style = &LightMapStyle();
   TMapFilter m_filter;
   std::optional<TOwnPosition> m_own;
   tarvik::THistoryStore* m_history = nullptr;

@@ -2,15 +2,14 @@
 #include "standin/mapwindow/layers/BackgroundLayer.h"
 
 #include "standin/map/TilePlacement.h"
-#include "standin/mapwindow/layers/MapStyle.h"
 #include "standin/tiles/TileFetcher.h"
 
 namespace standin {
 
 void TBackgroundLayer::Paint(QPainter& painter, const TLayerView& view) {
-  painter.fillRect(view.Rect, m_basemap ? style::kSea : style::kBackground);
-  if (m_basemap) PaintBasemap(painter, *m_basemap, view.Map);
-  if (m_detail) PaintMapDetail(painter, *m_detail, view.Map);
+  painter.fillRect(view.Rect, m_basemap ? view.Style.Sea : view.Style.Background);
+  if (m_basemap) PaintBasemap(painter, *m_basemap, view.Map, view.Style);
+  if (m_detail) PaintMapDetail(painter, *m_detail, view.Map, view.Style);
   PaintTiles(painter, view.Map);
 }
 

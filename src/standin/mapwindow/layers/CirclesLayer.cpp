@@ -14,9 +14,9 @@ constexpr double kMaxSpriteRadius = 200.0;  // pixels; bigger circles are few, d
 constexpr int kSpriteSteps = 2;             // sprite radii in half pixels
 constexpr std::size_t kMaxCircleSprites = 512;
 
-void PaintCircle(QPainter& painter, const TDrawnCircle& circle, QPointF centre, double radius) {
-  painter.setPen(style::CirclePen(circle));
-  painter.setBrush(style::CircleBrush(circle));
+void PaintCircle(QPainter& painter, const TDrawnCircle& circle, QPointF centre, double radius, const TMapStyle& look) {
+  painter.setPen(style::CirclePen(circle, look));
+  painter.setBrush(style::CircleBrush(circle, look));
   painter.drawEllipse(centre, radius, radius);
   painter.setBrush(Qt::NoBrush);
 }
@@ -24,8 +24,12 @@ void PaintCircle(QPainter& painter, const TDrawnCircle& circle, QPointF centre, 
 }  // namespace
 
 void TCirclesLayer::Paint(QPainter& painter, const TLayerView& view) {
-  if (m_sprites.size() > kMaxCircleSprites) m_sprites.clear();
   const qreal ratio = painter.device()->devicePixelRatioF();
+  // Sprites are drawn in one look's colours, at the device's own pixel size.
+  if (m_sprites.size() > kMaxCircleSprites || m_spritesStyle != &view.Style || m_spritesRatio != ratio)
+    m_sprites.clear();
+  m_spritesStyle = &view.Style;
+  m_spritesRatio = ratio;
   const int width = view.Rect.width();
   const int height = view.Rect.height();
   for (const auto& circle : m_map.Circles()) {
@@ -35,7 +39,7 @@ void TCirclesLayer::Paint(QPainter& painter, const TLayerView& view) {
     const int pen = std::max(1, static_cast<int>(circle.PenWidth));
     if (radius > kMaxSpriteRadius || radius + pen < 0 || centre.X < -radius - pen || centre.Y < -radius - pen ||
         centre.X > width + radius + pen || centre.Y > height + radius + pen) {
-      if (radius > kMaxSpriteRadius) PaintCircle(painter, circle, QPointF(centre.X, centre.Y), radius);
+      if (radius > kMaxSpriteRadius) PaintCircle(painter, circle, QPointF(centre.X, centre.Y), radius, view.Style);
       continue;
     }
     const TCircleLook look{static_cast<int>(std::lround(radius * kSpriteSteps)), circle.Color, circle.PenWidth,
@@ -48,7 +52,7 @@ void TCirclesLayer::Paint(QPainter& painter, const TLayerView& view) {
       pixmap.fill(Qt::transparent);
       QPainter sprites(&pixmap);
       sprites.setRenderHint(QPainter::Antialiasing);
-      PaintCircle(sprites, circle, QPointF(half, half), std::get<0>(look) / double(kSpriteSteps));
+      PaintCircle(sprites, circle, QPointF(half, half), std::get<0>(look) / double(kSpriteSteps), view.Style);
       sprites.end();
       sprite = m_sprites.emplace(look, std::move(pixmap)).first;
     }

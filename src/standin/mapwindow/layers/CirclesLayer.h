@@ -25,6 +25,9 @@ class TCirclesLayer final : public TMapLayer {
   // What makes two circles look the same: radius in half pixels, pen and fill.
   using TCircleLook = std::tuple<int, std::int32_t, std::int16_t, std::int16_t, std::int32_t>;
   std::map<TCircleLook, QPixmap> m_sprites;
+  // The look's colours and the device's pixel ratio the sprites were drawn for.
+  const TMapStyle* m_spritesStyle = nullptr;
+  qreal m_spritesRatio = 0;
 };
 
 }  // namespace standin

@@ -24,13 +24,13 @@ void TCreditLayer::Paint(QPainter& painter, const TLayerView& view) {
     QRect box = metrics.boundingRect(text).adjusted(-kAttributionPadding, 0, kAttributionPadding, 0);
     // On the map's corner above the status bar, whose text it would otherwise cover.
     box.moveBottomRight(view.Rect.bottomRight() - QPoint(0, view.Foot));
-    painter.fillRect(box, style::kAttributionBack);
-    painter.setPen(style::kAttribution);
+    painter.fillRect(box, view.Style.AttributionBack);
+    painter.setPen(view.Style.Attribution);
     painter.drawText(box, Qt::AlignCenter, text);
   }
   if (!m_basemapProblem.isEmpty()) {
     painter.setFont(style::LabelFont(painter.font()));
-    painter.setPen(style::kProblem);
+    painter.setPen(view.Style.Problem);
     painter.drawText(view.Rect.adjusted(kProblemMargin, 0, -kProblemMargin, -kProblemMargin - view.Foot),
                      Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, m_basemapProblem);
   }

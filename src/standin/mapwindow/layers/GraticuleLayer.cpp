@@ -44,9 +44,9 @@ void TGraticuleLayer::Paint(QPainter& painter, const TLayerView& view) {
   painter.setFont(style::LabelFont(painter.font()));
   for (double x = std::ceil(topLeft.X / step) * step; x <= bottomRight.X; x += step) {
     const double px = map.WorldToPixel({WorldX(x), 0}).X;
-    painter.setPen(QPen(style::kGraticule, 1));
+    painter.setPen(QPen(view.Style.Graticule, 1));
     painter.drawLine(QPointF(px, 0), QPointF(px, height));
-    painter.setPen(style::kGraticuleLabel);
+    painter.setPen(view.Style.GraticuleLabel);
     // Longitudes past the 180th meridian are labelled as the other side names them.
     // Below the menu bar that lies over the map's top.
     painter.drawText(QPointF(px + 3, view.Top + 12), GraticuleLabel(std::remainder(x, kMinutesAroundTheWorld), false));
@@ -55,9 +55,9 @@ void TGraticuleLayer::Paint(QPainter& painter, const TLayerView& view) {
   const double latitudeStep = GraticuleStep(map.PixelsPerMinuteY(MinutesOfWorldY(map.Centre().Y)), kGraticuleSpacing);
   for (double y = std::ceil(bottomRight.Y / latitudeStep) * latitudeStep; y <= topLeft.Y; y += latitudeStep) {
     const double py = map.ToPixel(0, y).Y;
-    painter.setPen(QPen(style::kGraticule, 1));
+    painter.setPen(QPen(view.Style.Graticule, 1));
     painter.drawLine(QPointF(0, py), QPointF(width, py));
-    painter.setPen(style::kGraticuleLabel);
+    painter.setPen(view.Style.GraticuleLabel);
     painter.drawText(QPointF(3, py - 3), GraticuleLabel(y, true));
   }
 }

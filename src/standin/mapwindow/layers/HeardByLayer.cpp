@@ -84,17 +84,17 @@ QRectF CountBox(const QFontMetricsF& metrics, const QString& text, QPointF from,
   return box;
 }
 
-void PaintCount(QPainter& painter, const QRectF& box, const QString& text, const QColor& colour) {
+void PaintCount(QPainter& painter, const QRectF& box, const QString& text, const QColor& colour, const QColor& back) {
   QColor ink = colour;
   ink.setAlpha(255);  // a lighter line, but a count as readable as any
   painter.setPen(QPen(ink, 1));
-  painter.setBrush(style::kHeardByCountBack);
+  painter.setBrush(back);
   painter.drawRoundedRect(box, kLabelPadding, kLabelPadding);
   painter.drawText(box, Qt::AlignCenter, text);
   painter.setBrush(Qt::NoBrush);
 }
 
-void PaintRing(QPainter& painter, const TMercatorView& map, const THeardByRing& ring) {
+void PaintRing(QPainter& painter, const TMercatorView& map, const THeardByRing& ring, const TMapStyle& look) {
   const QPointF centre = PixelOf(map, ring.Centre);
   const auto radius = [&](double km) { return map.GroundRadius(KmToMinutes(km), ring.Centre.Y); };
   if (ring.LowKm && ring.HighKm) {
@@ -103,9 +103,9 @@ void PaintRing(QPainter& painter, const TMercatorView& map, const THeardByRing& 
     band.setFillRule(Qt::OddEvenFill);
     band.addEllipse(centre, radius(*ring.HighKm), radius(*ring.HighKm));
     band.addEllipse(centre, radius(*ring.LowKm), radius(*ring.LowKm));
-    painter.fillPath(band, style::kHeardByBand);
+    painter.fillPath(band, look.HeardByBand);
   }
-  painter.setPen(QPen(style::kHeardByRing, style::kHeardByRingWidth));
+  painter.setPen(QPen(look.HeardByRing, style::kHeardByRingWidth));
   painter.setBrush(Qt::NoBrush);
   painter.drawEllipse(centre, radius(ring.Km), radius(ring.Km));
 }
@@ -117,9 +117,9 @@ void THeardByLayer::Paint(QPainter& painter, const TLayerView& view) {
   const THeardByPicture& picture = *m_picture;
   const TMercatorView& map = view.Map;
   painter.save();  // the font and pens stay this layer's
-  if (picture.Ring) PaintRing(painter, map, *picture.Ring);
-  painter.setPen(QPen(style::kHeardByPoint, style::kHeardByPointWidth));
-  painter.setBrush(style::kHeardByPointFill);
+  if (picture.Ring) PaintRing(painter, map, *picture.Ring, view.Style);
+  painter.setPen(QPen(view.Style.HeardByPoint, style::kHeardByPointWidth));
+  painter.setBrush(view.Style.HeardByPointFill);
   for (const THeardByPlace& point : picture.Points)
     painter.drawEllipse(PixelOf(map, point), style::kHeardByPointRadius, style::kHeardByPointRadius);
   painter.setBrush(Qt::NoBrush);
@@ -128,7 +128,7 @@ void THeardByLayer::Paint(QPainter& painter, const TLayerView& view) {
     for (const THeardByLine& line : picture.Lines) {
       if (line.Onward != onward) continue;
       const auto [from, to] = Ends(map, line);
-      const QPen pen = style::HeardByPen(onward);
+      const QPen pen = style::HeardByPen(onward, view.Style);
       painter.setPen(pen);
       painter.drawLine(from, to);
       PaintArrow(painter, from, to, pen.color());
@@ -148,7 +148,8 @@ void THeardByLayer::Paint(QPainter& painter, const TLayerView& view) {
     const auto [from, to] = Ends(map, line);
     const QString text = QString::number(line.Count);
     const QRectF box = CountBox(metrics, text, from, to, line.Onward ? kOnwardLabelAt : kDirectLabelAt, placed);
-    PaintCount(painter, box, text, line.Onward ? style::kHeardByOnward : style::kHeardByDirect);
+    PaintCount(painter, box, text, line.Onward ? view.Style.HeardByOnward : view.Style.HeardByDirect,
+               view.Style.HeardByCountBack);
   }
   painter.restore();
 }

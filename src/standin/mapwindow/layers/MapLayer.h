@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include "standin/map/MapProjection.h"
+#include "standin/map/MapTheme.h"
 
 namespace standin {
 
@@ -17,6 +18,7 @@ struct TLayerView {
   QRect Rect;    // the whole map, in pixels
   int Top = 0;   // the menu bar's height over the map's top
   int Foot = 0;  // the status bar's height over the map's foot
+  const TMapStyle& Style = LightMapStyle();
 };
 
 class TMapLayer {

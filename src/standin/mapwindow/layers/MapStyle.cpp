@@ -5,12 +5,6 @@
 
 namespace standin {
 
-QColor ColorFromBgr(std::int32_t bgr, int alpha) {
-  const auto v = static_cast<std::uint32_t>(bgr);
-  return QColor(static_cast<int>(v & 0xFFU), static_cast<int>((v >> 8) & 0xFFU), static_cast<int>((v >> 16) & 0xFFU),
-                alpha);
-}
-
 namespace style {
 
 namespace {
@@ -39,25 +33,25 @@ QFont LabelFont(QFont font) {
   return font;
 }
 
-QPen CirclePen(const TDrawnCircle& circle) {
-  return QPen(ColorFromBgr(circle.Color), std::max(1, static_cast<int>(circle.PenWidth)));
+QPen CirclePen(const TDrawnCircle& circle, const TMapStyle& look) {
+  return QPen(MapInk(look, circle.Color), std::max(1, static_cast<int>(circle.PenWidth)));
 }
 
-QBrush CircleBrush(const TDrawnCircle& circle) {
-  if (circle.FillMode == kFillSolid) return QBrush(ColorFromBgr(circle.FillColor, kSolidFillAlpha));
+QBrush CircleBrush(const TDrawnCircle& circle, const TMapStyle& look) {
+  if (circle.FillMode == kFillSolid) return QBrush(MapInk(look, circle.FillColor, kSolidFillAlpha));
   if (circle.FillMode == kFillTransparent) return Qt::NoBrush;
-  return QBrush(ColorFromBgr(circle.FillColor, kHatchFillAlpha), HatchStyle(circle.FillMode));
+  return QBrush(MapInk(look, circle.FillColor, kHatchFillAlpha), HatchStyle(circle.FillMode));
 }
 
-QPen HeardByPen(bool onward) {
-  QPen pen(onward ? kHeardByOnward : kHeardByDirect, onward ? kHeardByOnwardWidth : kHeardByDirectWidth,
+QPen HeardByPen(bool onward, const TMapStyle& look) {
+  QPen pen(onward ? look.HeardByOnward : look.HeardByDirect, onward ? kHeardByOnwardWidth : kHeardByDirectWidth,
            onward ? Qt::DashLine : Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
   return pen;
 }
 
-QColor TrackColour(double opacity) {
-  QColor colour = kTrack;
-  colour.setAlphaF(static_cast<float>(kTrack.alphaF() * opacity));
+QColor TrackColour(double opacity, const TMapStyle& look) {
+  QColor colour = look.Track;
+  colour.setAlphaF(static_cast<float>(look.Track.alphaF() * opacity));
   return colour;
 }
 

@@ -24,7 +24,7 @@ void TOverlayLayer::Paint(QPainter& painter, const TLayerView& view) {
       polygon << QPointF(pixel.X, pixel.Y);
     }
     if (!polygon.boundingRect().adjusted(-1, -1, 1, 1).intersects(area)) continue;
-    const QPen pen = shape.PenWidth > 0 ? QPen(ColorFromBgr(shape.LineColor, shape.LineAlpha), shape.PenWidth,
+    const QPen pen = shape.PenWidth > 0 ? QPen(MapInk(view.Style, shape.LineColor, shape.LineAlpha), shape.PenWidth,
                                                Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)
                                         : QPen(Qt::NoPen);
     if (!shape.Closed) {
@@ -35,11 +35,11 @@ void TOverlayLayer::Paint(QPainter& painter, const TLayerView& view) {
     }
     painter.setPen(Qt::NoPen);
     if (shape.Fill != host::TOverlayFill::None) {
-      painter.setBrush(ColorFromBgr(shape.FillColor, shape.FillAlpha));
+      painter.setBrush(MapInk(view.Style, shape.FillColor, shape.FillAlpha));
       painter.drawPolygon(polygon);
     }
     if (shape.Fill == host::TOverlayFill::Hatched) {
-      painter.setBrush(QBrush(ColorFromBgr(shape.LineColor, shape.LineAlpha), Qt::BDiagPattern));
+      painter.setBrush(QBrush(MapInk(view.Style, shape.LineColor, shape.LineAlpha), Qt::BDiagPattern));
       painter.drawPolygon(polygon);
     }
     painter.setPen(pen);

@@ -14,7 +14,7 @@ void TPlaceNamesLayer::Paint(QPainter& painter, const TLayerView& view) {
   if (!m_places || (m_tiles && m_tiles->Enabled())) return;
   // Clear of the menu bar and the status bar, which lie over the map.
   const TLabelBox room{0, double(view.Top), double(view.Rect.width()), double(view.Rect.height() - view.Foot)};
-  PaintPlaceNames(painter, *m_places, view.Map, room, m_names, &m_stations.Taken());
+  PaintPlaceNames(painter, *m_places, view.Map, room, m_names, &m_stations.Taken(), view.Style);
 }
 
 }  // namespace standin

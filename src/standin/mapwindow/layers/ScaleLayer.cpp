@@ -32,9 +32,9 @@ void TScaleLayer::Paint(QPainter& painter, const TLayerView& view) {
     const QString text = QString::fromStdString(ScaleBarLabel(bar.Units, unit.Unit));
     const QRectF back(kScaleBarMargin - 3, y - 2, bar.Pixels + metrics.horizontalAdvance(text) + 12,
                       metrics.height() + 4);
-    painter.fillRect(back, style::kScaleBarBack);
+    painter.fillRect(back, view.Style.ScaleBarBack);
     const double baseline = y + metrics.ascent();
-    painter.setPen(QPen(style::kScaleBar, 1.5));
+    painter.setPen(QPen(view.Style.ScaleBar, 1.5));
     painter.drawLine(QPointF(kScaleBarMargin, baseline), QPointF(kScaleBarMargin + bar.Pixels, baseline));
     painter.drawLine(QPointF(kScaleBarMargin, baseline - 4), QPointF(kScaleBarMargin, baseline));
     painter.drawLine(QPointF(kScaleBarMargin + bar.Pixels, baseline - 4),

@@ -134,16 +134,17 @@ void TStationsLayer::FanOut() {
   }
 }
 
-void TStationsLayer::PaintTrack(QPainter& painter, const TMercatorView& view, std::span<const TTrackPoint> track,
+void TStationsLayer::PaintTrack(QPainter& painter, const TLayerView& layer, std::span<const TTrackPoint> track,
                                 double copy, double now) {
   // Oldest first: each segment as old as its newer end, fading with it, with
   // an arrow the way the station went where the segment is long enough.
   for (std::size_t i = 1; i < track.size(); ++i) {
     const double age = now - track[i].Time;
     if (age > TMapStations::kTrackAgeSeconds) continue;
+    const TMercatorView& view = layer.Map;
     const TPixel from = view.WorldToPixel({track[i - 1].World.X + copy, track[i - 1].World.Y});
     const TPixel to = view.WorldToPixel({track[i].World.X + copy, track[i].World.Y});
-    const QColor colour = style::TrackColour(TrackOpacity(age, TMapStations::kTrackAgeSeconds));
+    const QColor colour = style::TrackColour(TrackOpacity(age, TMapStations::kTrackAgeSeconds), layer.Style);
     painter.setPen(QPen(colour, style::kTrackWidth));
     painter.drawLine(QPointF(from.X, from.Y), QPointF(to.X, to.Y));
     if (const auto arrow = TrackArrow(from, to, style::kTrackArrow)) {
@@ -166,13 +167,13 @@ void TStationsLayer::Paint(QPainter& painter, const TLayerView& view) {
   // Icons first, none over another; then labels, none over an icon or a label.
   m_taken = TDeclutter(view.Rect.width(), view.Rect.height());
   PaintIcons(painter, view, m_taken);
-  PaintLabels(painter, m_taken);
+  PaintLabels(painter, m_taken, view.Style);
 }
 
 void TStationsLayer::PaintIcons(QPainter& painter, const TLayerView& view, TDeclutter& placed) {
   const double half = m_symbols.Size() / 2.0;
   const double now = m_source.Now();
-  const QPen leaderPen(style::kFanLeader, 1.0);
+  const QPen leaderPen(view.Style.FanLeader, 1.0);
   std::size_t shown = 0;
   for (const TDrawnStation& drawn : m_drawn) {
     const TLabelBox box{drawn.At.X - half + kIconInset, drawn.At.Y - half + kIconInset, drawn.At.X + half - kIconInset,
@@ -184,11 +185,11 @@ void TStationsLayer::PaintIcons(QPainter& painter, const TLayerView& view, TDecl
     if (heard == nullptr) continue;  // the grid only holds placed stations, but never trust an index
     const TMapStation& station = *heard;
     if (station.History.Track().size() > 1 && aprs::IsMobileSymbol(station.SymbolTable, station.SymbolCode))
-      PaintTrack(painter, view.Map, station.History.Track(), drawn.Copy, now);
+      PaintTrack(painter, view, station.History.Track(), drawn.Copy, now);
     if (drawn.At.X != drawn.Spot.X || drawn.At.Y != drawn.Spot.Y) {
       painter.setPen(leaderPen);
       painter.drawLine(QPointF(drawn.Spot.X, drawn.Spot.Y), QPointF(drawn.At.X, drawn.At.Y));
-      painter.setBrush(style::kFanLeader);
+      painter.setBrush(view.Style.FanLeader);
       painter.drawEllipse(QPointF(drawn.Spot.X, drawn.Spot.Y), 2, 2);
     }
     painter.drawPixmap(QPointF(std::round(drawn.At.X - half), std::round(drawn.At.Y - half)),
@@ -197,7 +198,7 @@ void TStationsLayer::PaintIcons(QPainter& painter, const TLayerView& view, TDecl
   m_drawn.resize(shown);
 }
 
-void TStationsLayer::PaintLabels(QPainter& painter, TDeclutter& placed) {
+void TStationsLayer::PaintLabels(QPainter& painter, TDeclutter& placed, const TMapStyle& look) {
   const double half = m_symbols.Size() / 2.0;
   const QFont font = style::LabelFont(painter.font());
   painter.setFont(font);
@@ -214,7 +215,7 @@ void TStationsLayer::PaintLabels(QPainter& painter, TDeclutter& placed) {
     return sum;
   };
   if (m_labels.size() > kMaxCachedLabels) m_labels.clear();
-  painter.setPen(QPen(style::kStationLabel));
+  painter.setPen(QPen(look.StationLabel));
   int labelCount = 0;
   for (const TDrawnStation& drawn : m_drawn) {
     if (labelCount >= kMaxLabels) break;

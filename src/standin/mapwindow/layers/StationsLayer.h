@@ -73,9 +73,9 @@ class TStationsLayer final : public TMapLayer {
   // Where a station is drawn: at its place, or fanned out from a crowd at one spot.
   TPixel DrawnAt(std::uint32_t index, TWorldPoint world, const TMercatorView& view) const;
   void PaintIcons(QPainter& painter, const TLayerView& view, TDeclutter& placed);
-  void PaintLabels(QPainter& painter, TDeclutter& placed);
+  void PaintLabels(QPainter& painter, TDeclutter& placed, const TMapStyle& look);
   // A mobile's track on the world copy `copy`, `now` on the clock.
-  static void PaintTrack(QPainter& painter, const TMercatorView& view, std::span<const TTrackPoint> track, double copy,
+  static void PaintTrack(QPainter& painter, const TLayerView& view, std::span<const TTrackPoint> track, double copy,
                          double now);
   QString LabelText(std::size_t index, const TMapStation& station) const;
 

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "theme/Contrast.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace theme {
+
+namespace {
+
+// sRGB's transfer curve undone: the channel's linear light.
+double Linear(double channel) {
+  constexpr double kLinearLimit = 0.04045;
+  constexpr double kLinearSlope = 12.92;
+  return channel <= kLinearLimit ? channel / kLinearSlope : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+constexpr double kRedWeight = 0.2126;
+constexpr double kGreenWeight = 0.7152;
+constexpr double kBlueWeight = 0.0722;
+constexpr double kFlare = 0.05;  // the ambient light in the formula
+constexpr int kLightenSteps = 40;
+
+}  // namespace
+
+double RelativeLuminance(const QColor& colour) {
+  const QColor rgb = colour.toRgb();
+  return kRedWeight * Linear(rgb.redF()) + kGreenWeight * Linear(rgb.greenF()) + kBlueWeight * Linear(rgb.blueF());
+}
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = RelativeLuminance(a);
+  const double lb = RelativeLuminance(b);
+  return (std::max(la, lb) + kFlare) / (std::min(la, lb) + kFlare);
+}
+
+QColor Over(const QColor& top, const QColor& under) {
+  const double a = top.alphaF();
+  const auto mix = [a](double t, double u) { return t * a + u * (1 - a); };
+  return QColor::fromRgbF(static_cast<float>(mix(top.redF(), under.redF())),
+                          static_cast<float>(mix(top.greenF(), under.greenF())),
+                          static_cast<float>(mix(top.blueF(), under.blueF())));
+}
+
+QColor LightenTo(const QColor& colour, const QColor& against, double ratio) {
+  const QColor base = colour.toRgb();
+  for (int step = 0; step <= kLightenSteps; ++step) {
+    const double t = static_cast<double>(step) / kLightenSteps;
+    const auto towardsWhite = [t](double c) { return static_cast<float>(c + (1 - c) * t); };
+    QColor lifted = QColor::fromRgbF(towardsWhite(base.redF()), towardsWhite(base.greenF()), towardsWhite(base.blueF()),
+                                     base.alphaF());
+    if (ContrastRatio(lifted, against) >= ratio) return lifted;
+  }
+  return QColor(255, 255, 255, base.alpha());
+}
+
+}  // namespace theme
