@@ -37,10 +37,19 @@ namespace messaging = tarvik::messaging;
 QString Q(std::string_view text) { return QString::fromStdString(std::string(text)); }
 std::string S(const QLineEdit* field) { return field->text().trimmed().toStdString(); }
 
-// `problem` after `lead`, or nothing when there is no problem.
+// The reasons the call sign rules give, for the catalogue: Reason shows them
+// through the "CallsignRules" context.
+[[maybe_unused]] constexpr const char* kCallsignReasons[] = {
+    QT_TRANSLATE_NOOP("CallsignRules", "a call sign has three to six letters and digits before its SSID"),
+    QT_TRANSLATE_NOOP("CallsignRules", "a call sign has only letters and digits before its SSID"),
+    QT_TRANSLATE_NOOP("CallsignRules", "a call sign has both letters and digits"),
+    QT_TRANSLATE_NOOP("CallsignRules", "N0CALL is a placeholder, not a call sign"),
+    QT_TRANSLATE_NOOP("CallsignRules", "the SSID after the \"-\" is a number from 0 to 15")};
+
+// `problem` after `lead`, in the user's language, or nothing when there is no problem.
 TRefusal Reason(std::string_view lead, const std::string& problem) {
   if (problem.empty()) return std::nullopt;
-  return std::string(lead) + problem;
+  return std::string(lead) + QCoreApplication::translate("CallsignRules", problem.c_str()).toStdString();
 }
 
 // The call without its SSID, as APRS-IS logins and passcodes take it.

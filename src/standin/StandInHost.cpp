@@ -197,13 +197,18 @@ bool TStandInHost::KeepInSettings(const std::function<settings::TWriteResult(con
   return written.Ok;
 }
 
+// The feeds' short names (FeedShortName) for the catalogue, shown through the "FeedKinds" context.
+[[maybe_unused]] constexpr const char* kFeedShortNames[] = {
+    QT_TRANSLATE_NOOP("FeedKinds", "Replay"), QT_TRANSLATE_NOOP("FeedKinds", "APRS-IS"),
+    QT_TRANSLATE_NOOP("FeedKinds", "TNC"), QT_TRANSLATE_NOOP("FeedKinds", "Feed")};
+
 TStandInHost::TRunningFeed TStandInHost::MakeFeedAt(std::size_t index) {
   const std::vector<std::string> list = FeedList(m_settings);
   TStandInSettings settings = m_settings;
   settings.Feed = list.at(index);
   const TFeedKind* kind = FindFeedKind(QString::fromStdString(settings.Feed));
   TRunningFeed running{MakeFeed(settings, m_applicationDir), kind && kind->Id == TFeedKindId::AprsIs,
-                       kind ? QString::fromUtf8(FeedShortName(kind->Id)) : QStringLiteral("Feed")};
+                       QCoreApplication::translate("FeedKinds", kind ? FeedShortName(kind->Id).data() : "Feed")};
   TFeed* feed = running.Feed.get();
   feed->ViewChanged(m_map->Bounds());
   // A replay's lines are radio frames unless their path says otherwise; APRS-IS's all come by the Internet.

@@ -41,9 +41,9 @@ TEST(HostTranslation, TheWindowsSpeakTheLoadedLanguage) {
   const TRow rows[] = {
       {"mnuFeed",             "&Datenquelle",            "&Flux"},
       {"actSettings",         "&Einstellungen...",       "Para&mètres..."},
-      {"actFilterFollowsMap", "Filter folgt der Karte",  "Filtre suivant la carte"},
+      {"actFilterFollowsMap", "&Filter folgt der Karte", "&Filtre suivant la carte"},
       {"actShowRadio",        "Über &Funk gehört",       "Entendues par &radio"},
-      {"actHeardBy0",         "Letzte Stunde",           "Dernière heure"},
+      {"actHeardBy0",         "&Letzte Stunde",          "&Dernière heure"},
       {"actSendBeacon",       "&Bake jetzt senden",      "Envoyer la &balise maintenant"},
       {"btnInfoCentre",       "Zentrieren",              "Centrer"},
       {"btnPlay",             "Abspielen",               "Lecture"},

@@ -46,17 +46,18 @@ TEST(LanguageSetting, PseudoTranslatedChoiceHasRoom) {
       QStringList());
 }
 
-// The host's own catalogue: --gtest_also_run_disabled_tests shows what it still lacks.
-TEST(LanguageSetting, DISABLED_PseudoTranslatedHostWindowAndDialog) {
+// Every text of the host window and its settings dialog went through a translator, and has room.
+TEST(LanguageSetting, PseudoTranslatedHostWindowAndDialog) {
   const i18n::TTranslations pseudo(QStringLiteral("pseudo"), QString());
   QTemporaryDir dir;
   TStandInHost host(LoadStandInSettings(dir.filePath("Oxbel32.INI").toStdString()), dir.path());
   host.ShowWindow();
   host.Window()->resize(1366, 768);
-  EXPECT_EQ(tarvik::test::WalkTexts(*host.Window(), {"N0CALL"}), QStringList());
+  // The call sign and the replay speeds are not language.
+  EXPECT_EQ(tarvik::test::WalkTexts(*host.Window(), {"N0CALL", "1x", "10x", "60x", "600x"}), QStringList());
   THostSettingsDialog dialog(host.Settings());
   dialog.show();
-  EXPECT_EQ(tarvik::test::WalkTexts(dialog, kNamesInTheirOwnLanguage), QStringList());
+  EXPECT_EQ(tarvik::test::WalkTexts(dialog, kNamesInTheirOwnLanguage + QStringList{"/dev/ttyS0"}), QStringList());
 }
 
 }  // namespace standin

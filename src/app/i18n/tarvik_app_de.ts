@@ -158,6 +158,18 @@ Stationen, die 60 Minuten lang nicht gehört wurden, werden aus der Liste entfer
 
 PHG steht für Power (Leistung), Height (Höhe über dem mittleren Gelände), Gain (Antennengewinn) und Directivity (Richtwirkung): daraus wird die nutzbare Funkreichweite der Station berechnet.</translation>
     </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Server port</source>
+        <translation>Server-Port</translation>
+    </message>
+    <message>
+        <source>Redraw interval in seconds</source>
+        <translation>Intervall zum Neuzeichnen in Sekunden</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::TClock</name>
@@ -311,6 +323,10 @@ PHG steht für Power (Leistung), Height (Höhe über dem mittleren Gelände), Ga
         <source>%1 circles (%2 range, %3 reach) written to %4</source>
         <translation>%1 Kreise (%2 Reichweite laut PHG, %3 gemessen) nach %4 geschrieben</translation>
     </message>
+    <message>
+        <source>Coverage</source>
+        <translation>Abdeckung</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::TDfPage</name>
@@ -461,6 +477,22 @@ PHG steht für Power (Leistung), Height (Höhe über dem mittleren Gelände), Ga
     <message>
         <source>Fix on %1 written to %2</source>
         <translation>Peilergebnis auf %1 nach %2 geschrieben</translation>
+    </message>
+    <message>
+        <source>DF groups</source>
+        <translation>DF-Gruppen</translation>
+    </message>
+    <message>
+        <source>Likelihood &amp;heat</source>
+        <translation>Wa&amp;hrscheinlichkeit schattieren</translation>
+    </message>
+    <message>
+        <source>Shade the drawn hunt by how likely each place is: the deeper, the likelier</source>
+        <translation>Die gezeichnete Jagd nach der Wahrscheinlichkeit jedes Ortes schattieren: je kräftiger, desto wahrscheinlicher</translation>
+    </message>
+    <message>
+        <source>DF reports</source>
+        <translation>DF-Meldungen</translation>
     </message>
 </context>
 <context>
@@ -630,6 +662,10 @@ PHG steht für Power (Leistung), Height (Höhe über dem mittleren Gelände), Ga
         <source>Received packet list</source>
         <translation>Liste der empfangenen Pakete</translation>
     </message>
+    <message>
+        <source>Packet log</source>
+        <translation>Paketprotokoll</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::TStationListModel</name>
@@ -739,6 +775,10 @@ PHG steht für Power (Leistung), Height (Höhe über dem mittleren Gelände), Ga
     <message>
         <source>Updated:</source>
         <translation>Aktualisiert:</translation>
+    </message>
+    <message>
+        <source>Stations</source>
+        <translation>Stationen</translation>
     </message>
 </context>
 <context>

@@ -158,6 +158,18 @@ Les stations non entendues depuis 60 minutes sont retirées de la liste.
 
 PHG signifie Power (puissance), Height (hauteur au-dessus du terrain moyen), Gain (de l&apos;antenne) et Directivity (directivité) : on en déduit la portée radio utile de la station.</translation>
     </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Server port</source>
+        <translation>Port du serveur</translation>
+    </message>
+    <message>
+        <source>Redraw interval in seconds</source>
+        <translation>Intervalle de retraçage en secondes</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::TClock</name>
@@ -311,6 +323,10 @@ PHG signifie Power (puissance), Height (hauteur au-dessus du terrain moyen), Gai
         <source>%1 circles (%2 range, %3 reach) written to %4</source>
         <translation>%1 cercles (%2 de portée, %3 mesurés) écrits dans %4</translation>
     </message>
+    <message>
+        <source>Coverage</source>
+        <translation>Couverture</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::TDfPage</name>
@@ -461,6 +477,22 @@ PHG signifie Power (puissance), Height (hauteur au-dessus du terrain moyen), Gai
     <message>
         <source>Fix on %1 written to %2</source>
         <translation>Position sur %1 écrite dans %2</translation>
+    </message>
+    <message>
+        <source>DF groups</source>
+        <translation>Groupes DF</translation>
+    </message>
+    <message>
+        <source>Likelihood &amp;heat</source>
+        <translation>Carte de c&amp;haleur</translation>
+    </message>
+    <message>
+        <source>Shade the drawn hunt by how likely each place is: the deeper, the likelier</source>
+        <translation>Ombrer la chasse tracée selon la vraisemblance de chaque lieu : plus la teinte est dense, plus le lieu est probable</translation>
+    </message>
+    <message>
+        <source>DF reports</source>
+        <translation>Rapports DF</translation>
     </message>
 </context>
 <context>
@@ -630,6 +662,10 @@ PHG signifie Power (puissance), Height (hauteur au-dessus du terrain moyen), Gai
         <source>Received packet list</source>
         <translation>Liste des paquets reçus</translation>
     </message>
+    <message>
+        <source>Packet log</source>
+        <translation>Journal des paquets</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::TStationListModel</name>
@@ -739,6 +775,10 @@ PHG signifie Power (puissance), Height (hauteur au-dessus du terrain moyen), Gai
     <message>
         <source>Updated:</source>
         <translation>Mises à jour :</translation>
+    </message>
+    <message>
+        <source>Stations</source>
+        <translation>Stations</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>CallsignRules</name>
+    <message>
+        <source>a call sign has three to six letters and digits before its SSID</source>
+        <translation>ein Rufzeichen hat vor seiner SSID drei bis sechs Buchstaben und Ziffern</translation>
+    </message>
+    <message>
+        <source>a call sign has only letters and digits before its SSID</source>
+        <translation>ein Rufzeichen hat vor seiner SSID nur Buchstaben und Ziffern</translation>
+    </message>
+    <message>
+        <source>a call sign has both letters and digits</source>
+        <translation>ein Rufzeichen hat Buchstaben und Ziffern</translation>
+    </message>
+    <message>
+        <source>N0CALL is a placeholder, not a call sign</source>
+        <translation>N0CALL ist ein Platzhalter, kein Rufzeichen</translation>
+    </message>
+    <message>
+        <source>the SSID after the &quot;-&quot; is a number from 0 to 15</source>
+        <translation>die SSID nach dem „-“ ist eine Zahl von 0 bis 15</translation>
+    </message>
+</context>
+<context>
     <name>FeedKinds</name>
     <message>
         <source>&amp;Demo</source>
@@ -59,6 +82,18 @@
         <source>Serial KISS TNC</source>
         <translation>Serieller KISS TNC</translation>
     </message>
+    <message>
+        <source>Replay</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>TNC</source>
+        <translation>TNC</translation>
+    </message>
+    <message>
+        <source>Feed</source>
+        <translation>Datenquelle</translation>
+    </message>
 </context>
 <context>
     <name>FeedMenu</name>
@@ -75,8 +110,8 @@
         <translation>Geschwindigkeit (Bit pro Sekunde):</translation>
     </message>
     <message>
-        <source>Filter follows map</source>
-        <translation>Filter folgt der Karte</translation>
+        <source>&amp;Filter follows map</source>
+        <translation>&amp;Filter folgt der Karte</translation>
     </message>
 </context>
 <context>
@@ -118,39 +153,39 @@
         <translation>Über das I&amp;nternet gehört</translation>
     </message>
     <message>
-        <source>Heard in the last %1 minutes</source>
-        <translation>In den letzten %1 Minuten gehört</translation>
+        <source>Heard in the last &amp;%1 minutes</source>
+        <translation>In den letzten &amp;%1 Minuten gehört</translation>
     </message>
     <message>
-        <source>Heard at any time</source>
-        <translation>Jederzeit gehört</translation>
+        <source>Heard at &amp;any time</source>
+        <translation>&amp;Jederzeit gehört</translation>
     </message>
     <message>
-        <source>Within %1 km of my position</source>
-        <translation>Im Umkreis von %1 km um meine Position</translation>
+        <source>Within &amp;%1 km of my position</source>
+        <translation>Im Umkreis von &amp;%1 km um meine Position</translation>
     </message>
     <message>
-        <source>At any distance</source>
-        <translation>In jeder Entfernung</translation>
+        <source>At any distan&amp;ce</source>
+        <translation>In jeder &amp;Entfernung</translation>
     </message>
 </context>
 <context>
     <name>HeardByMenu</name>
     <message>
-        <source>Last hour</source>
-        <translation>Letzte Stunde</translation>
+        <source>&amp;Last hour</source>
+        <translation>&amp;Letzte Stunde</translation>
     </message>
     <message>
-        <source>1 day</source>
-        <translation>1 Tag</translation>
+        <source>1 &amp;day</source>
+        <translation>1 &amp;Tag</translation>
     </message>
     <message>
-        <source>7 days</source>
-        <translation>7 Tage</translation>
+        <source>&amp;7 days</source>
+        <translation>&amp;7 Tage</translation>
     </message>
     <message>
-        <source>30 days</source>
-        <translation>30 Tage</translation>
+        <source>&amp;30 days</source>
+        <translation>&amp;30 Tage</translation>
     </message>
 </context>
 <context>
@@ -291,6 +326,25 @@ Offline-Karte: Land, Küsten, Grenzen und Regionen der ersten Ebene aus Natural 
     </message>
 </context>
 <context>
+    <name>ThemeMenu</name>
+    <message>
+        <source>&amp;Theme</source>
+        <translation>&amp;Farbschema</translation>
+    </message>
+    <message>
+        <source>&amp;System</source>
+        <translation>&amp;System</translation>
+    </message>
+    <message>
+        <source>&amp;Light</source>
+        <translation>&amp;Hell</translation>
+    </message>
+    <message>
+        <source>&amp;Dark</source>
+        <translation>&amp;Dunkel</translation>
+    </message>
+</context>
+<context>
     <name>TileReply</name>
     <message>
         <source>the server sent more than %1 KiB for tile %2; abandoned</source>
@@ -326,6 +380,41 @@ Offline-Karte: Land, Küsten, Grenzen und Regionen der ersten Ebene aus Natural 
     </message>
 </context>
 <context>
+    <name>standin::MapKeys</name>
+    <message>
+        <source>Move the map west</source>
+        <translation>Karte nach Westen verschieben</translation>
+    </message>
+    <message>
+        <source>Move the map east</source>
+        <translation>Karte nach Osten verschieben</translation>
+    </message>
+    <message>
+        <source>Move the map north</source>
+        <translation>Karte nach Norden verschieben</translation>
+    </message>
+    <message>
+        <source>Move the map south</source>
+        <translation>Karte nach Süden verschieben</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Next station in view, shown in the info panel</source>
+        <translation>Nächste Station in der Ansicht, im Infobereich gezeigt</translation>
+    </message>
+    <message>
+        <source>Previous station in view, shown in the info panel</source>
+        <translation>Vorherige Station in der Ansicht, im Infobereich gezeigt</translation>
+    </message>
+</context>
+<context>
     <name>standin::TAprsIsDialog</name>
     <message>
         <source>Server (HOST:PORT):</source>
@@ -354,6 +443,14 @@ Offline-Karte: Land, Küsten, Grenzen und Regionen der ersten Ebene aus Natural 
     <message>
         <source>The range is a number of kilometres above 0</source>
         <translation>Der Umkreis ist eine Zahl von Kilometern über 0</translation>
+    </message>
+    <message>
+        <source>Range in km</source>
+        <translation>Umkreis in km</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
     </message>
 </context>
 <context>
@@ -387,6 +484,14 @@ Offline-Karte: Land, Küsten, Grenzen und Regionen der ersten Ebene aus Natural 
     <message>
         <source>Find a station or object (Enter, Esc)</source>
         <translation>Station oder Objekt suchen (Eingabe, Esc)</translation>
+    </message>
+    <message>
+        <source>Find station</source>
+        <translation>Station suchen</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
     </message>
 </context>
 <context>
@@ -621,6 +726,21 @@ als alle %1 Minuten an APRS-IS oder %2 über Funk.</translation>
     </message>
 </context>
 <context>
+    <name>standin::TLanguageChoice</name>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>System language</source>
+        <translation>Sprache des Systems</translation>
+    </message>
+    <message>
+        <source>Applies at the next start.</source>
+        <translation>Gilt ab dem nächsten Start.</translation>
+    </message>
+</context>
+<context>
     <name>standin::TMapWindow</name>
     <message>
         <source>Oxbel32 - Map</source>
@@ -693,6 +813,38 @@ als alle %1 Minuten an APRS-IS oder %2 über Funk.</translation>
     <message>
         <source>Clear heard by</source>
         <translation>Gehört-von löschen</translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation>Karte</translation>
+    </message>
+    <message>
+        <source>Arrow keys move the map, + and - zoom, N and P step through the stations in view; Help &gt; Keyboard Shortcuts lists every key.</source>
+        <translation>Pfeiltasten verschieben die Karte, + und - zoomen, N und P gehen durch die Stationen in der Ansicht; Hilfe &gt; Tastenkürzel listet alle Tasten.</translation>
+    </message>
+    <message>
+        <source>&amp;Find station...</source>
+        <translation>Station &amp;suchen...</translation>
+    </message>
+    <message>
+        <source>No station in view</source>
+        <translation>Keine Station in der Ansicht</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;in</source>
+        <translation>&amp;Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;out</source>
+        <translation>Verkl&amp;einern</translation>
+    </message>
+    <message>
+        <source>&amp;Next station</source>
+        <translation>&amp;Nächste Station</translation>
+    </message>
+    <message>
+        <source>&amp;Previous station</source>
+        <translation>Vo&amp;rherige Station</translation>
     </message>
 </context>
 <context>
@@ -947,6 +1099,37 @@ als alle %1 Minuten an APRS-IS oder %2 über Funk.</translation>
     </message>
 </context>
 <context>
+    <name>standin::TShortcutsDialog</name>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Where</source>
+        <translation>Wo</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Aktion</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Tasten</translation>
+    </message>
+    <message>
+        <source>Map (when it has the focus)</source>
+        <translation>Karte (wenn sie den Fokus hat)</translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>&amp;Tastenkürzel</translation>
+    </message>
+</context>
+<context>
     <name>standin::TStandInHost</name>
     <message>
         <source>Messages are not kept: %1</source>
@@ -983,6 +1166,10 @@ als alle %1 Minuten an APRS-IS oder %2 über Funk.</translation>
     <message>
         <source>Station limit of %1 reached: the oldest-heard stations go first (%2 so far)</source>
         <translation>Grenze von %1 Stationen erreicht: die am längsten nicht gehörten gehen zuerst (bisher %2)</translation>
+    </message>
+    <message>
+        <source>%1 lost: %2</source>
+        <translation>%1 verloren: %2</translation>
     </message>
 </context>
 <context>
@@ -1167,6 +1354,10 @@ als alle %1 Minuten an APRS-IS oder %2 über Funk.</translation>
     <message>
         <source>Pause</source>
         <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Time shown</source>
+        <translation>Gezeigte Zeit</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>CallsignRules</name>
+    <message>
+        <source>a call sign has three to six letters and digits before its SSID</source>
+        <translation>un indicatif a trois à six lettres et chiffres avant son SSID</translation>
+    </message>
+    <message>
+        <source>a call sign has only letters and digits before its SSID</source>
+        <translation>un indicatif n&apos;a que des lettres et des chiffres avant son SSID</translation>
+    </message>
+    <message>
+        <source>a call sign has both letters and digits</source>
+        <translation>un indicatif a des lettres et des chiffres</translation>
+    </message>
+    <message>
+        <source>N0CALL is a placeholder, not a call sign</source>
+        <translation>N0CALL est un exemple, pas un indicatif</translation>
+    </message>
+    <message>
+        <source>the SSID after the &quot;-&quot; is a number from 0 to 15</source>
+        <translation>le SSID après le « - » est un nombre de 0 à 15</translation>
+    </message>
+</context>
+<context>
     <name>FeedKinds</name>
     <message>
         <source>&amp;Demo</source>
@@ -59,6 +82,18 @@
         <source>Serial KISS TNC</source>
         <translation>KISS TNC série</translation>
     </message>
+    <message>
+        <source>Replay</source>
+        <translation>Relecture</translation>
+    </message>
+    <message>
+        <source>TNC</source>
+        <translation>TNC</translation>
+    </message>
+    <message>
+        <source>Feed</source>
+        <translation>Flux</translation>
+    </message>
 </context>
 <context>
     <name>FeedMenu</name>
@@ -75,8 +110,8 @@
         <translation>Vitesse (bits par seconde) :</translation>
     </message>
     <message>
-        <source>Filter follows map</source>
-        <translation>Filtre suivant la carte</translation>
+        <source>&amp;Filter follows map</source>
+        <translation>&amp;Filtre suivant la carte</translation>
     </message>
 </context>
 <context>
@@ -118,39 +153,39 @@
         <translation>Entendues via I&amp;nternet</translation>
     </message>
     <message>
-        <source>Heard in the last %1 minutes</source>
-        <translation>Entendues dans les %1 dernières minutes</translation>
+        <source>Heard in the last &amp;%1 minutes</source>
+        <translation>Entendues dans les &amp;%1 dernières minutes</translation>
     </message>
     <message>
-        <source>Heard at any time</source>
-        <translation>Entendues à tout moment</translation>
+        <source>Heard at &amp;any time</source>
+        <translation>Entendues à &amp;tout moment</translation>
     </message>
     <message>
-        <source>Within %1 km of my position</source>
-        <translation>À moins de %1 km de ma position</translation>
+        <source>Within &amp;%1 km of my position</source>
+        <translation>À moins de &amp;%1 km de ma position</translation>
     </message>
     <message>
-        <source>At any distance</source>
-        <translation>À toute distance</translation>
+        <source>At any distan&amp;ce</source>
+        <translation>À toute &amp;distance</translation>
     </message>
 </context>
 <context>
     <name>HeardByMenu</name>
     <message>
-        <source>Last hour</source>
-        <translation>Dernière heure</translation>
+        <source>&amp;Last hour</source>
+        <translation>&amp;Dernière heure</translation>
     </message>
     <message>
-        <source>1 day</source>
-        <translation>1 jour</translation>
+        <source>1 &amp;day</source>
+        <translation>1 &amp;jour</translation>
     </message>
     <message>
-        <source>7 days</source>
-        <translation>7 jours</translation>
+        <source>&amp;7 days</source>
+        <translation>&amp;7 jours</translation>
     </message>
     <message>
-        <source>30 days</source>
-        <translation>30 jours</translation>
+        <source>&amp;30 days</source>
+        <translation>&amp;30 jours</translation>
     </message>
 </context>
 <context>
@@ -291,6 +326,25 @@ Carte hors ligne : terres, côtes, frontières et régions de premier niveau de 
     </message>
 </context>
 <context>
+    <name>ThemeMenu</name>
+    <message>
+        <source>&amp;Theme</source>
+        <translation>Th&amp;ème</translation>
+    </message>
+    <message>
+        <source>&amp;System</source>
+        <translation>&amp;Système</translation>
+    </message>
+    <message>
+        <source>&amp;Light</source>
+        <translation>&amp;Clair</translation>
+    </message>
+    <message>
+        <source>&amp;Dark</source>
+        <translation>&amp;Sombre</translation>
+    </message>
+</context>
+<context>
     <name>TileReply</name>
     <message>
         <source>the server sent more than %1 KiB for tile %2; abandoned</source>
@@ -326,6 +380,41 @@ Carte hors ligne : terres, côtes, frontières et régions de premier niveau de 
     </message>
 </context>
 <context>
+    <name>standin::MapKeys</name>
+    <message>
+        <source>Move the map west</source>
+        <translation>Déplacer la carte vers l&apos;ouest</translation>
+    </message>
+    <message>
+        <source>Move the map east</source>
+        <translation>Déplacer la carte vers l&apos;est</translation>
+    </message>
+    <message>
+        <source>Move the map north</source>
+        <translation>Déplacer la carte vers le nord</translation>
+    </message>
+    <message>
+        <source>Move the map south</source>
+        <translation>Déplacer la carte vers le sud</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Zoom avant</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Zoom arrière</translation>
+    </message>
+    <message>
+        <source>Next station in view, shown in the info panel</source>
+        <translation>Station suivante en vue, montrée dans le panneau d&apos;informations</translation>
+    </message>
+    <message>
+        <source>Previous station in view, shown in the info panel</source>
+        <translation>Station précédente en vue, montrée dans le panneau d&apos;informations</translation>
+    </message>
+</context>
+<context>
     <name>standin::TAprsIsDialog</name>
     <message>
         <source>Server (HOST:PORT):</source>
@@ -354,6 +443,14 @@ Carte hors ligne : terres, côtes, frontières et régions de premier niveau de 
     <message>
         <source>The range is a number of kilometres above 0</source>
         <translation>Le rayon est un nombre de kilomètres supérieur à 0</translation>
+    </message>
+    <message>
+        <source>Range in km</source>
+        <translation>Rayon en km</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtre</translation>
     </message>
 </context>
 <context>
@@ -387,6 +484,14 @@ Carte hors ligne : terres, côtes, frontières et régions de premier niveau de 
     <message>
         <source>Find a station or object (Enter, Esc)</source>
         <translation>Chercher une station ou un objet (Entrée, Échap)</translation>
+    </message>
+    <message>
+        <source>Find station</source>
+        <translation>Chercher une station</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
     </message>
 </context>
 <context>
@@ -621,6 +726,21 @@ que toutes les %1 minutes sur APRS-IS ou %2 par radio.</translation>
     </message>
 </context>
 <context>
+    <name>standin::TLanguageChoice</name>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>System language</source>
+        <translation>Langue du système</translation>
+    </message>
+    <message>
+        <source>Applies at the next start.</source>
+        <translation>Appliquée au prochain démarrage.</translation>
+    </message>
+</context>
+<context>
     <name>standin::TMapWindow</name>
     <message>
         <source>Oxbel32 - Map</source>
@@ -693,6 +813,38 @@ que toutes les %1 minutes sur APRS-IS ou %2 par radio.</translation>
     <message>
         <source>Clear heard by</source>
         <translation>Effacer « Entendu par »</translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation>Carte</translation>
+    </message>
+    <message>
+        <source>Arrow keys move the map, + and - zoom, N and P step through the stations in view; Help &gt; Keyboard Shortcuts lists every key.</source>
+        <translation>Les flèches déplacent la carte, + et - zooment, N et P parcourent les stations en vue ; Aide &gt; Raccourcis clavier liste toutes les touches.</translation>
+    </message>
+    <message>
+        <source>&amp;Find station...</source>
+        <translation>&amp;Chercher une station...</translation>
+    </message>
+    <message>
+        <source>No station in view</source>
+        <translation>Aucune station en vue</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;in</source>
+        <translation>Zoom a&amp;vant</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;out</source>
+        <translation>Zoom a&amp;rrière</translation>
+    </message>
+    <message>
+        <source>&amp;Next station</source>
+        <translation>Station &amp;suivante</translation>
+    </message>
+    <message>
+        <source>&amp;Previous station</source>
+        <translation>Station &amp;précédente</translation>
     </message>
 </context>
 <context>
@@ -947,6 +1099,37 @@ que toutes les %1 minutes sur APRS-IS ou %2 par radio.</translation>
     </message>
 </context>
 <context>
+    <name>standin::TShortcutsDialog</name>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Raccourcis clavier</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Raccourcis clavier</translation>
+    </message>
+    <message>
+        <source>Where</source>
+        <translation>Où</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Touches</translation>
+    </message>
+    <message>
+        <source>Map (when it has the focus)</source>
+        <translation>Carte (quand elle a le focus)</translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>&amp;Raccourcis clavier</translation>
+    </message>
+</context>
+<context>
     <name>standin::TStandInHost</name>
     <message>
         <source>Messages are not kept: %1</source>
@@ -983,6 +1166,10 @@ que toutes les %1 minutes sur APRS-IS ou %2 par radio.</translation>
     <message>
         <source>Station limit of %1 reached: the oldest-heard stations go first (%2 so far)</source>
         <translation>Limite de %1 stations atteinte : les stations entendues le plus anciennement partent d&apos;abord (%2 jusqu&apos;ici)</translation>
+    </message>
+    <message>
+        <source>%1 lost: %2</source>
+        <translation>%1 perdu : %2</translation>
     </message>
 </context>
 <context>
@@ -1167,6 +1354,10 @@ que toutes les %1 minutes sur APRS-IS ou %2 par radio.</translation>
     <message>
         <source>Pause</source>
         <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Time shown</source>
+        <translation>Moment affiché</translation>
     </message>
 </context>
 </TS>
