@@ -27,6 +27,7 @@
 #include "standin/tiles/TilesSetting.h"
 #include "text/Text.h"
 #include "widgets/Announce.h"
+#include "widgets/ReadableLabel.h"
 
 namespace standin {
 
@@ -124,8 +125,7 @@ TFeedParts Shown(const TFeedKind& kind, std::string_view feed) {
 // there: a long path or address in it never widens the dialog (past the screen);
 // the whole text is in its tooltip when a word is cut.
 QLabel* ReasonLabel(QWidget* parent) {
-  auto* reason = new QLabel(parent);
-  reason->setStyleSheet(QStringLiteral("color: #b00000"));
+  auto* reason = new widgets::TWarningLabel(parent);
   reason->setWordWrap(true);
   QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);

@@ -42,6 +42,22 @@ QColor Over(const QColor& top, const QColor& under) {
                           static_cast<float>(mix(top.blueF(), under.blueF())));
 }
 
+QColor ReadableOn(const QColor& text, const QColor& ground) {
+  if (ContrastRatio(text, ground) >= kTextContrast) return text;
+  // Towards whichever end of the scale stands farther from the ground.
+  if (ContrastRatio(Qt::white, ground) > ContrastRatio(Qt::black, ground))
+    return LightenTo(text, ground, kTextContrast);
+  const QColor base = text.toRgb();
+  for (int step = 0; step <= kLightenSteps; ++step) {
+    const double keep = 1.0 - static_cast<double>(step) / kLightenSteps;
+    const QColor darker =
+        QColor::fromRgbF(static_cast<float>(base.redF() * keep), static_cast<float>(base.greenF() * keep),
+                         static_cast<float>(base.blueF() * keep), base.alphaF());
+    if (ContrastRatio(darker, ground) >= kTextContrast) return darker;
+  }
+  return QColor(0, 0, 0, base.alpha());
+}
+
 QColor LightenTo(const QColor& colour, const QColor& against, double ratio) {
   const QColor base = colour.toRgb();
   for (int step = 0; step <= kLightenSteps; ++step) {

@@ -23,4 +23,10 @@ QColor Over(const QColor& top, const QColor& under);
 // ground without losing its hue. White at the last.
 QColor LightenTo(const QColor& colour, const QColor& against, double ratio);
 
+// A text colour the user asked for, as it can be read on `ground`: itself
+// when it stands kTextContrast apart, else mixed towards white on a dark
+// ground or towards black on a light one until it does (a red warning stays
+// red in both themes).
+QColor ReadableOn(const QColor& text, const QColor& ground);
+
 }  // namespace theme

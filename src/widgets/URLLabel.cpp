@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <QUrl>
 
+#include "widgets/ReadableLabel.h"
+
 namespace widgets {
 
 QColor ToQColor(TColor color) {
@@ -63,6 +65,10 @@ void TUrlLabel::SetVLinkColor(TColor color) {
 }
 
 TColor TUrlLabel::FontColor() const { return FromQColor(palette().color(QPalette::WindowText)); }
+
+void TUrlLabel::paintEvent(QPaintEvent* event) {
+  if (!PaintReadable(*this)) QLabel::paintEvent(event);
+}
 
 void TUrlLabel::SetFontColor(TColor color) {
   QPalette p = palette();

@@ -70,6 +70,8 @@ class TUrlLabel : public QLabel {
   void SetOpenFailed(TOpenFailed failed) { m_OpenFailed = std::move(failed); }
 
  protected:
+  // In FontColor, or a shade of it that reads on the window behind the label.
+  void paintEvent(QPaintEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

@@ -24,6 +24,27 @@ TEST(Contrast, KnownFigures) {
     EXPECT_NEAR(ContrastRatio(c.A, Over(c.B, c.Under)), c.Expected, 0.01) << c.A.name().toStdString();
 }
 
+// A colour chosen for its meaning keeps its hue and reads on either window:
+// the link's pure red is darkened on the light one, the warnings' red lightened on the dark.
+TEST(Contrast, ReadableOnKeepsTheHueAndReads) {
+  const struct {
+    QColor Text, Ground;
+    bool Kept;
+  } cases[] = {
+      {Qt::black, Qt::white, true},
+      {QColor(0xB0, 0, 0), QColor(0xEF, 0xEF, 0xEF), true},
+      {Qt::red, QColor(0xEF, 0xEF, 0xEF), false},
+      {QColor(0xB0, 0, 0), QColor(0x35, 0x35, 0x35), false},
+      {Qt::blue, QColor(0x2A, 0x2A, 0x2A), false},
+  };
+  for (const auto& c : cases) {
+    const QColor shown = ReadableOn(c.Text, c.Ground);
+    EXPECT_GE(ContrastRatio(shown, c.Ground), kTextContrast) << c.Text.name().toStdString();
+    EXPECT_EQ(shown == c.Text, c.Kept) << c.Text.name().toStdString();
+    EXPECT_EQ(shown.hslHue(), c.Text.hslHue()) << c.Text.name().toStdString();
+  }
+}
+
 TEST(ThemePalette, EveryTextColourReadsOnItsGroundInBothLooks) {
   const struct {
     QPalette::ColorRole Text, Ground;

@@ -14,6 +14,7 @@
 #include "aprs/APRSCache.h"
 #include "settings/QtFormAdapters.h"
 #include "stations/circles/RangeCircle.h"
+#include "widgets/ReadableLabel.h"
 
 namespace tarvik {
 
@@ -134,9 +135,8 @@ void TCirclesPage::CreateExpireAgeRow() {
   expireLayout->addWidget(edExpireAge);
   expireLayout->addStretch(1);
   pnlCircleControls->layout()->addWidget(expireRow);
-  lblExpireAgeReason = new QLabel(pnlCircleControls);
+  lblExpireAgeReason = new widgets::TWarningLabel(pnlCircleControls);
   lblExpireAgeReason->setObjectName(QStringLiteral("lblExpireAgeReason"));
-  lblExpireAgeReason->setStyleSheet(QStringLiteral("color: #b00000"));
   lblExpireAgeReason->setWordWrap(true);
   lblExpireAgeReason->hide();
   pnlCircleControls->layout()->addWidget(lblExpireAgeReason);

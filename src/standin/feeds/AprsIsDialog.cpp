@@ -13,6 +13,7 @@
 #include "standin/feeds/ViewFilter.h"
 #include "text/Text.h"
 #include "widgets/Announce.h"
+#include "widgets/ReadableLabel.h"
 
 namespace standin {
 
@@ -74,9 +75,8 @@ TAprsIsDialog::TAprsIsDialog(const TStandInSettings& current, QWidget* parent)
   else
     (m_position ? rbRange : rbFollowMap)->setChecked(true);
 
-  m_reason = new QLabel(this);
+  m_reason = new widgets::TWarningLabel(this);
   m_reason->setObjectName(QStringLiteral("reason"));
-  m_reason->setStyleSheet(QStringLiteral("color: #b00000"));
   m_reason->setWordWrap(true);
   m_reason->hide();
   layout->addWidget(m_reason);
