@@ -205,9 +205,9 @@ std::vector<TDfRegion> RegionsOf(const TDfGrid& g, const TPlane& plane, TPoint f
 }
 
 std::vector<TDfRegion> HeatOf(const TDfGrid& g, const TPlane& plane, TPoint fix) {
-  std::vector<double> masses;  // rising, the contours innermost first
-  for (auto percent = kDfHeatPercents.rbegin(); percent != kDfHeatPercents.rend(); ++percent)
-    masses.push_back(*percent / 100.0);
+  std::vector<double> masses(kDfHeatPercents.size());  // rising, the contours innermost first
+  std::transform(kDfHeatPercents.rbegin(), kDfHeatPercents.rend(), masses.begin(),
+                 [](int percent) { return percent / 100.0; });
   const std::vector<double> levels = MassLevels(g.LogDensity, masses);
   std::vector<TDfRegion> heat;
   for (std::size_t k = 0; k < kDfHeatPercents.size(); ++k)
