@@ -42,32 +42,33 @@ QColor Over(const QColor& top, const QColor& under) {
                           static_cast<float>(mix(top.blueF(), under.blueF())));
 }
 
-QColor ReadableOn(const QColor& text, const QColor& ground) {
-  if (ContrastRatio(text, ground) >= kTextContrast) return text;
-  // Towards whichever end of the scale stands farther from the ground.
-  if (ContrastRatio(Qt::white, ground) > ContrastRatio(Qt::black, ground))
-    return LightenTo(text, ground, kTextContrast);
-  const QColor base = text.toRgb();
-  for (int step = 0; step <= kLightenSteps; ++step) {
-    const double keep = 1.0 - static_cast<double>(step) / kLightenSteps;
-    const QColor darker =
-        QColor::fromRgbF(static_cast<float>(base.redF() * keep), static_cast<float>(base.greenF() * keep),
-                         static_cast<float>(base.blueF() * keep), base.alphaF());
-    if (ContrastRatio(darker, ground) >= kTextContrast) return darker;
-  }
-  return QColor(0, 0, 0, base.alpha());
-}
+namespace {
 
-QColor LightenTo(const QColor& colour, const QColor& against, double ratio) {
+// `colour` mixed towards `end` (white or black) in small steps until it stands
+// `ratio` apart from `against`, with its alpha kept; `end` itself at the last.
+QColor MixUntil(const QColor& colour, double end, const QColor& against, double ratio) {
   const QColor base = colour.toRgb();
   for (int step = 0; step <= kLightenSteps; ++step) {
     const double t = static_cast<double>(step) / kLightenSteps;
-    const auto towardsWhite = [t](double c) { return static_cast<float>(c + (1 - c) * t); };
-    QColor lifted = QColor::fromRgbF(towardsWhite(base.redF()), towardsWhite(base.greenF()), towardsWhite(base.blueF()),
-                                     base.alphaF());
-    if (ContrastRatio(lifted, against) >= ratio) return lifted;
+    const auto towards = [t, end](double c) { return static_cast<float>(c + (end - c) * t); };
+    const QColor mixed =
+        QColor::fromRgbF(towards(base.redF()), towards(base.greenF()), towards(base.blueF()), base.alphaF());
+    if (ContrastRatio(mixed, against) >= ratio) return mixed;
   }
-  return QColor(255, 255, 255, base.alpha());
+  return QColor::fromRgbF(static_cast<float>(end), static_cast<float>(end), static_cast<float>(end), base.alphaF());
+}
+
+}  // namespace
+
+QColor ReadableOn(const QColor& text, const QColor& ground) {
+  if (ContrastRatio(text, ground) >= kTextContrast) return text;
+  // Towards whichever end of the scale stands farther from the ground.
+  const double end = ContrastRatio(Qt::white, ground) > ContrastRatio(Qt::black, ground) ? 1.0 : 0.0;
+  return MixUntil(text, end, ground, kTextContrast);
+}
+
+QColor LightenTo(const QColor& colour, const QColor& against, double ratio) {
+  return MixUntil(colour, 1.0, against, ratio);
 }
 
 }  // namespace theme
